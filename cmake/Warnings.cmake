@@ -1,0 +1,22 @@
+# Every target links qs_warnings; core targets link qs_warnings_core for -Wconversion too.
+add_library(qs_warnings INTERFACE)
+target_compile_options(qs_warnings INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
+if(QS_WERROR)
+    target_compile_options(qs_warnings INTERFACE -Werror)
+endif()
+if(QS_SANITIZE)
+    target_compile_options(qs_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(qs_warnings INTERFACE -fsanitize=address,undefined)
+endif()
+
+add_library(qs_warnings_core INTERFACE)
+target_link_libraries(qs_warnings_core INTERFACE qs_warnings)
+target_compile_options(qs_warnings_core INTERFACE -Wconversion -Wsign-conversion)
+
+# Helper: add a folder only when it has been created, so subsystems can land independently.
+macro(qs_optional_subdirectory dir)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+        add_subdirectory(${dir})
+    endif()
+endmacro()

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: formatting, the CI build
+# (warnings are errors) with unit, widget and desktop tests, and the core under the sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+
+qs_ensure_packages $QS_BUILD_PACKAGES $QS_TEST_PACKAGES
+
+qs_say "checking formatting (clang-format)"
+scripts/check-format.sh
+
+qs_build_preset ci
+qs_say "running the tests of preset 'ci'"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/qs-runtime.XXXXXX)}"
+chmod 700 "$XDG_RUNTIME_DIR"
+ctest --preset ci -j "$(qs_jobs)"
+
+qs_build_preset asan
+qs_say "running the core tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+ctest --preset asan -j "$(qs_jobs)" -L core
+
+qs_say "all tests passed"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/library/PatronTable.h"
+#include "platform/Desktop.h"
+#include "platform/KeySender.h"
+#include "platform/Shell.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qs {
+
+// Carries out a recognised patron's ActionString ("T:" text, "P:" open, "C:" built-in command)
+// against the window under the pointer. Lives for the whole run (it owns DesktopShown).
+class ActionDispatcher {
+public:
+    struct Callbacks {
+        // "Quill-Storm": fade the main window in (500 ms).
+        std::function<void()> showMainWindow;
+        // A problem the user should hear about (malformed text, empty path...), for the status line.
+        std::function<void(const std::string&)> report;
+    };
+
+    ActionDispatcher(Desktop& desktop, KeySender& keys, Shell& shell, Callbacks callbacks);
+
+    // The main window's own id: a gesture that ends over it runs nothing.
+    void setMainWindow(WindowId id) { m_mainWindow = id; }
+
+    // slotPatron is the recognised patron (its first point goes to the diagnostic log); may be null.
+    void RunAction(const std::string& action, const Patron* slotPatron);
+
+    bool DesktopShown() const { return m_desktopShown; }
+    // The diagnostic lines of the last call (the hidden Text1 box).
+    const std::string& Text1() const { return m_text1; }
+
+private:
+    Desktop& m_desktop;
+    KeySender& m_keys;
+    Shell& m_shell;
+    Callbacks m_callbacks;
+    WindowId m_mainWindow = 0;
+    bool m_desktopShown = false;
+    std::string m_text1;
+};
+
+} // namespace qs

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace qs {
+
+inline constexpr int kMaxPoints = 501;
+// The normalisation box: the thumbnail's 1024 x 768 twips divided by 16.
+inline constexpr int kBoxWidth = 64;
+inline constexpr int kBoxHeight = 48;
+
+// The last stroke: screen pixels after a fetch, box units after normalisation.
+struct Drawing {
+    std::array<float, kMaxPoints> x{};
+    std::array<float, kMaxPoints> y{};
+    std::int16_t count = 0;
+};
+
+// One patron's points rounded to integers while it is compared or drawn.
+struct PatronBuffer {
+    std::array<std::int32_t, kMaxPoints> x{};
+    std::array<std::int32_t, kMaxPoints> y{};
+};
+
+// Receives what normalisation plots into the thumbnail; the UI paints it, core draws nothing.
+class DotSink {
+public:
+    virtual ~DotSink() = default;
+    virtual void erase() = 0;
+    // A dot at (x, y) thumbnail pixels, size 1 or 3 pixels.
+    virtual void dot(double x, double y, int size) = 0;
+};
+
+// Scales points 0..count-1 into the 64 x 48 box in place and reports each dot to sink (may be null).
+void NormaliseDrawing(Drawing& drawing, DotSink* sink);
+// Zeroes all 501 x and y values; count is kept.
+void ClearDrawing(Drawing& drawing);
+
+} // namespace qs

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <vector>
+
+namespace qs {
+
+// Show states as the window commands know them (normal, minimised, maximised).
+enum class ShowState { Unknown = 0, Normal = 1, Minimised = 2, Maximised = 3 };
+
+// Windows of the user's desktop. Every method is harmless when the desktop cannot do
+// what it asks: it does nothing, or answers 0 / Unknown / an empty list.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Pointer position in screen pixels; (0, 0) when it cannot be read.
+    virtual ScreenPoint cursorPos() = 0;
+    // The innermost window at a screen point; 0 when none.
+    virtual WindowId windowAt(ScreenPoint p) = 0;
+    // The parent of a window, 0 for a top-level window (or when unknown).
+    virtual WindowId parentOf(WindowId w) = 0;
+    virtual ShowState showState(WindowId w) = 0;
+    // Asks the window manager to maximise, restore or minimise a window.
+    virtual void showWindow(WindowId w, ShowState state) = 0;
+};
+
+} // namespace qs
