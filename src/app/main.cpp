@@ -1,11 +1,102 @@
-// The composition root: picks the desktop back-end and builds the windows.
+// The composition root: checks for an X11 desktop, builds the main window with its services
+// and makes every way out (exit button, signal, end of the session) go through its unload.
+#include "NoCapture.h"
+#include "core/library/PatronFile.h"
+#include "ui/common/QtDialogs.h"
+#include "ui/common/SystemClock.h"
+#include "ui/mainwindow/QS.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include <X11/Xlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char c = 1;
+    // Only async-signal-safe work here: the event loop does the rest.
+    [[maybe_unused]] const auto n = ::write(g_signalPipe[0], &c, 1);
+}
+
+bool xServerReachable() {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) {
+        return false;
+    }
+    XCloseDisplay(d);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !xServerReachable()) {
+        std::fprintf(stderr,
+                     "Quillstorm: aucun serveur X joignable (DISPLAY=%s). Quillstorm a besoin d'un "
+                     "bureau X11.\n",
+                     std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "");
+        return 1;
+    }
     QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("Quillstorm : la capture des gestes n'est pas encore disponible."));
-    placeholder.setWindowTitle(QStringLiteral("Quillstorm"));
-    placeholder.show();
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        std::fprintf(stderr,
+                     "Quillstorm: la plate-forme Qt \"%s\" n'est pas prise en charge; Quillstorm a besoin "
+                     "d'un bureau X11 (plate-forme xcb).\n",
+                     qPrintable(QGuiApplication::platformName()));
+        return 1;
+    }
+    // The window spends most of its life hidden, and message boxes come and go.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    qs::ui::QtDialogs dialogs;
+    qs::ui::SystemClock clock;
+    qs::NoCapture hook;
+    const QByteArray fileOverride = qgetenv("QS_PATRON_FILE");
+    const std::filesystem::path patronFile =
+        fileOverride.isEmpty() ? qs::PatronFilePath("quillstorm") : std::filesystem::path(fileOverride.toStdString());
+
+    qs::ui::QsServices services{hook, dialogs, clock, patronFile, QCoreApplication::applicationDirPath(), {}, {}};
+    qs::ui::QS window(services);
+    dialogs.setParent(&window);
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+            char c = 0;
+            [[maybe_unused]] const auto n = ::read(g_signalPipe[1], &c, 1);
+            window.Form_UnloadForced();
+        });
+        struct sigaction sa {};
+        sa.sa_handler = onSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &sa, nullptr);
+        sigaction(SIGINT, &sa, nullptr);
+    }
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.WritePatronFile(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] {
+        if (!window.isUnloaded()) {
+            window.Form_UnloadForced();
+        }
+    });
+
+    window.Form_Load();
+    window.report("Capture des gestes indisponible dans cette version: le module X11 n'est pas encore intégré.");
+    // No notification-area icon yet: the window stays in sight, or it could not come back.
+    window.show();
     return QApplication::exec();
 }

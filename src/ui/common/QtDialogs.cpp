@@ -1,0 +1,102 @@
+#include "ui/common/QtDialogs.h"
+
+#include <QColorDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace qs::ui {
+
+namespace {
+
+QColor fromPacked(std::int32_t c) {
+    return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
+}
+
+std::int32_t toPacked(const QColor& c) {
+    return c.red() + 256 * c.green() + 65536 * c.blue();
+}
+
+QMessageBox::Icon iconOf(int style) {
+    switch (style & 0x70) {
+    case 16:
+        return QMessageBox::Critical;
+    case 32:
+        return QMessageBox::Question;
+    case 48:
+        return QMessageBox::Warning;
+    case 64:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+QString QtDialogs::styleSheet() const {
+    const QString accent = fromPacked(m_accent).name();
+    return QStringLiteral("QWidget { background: black; color: %1; }"
+                          "QPushButton, QLineEdit { border: 1px solid %1; padding: 3px 10px; }"
+                          "QPushButton:pressed { background: %1; color: black; }")
+        .arg(accent);
+}
+
+int QtDialogs::messageBox(const std::string& text, const std::string& title, int style) {
+    QMessageBox box(iconOf(style), QString::fromStdString(title), QString::fromStdString(text), QMessageBox::NoButton,
+                    m_parent);
+    box.setStyleSheet(styleSheet());
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, (style & 4096) != 0);
+    box.setWindowModality(Qt::ApplicationModal);
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int answer;
+    };
+    std::vector<Choice> choices;
+    switch (style & 0x0F) {
+    case 1:
+        choices = {{QMessageBox::Ok, mb::kOk}, {QMessageBox::Cancel, mb::kCancel}};
+        break;
+    case 4:
+        choices = {{QMessageBox::Yes, mb::kYes}, {QMessageBox::No, mb::kNo}};
+        break;
+    default:
+        choices = {{QMessageBox::Ok, mb::kOk}};
+        break;
+    }
+    for (const Choice& c : choices) {
+        box.addButton(c.button);
+    }
+    box.setEscapeButton(choices.back().button);
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const Choice& c : choices) {
+        if (c.button == pressed) {
+            return c.answer;
+        }
+    }
+    // Closed by the window manager: the safe answer of the box.
+    return choices.back().answer;
+}
+
+std::string QtDialogs::inputBox(const std::string& prompt, const std::string& title, const std::string& defaultAnswer) {
+    QInputDialog dialog(m_parent);
+    dialog.setStyleSheet(styleSheet());
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.setLabelText(QString::fromStdString(prompt));
+    dialog.setTextValue(QString::fromStdString(defaultAnswer));
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuler"));
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.textValue().toStdString();
+}
+
+std::int32_t QtDialogs::chooseColour(std::int32_t initial) {
+    const QColor chosen = QColorDialog::getColor(fromPacked(initial), m_parent, QStringLiteral("Couleurs"));
+    return chosen.isValid() ? toPacked(chosen) : initial;
+}
+
+} // namespace qs::ui

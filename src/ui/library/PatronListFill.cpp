@@ -1,0 +1,169 @@
+#include "ui/library/PatronListFill.h"
+
+#include "ui/library/PatronSlots.h"
+#include "core/recognition/Rounding.h"
+#include "ui/library/PatronListView.h"
+#include "ui/widgets/PictureBox.h"
+
+#include <algorithm>
+
+namespace qs::ui {
+
+namespace {
+
+struct Bounds {
+    std::int32_t minX = 2000;
+    std::int32_t minY = 2000;
+    std::int32_t maxX = 0;
+    std::int32_t maxY = 0;
+};
+
+int usablePoints(const Patron& p) {
+    const auto have = std::min(p.x.size(), p.y.size());
+    return std::clamp(static_cast<int>(p.pointCount), 0, static_cast<int>(have));
+}
+
+Bounds boundsOf(const Patron& p) {
+    Bounds b;
+    const int n = usablePoints(p);
+    for (int j = 0; j < n; ++j) {
+        const auto xj = static_cast<std::size_t>(j);
+        if (p.x[xj] < static_cast<float>(b.minX)) {
+            b.minX = nearest(p.x[xj]);
+        }
+        if (p.x[xj] > static_cast<float>(b.maxX)) {
+            b.maxX = nearest(p.x[xj]);
+        }
+        if (p.y[xj] < static_cast<float>(b.minY)) {
+            b.minY = nearest(p.y[xj]);
+        }
+        if (p.y[xj] > static_cast<float>(b.maxY)) {
+            b.maxY = nearest(p.y[xj]);
+        }
+    }
+    return b;
+}
+
+// A span of zero would divide by zero; every point then lies on the origin of that axis.
+double divisor(std::int32_t hi, std::int32_t lo) {
+    const double d = static_cast<double>(hi) - static_cast<double>(lo);
+    return d == 0.0 ? 1.0 : d;
+}
+
+QString utf8(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+void FillThumbnailList(const PatronTable& table, PatronListView& LV, PictureBox& PicIco) {
+    LV.clearItems();
+    LV.repaintList();
+    LV.ImLst_Vig().clear();
+    LV.setLargeIconSize(PicIco.size());
+    int k = 0;
+    for (int s = 0; s < kSlotCount; ++s) {
+        PicIco.clear();
+        const Patron& p = slotAt(table, s);
+        if (!p.isStored()) {
+            continue;
+        }
+        ++k;
+        Bounds b = boundsOf(p);
+        if (b.maxX - b.minX < 10) {
+            b.maxX = 1;
+        }
+        if (b.maxY - b.minY < 10) {
+            b.maxY = 1;
+        }
+        const double dx = divisor(b.maxX, b.minX);
+        const double dy = divisor(b.maxY, b.minY);
+        const int n = usablePoints(p);
+        for (int j = 0; j < n; ++j) {
+            const auto xj = static_cast<std::size_t>(j);
+            PicIco.setDrawWidth(j == n - 1 ? 3 : 1);
+            const auto px = static_cast<float>((static_cast<double>(p.x[xj]) - b.minX) * kBoxWidth / dx);
+            const auto py = static_cast<float>((static_cast<double>(p.y[xj]) - b.minY) * kBoxHeight / dy);
+            PicIco.pset(px, py);
+        }
+        const QPixmap thumb = QPixmap::fromImage(PicIco.snapshot());
+        LV.ImLst_Vig().push_back(thumb);
+        LV.addItem(k, utf8(p.name), p.pointCount, utf8(p.action), s, thumb, QPixmap());
+        PicIco.clear();
+    }
+    LV.setArrange(ListArrangement::Left);
+    LV.setView(ListViewMode::LargeIcons);
+    LV.repaintList();
+}
+
+void FillIconList(const PatronTable& table, PatronListView& LV, const QPixmap& largeOn, const QPixmap& smallOn) {
+    LV.clearItems();
+    LV.repaintList();
+    LV.setLargeIconSize(largeOn.size());
+    for (int s = 0; s < kSlotCount; ++s) {
+        const Patron& p = slotAt(table, s);
+        if (p.isStored()) {
+            LV.addItem(LV.itemCount() + 1, utf8(p.name), p.pointCount, utf8(p.action), s, largeOn, smallOn);
+        }
+    }
+    LV.setArrange(ListArrangement::Top);
+}
+
+int ShowPatronThumbnail(const PatronTable& table, const PatronListView& LV, PictureBox& PicIco) {
+    PicIco.update();
+    const int selected = LV.selectedIndex();
+    const int s = selected == 0 ? -1 : FindSlotByName(table, LV.itemText(selected).toStdString(), kSlotCount - 1);
+    PicIco.clear();
+    if (s < 0) {
+        return 0;
+    }
+    const Patron& p = slotAt(table, s);
+    Bounds b = boundsOf(p);
+    if (b.minX == b.maxX) {
+        b.maxX = b.maxY - b.minY;
+    }
+    if (b.minY == b.maxY) {
+        b.maxY = b.maxX - b.minX;
+    }
+    const double w = 1024.0 / 15.0;
+    const double h = 768.0 / 15.0;
+    const double dx = divisor(b.maxX, b.minX);
+    const double dy = divisor(b.maxY, b.minY);
+    const int n = usablePoints(p);
+    for (int j = 0; j < n; ++j) {
+        const auto xj = static_cast<std::size_t>(j);
+        const std::int32_t px = nearest(nearest(static_cast<double>(p.x[xj]) - b.minX) * w / dx);
+        const std::int32_t py = nearest(nearest(static_cast<double>(p.y[xj]) - b.minY) * h / dy);
+        PicIco.pset(px, py);
+    }
+    return p.pointCount;
+}
+
+std::string LookUpAction(PatronListView& LV, const std::string& name) {
+    std::string result;
+    const QString wanted = utf8(name);
+    for (int i = 1; i <= LV.itemCount(); ++i) {
+        if (LV.itemText(i) == wanted) {
+            LV.selectItem(i);
+            LV.ensureVisible(i);
+            LV.repaintList();
+            result = LV.subItem(LV.selectedIndex(), 2).toStdString();
+        }
+    }
+    return result;
+}
+
+void CopyListActions(const PatronListView& LV, PatronTable& table) {
+    for (int k = 1; k <= LV.itemCount(); ++k) {
+        const int s = LV.slotOf(k);
+        if (s < 0 || s >= kSlotCount) {
+            continue;
+        }
+        Patron& p = slotAt(table, s);
+        if (p.isStored() && utf8(p.name) == LV.itemText(k)) {
+            p.action = LV.subItem(k, 2).toStdString();
+        }
+    }
+}
+
+} // namespace qs::ui

@@ -1,0 +1,320 @@
+#include "ui/mainwindow/QS.h"
+
+#include "ui/library/PatronListView.h"
+#include "ui/mainwindow/Controls.h"
+#include "ui/widgets/PictureBox.h"
+#include "ui/widgets/Twips.h"
+
+#include <QCoreApplication>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace qs::ui {
+
+namespace {
+
+QColor packed(std::int32_t c) {
+    return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
+}
+
+template <typename W> W* place(W* w, const char* name, int left, int top, int width, int height) {
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(twipsRect(left, top, width, height));
+    return w;
+}
+
+// Used until the gradient routine is plugged in: black at the top, the colour's channels at
+// full strength at the bottom.
+void plainBarGradient(PictureBox& bar, std::int32_t& colour) {
+    const QColor full((colour & 0xFF) != 0 ? 255 : 0, ((colour >> 8) & 0xFF) != 0 ? 255 : 0,
+                      ((colour >> 16) & 0xFF) != 0 ? 255 : 0);
+    QLinearGradient g(0, 0, 0, bar.height());
+    g.setColorAt(0, Qt::black);
+    g.setColorAt(1, full);
+    QPainter p(&bar.image());
+    p.fillRect(QRectF(0, 0, bar.width(), bar.height()), g);
+    bar.update();
+}
+
+} // namespace
+
+QS::QS(QsServices services, QsShellSeams shell, QsEffectSeams effects, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_services(std::move(services)), m_shell(std::move(shell)),
+      m_effects(std::move(effects)) {
+    setObjectName(QStringLiteral("QS"));
+    setWindowTitle(QStringLiteral("Quillstorm"));
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+
+    m_on32 = paintStateIcon(StateIcon::On, 32);
+    m_off32 = paintStateIcon(StateIcon::Off, 32);
+    m_smallOn = paintStateIcon(StateIcon::On, 16);
+    setWindowIcon(QIcon(m_on32));
+
+    if (!m_shell.showAnimated) {
+        m_shell.showAnimated = [](QS& w, int) { w.show(); };
+    }
+    if (!m_shell.hideAnimated) {
+        m_shell.hideAnimated = [](QS& w) { w.hide(); };
+    }
+    if (!m_shell.hideBlend) {
+        m_shell.hideBlend = [](QS& w, int) { w.hide(); };
+    }
+    if (!m_shell.isPaused) {
+        m_shell.isPaused = [this] { return m_pausedStandIn; };
+    }
+    if (!m_shell.isActionsWindowVisible) {
+        m_shell.isActionsWindowVisible = [] { return false; };
+    }
+    if (!m_shell.openActionsWindow) {
+        m_shell.openActionsWindow = [this] { setInfo(QStringLiteral("Fenêtre Actions: pas encore disponible.")); };
+    }
+    if (!m_shell.dragMainWindow) {
+        m_shell.dragMainWindow = [](QS& w, QPointF pos) { w.move((w.pos() + (pos - w.pressPosition())).toPoint()); };
+    }
+    if (!m_effects.fadeBar) {
+        m_effects.fadeBar = plainBarGradient;
+    }
+    if (!m_services.endProgram) {
+        m_services.endProgram = [] { QCoreApplication::quit(); };
+    }
+
+    resize(twips(5000), twips(4500));
+    buildControls();
+    connectControls();
+}
+
+QS::~QS() = default;
+
+void QS::buildControls() {
+    Contour = place(new ShapeControl(false, this), "Contour", 0, 0, 5000, 4500);
+
+    Pictitre = place(new PictureBox(this), "Pictitre", 8, 8, 4970, 230);
+    for (int i : {4, 5}) {
+        const int left = i == 4 ? 100 : 4680;
+        Shape3[static_cast<std::size_t>(i)] = place(new ShapeControl(true, Pictitre), "", left, 15, 180, 195);
+        Bouton[static_cast<std::size_t>(i)] = place(new Label(Pictitre), "", left, 15, 165, 195);
+    }
+    lblcaption = place(new Label(Pictitre), "lblcaption", 1680, 0, 2055, 255);
+    lblcaption->setText(QStringLiteral("QUILL-STORM"));
+    lblcaption->setAlignment(Qt::AlignCenter);
+
+    LV = place(new PatronListView(this), "LV", 45, 240, 4890, 2865);
+
+    Pictxt = place(new PictureBox(this), "Pictxt", 0, 240, 4950, 2880);
+    PicSplash[0] = place(new PictureBox(Pictxt), "PicSplash_0", 8, 0, 5000, 150);
+    PicSplash[1] = place(new PictureBox(Pictxt), "PicSplash_1", 8, 2730, 4930, 150);
+    for (PictureBox* s : PicSplash) {
+        s->setForeColor(Qt::black);
+    }
+    Pictxt->hide();
+
+    const QColor thumb(12, 34, 6);
+    ScrollX = place(new PictureBox(this), "ScrollX", 2405, 2950, 495, 165);
+    ScrollX->setBackColor(thumb);
+    Shape3[6] = place(new ShapeControl(true, ScrollX), "", 0, 0, 495, 165);
+    ScrollY = place(new PictureBox(this), "ScrollY", 4800, 1560, 160, 495);
+    ScrollY->setBackColor(thumb);
+    Shape3[7] = place(new ShapeControl(true, ScrollY), "", 0, 0, 165, 495);
+    ScrollY->hide();
+
+    Line1[4] = place(new LineControl(this), "Line1_4", 0, 3120, 5000, 15);
+
+    PicRes = place(new PictureBox(this), "PicRes", 8, 3128, 4970, 230);
+    struct ButtonPlace {
+        int index;
+        int left;
+        int top;
+        int shapeTop;
+    };
+    for (const ButtonPlace& b : {ButtonPlace{0, 4080, 15, 15}, ButtonPlace{1, 4280, 15, 15},
+                                 ButtonPlace{2, 4470, 0, 15}, ButtonPlace{3, 4660, 0, 15}}) {
+        Shape3[static_cast<std::size_t>(b.index)] =
+            place(new ShapeControl(true, PicRes), "", b.left, b.shapeTop, 180, 195);
+        Bouton[static_cast<std::size_t>(b.index)] = place(new Label(PicRes), "", b.left, b.top, 165, 195);
+    }
+    Bouton[6] = place(new Label(PicRes), "", 3840, 15, 165, 195);
+    Bouton[6]->setText(QStringLiteral("A"));
+    Bouton[7] = place(new Label(PicRes), "", 3600, 15, 165, 195);
+    Bouton[7]->setText(QStringLiteral("?"));
+    lblRes = place(new Label(PicRes), "lblRes", 120, 15, 1935, 255);
+    lblRes->setText(QStringLiteral("lblRes"));
+    lblNmodel = place(new Label(PicRes), "lblNmodel", 1920, 15, 495, 255);
+    lblNmodel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblpatron = place(new Label(PicRes), "lblpatron", 2520, 15, 975, 255);
+    lblpatron->setText(QStringLiteral("Patron(s)"));
+    lblpatron->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    // The thumbnail of the last stroke sits left of the command labels, under the bottom bar.
+    PicIco = place(new PictureBox(this), "PicIco", 180, 3366, 1024, 768);
+
+    for (int i : {0, 2}) {
+        const int left = i == 0 ? 1440 : 3240;
+        Shape[static_cast<std::size_t>(i)] = place(new ShapeControl(true, this), "", left, 3480, 1575, 555);
+        Shape[static_cast<std::size_t>(i)]->hide();
+        Label* l = place(new Label(this), "", left + 120, 3555, 1335, 420);
+        l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
+        lblCom[static_cast<std::size_t>(i)] = l;
+    }
+    lblCom[0]->setText(QStringLiteral("Supprimer le patron"));
+    lblCom[2]->setText(QStringLiteral("Enregistrer le dessin "));
+
+    Line1[0] = place(new LineControl(this), "Line1_0", 0, 4140, 5000, 15);
+    lblinfo = place(new Label(this), "lblinfo", 120, 4145, 5000, 360);
+    lblinfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    for (std::size_t i = 0; i < Bouton.size(); ++i) {
+        Bouton[i]->setObjectName(QStringLiteral("Bouton_%1").arg(i));
+        Bouton[i]->setAlignment(Qt::AlignCenter);
+        Shape3[i]->setObjectName(QStringLiteral("Shape3_%1").arg(i));
+    }
+    for (int i : {0, 2}) {
+        lblCom[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("lblCom_%1").arg(i));
+        Shape[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("Shape_%1").arg(i));
+    }
+    // Stacking: outlines under their labels, highlights under their buttons.
+    for (int i : {0, 2}) {
+        lblCom[static_cast<std::size_t>(i)]->raise();
+    }
+
+    TimerInfo = new QTimer(this);
+    TimerInfo->setObjectName(QStringLiteral("TimerInfo"));
+    TimerInfo->setInterval(1000);
+
+    // The order in which the colour walks the controls.
+    m_colourOrder = {Contour, Pictitre,  lblcaption, LV,       Pictxt,   PicSplash[0], PicSplash[1],
+                     ScrollX, ScrollY,   Line1[4],   PicRes,   lblRes,   lblNmodel,    lblpatron,
+                     PicIco,  lblCom[0], lblCom[2],  Shape[0], Shape[2], Line1[0],     lblinfo};
+    for (std::size_t i = 0; i < Bouton.size(); ++i) {
+        m_colourOrder.push_back(Shape3[i]);
+        m_colourOrder.push_back(Bouton[i]);
+    }
+}
+
+void QS::connectControls() {
+    for (std::size_t i = 0; i < Bouton.size(); ++i) {
+        const int index = static_cast<int>(i);
+        Label* b = Bouton[i];
+        connect(b, &Label::moved, this, [this, index](Qt::MouseButtons, QPointF) { Bouton_MouseMove(index); });
+        connect(b, &Label::pressed, this, [this, index](Qt::MouseButton, QPointF) { Bouton_Press(index); });
+        connect(b, &Label::released, this, [this, index](Qt::MouseButton, QPointF) { Bouton_Release(index); });
+        connect(b, &Label::clicked, this, [this, index] { Bouton_Click(index); });
+    }
+    for (int i : {0, 2}) {
+        Label* l = lblCom[static_cast<std::size_t>(i)];
+        connect(l, &Label::moved, this, [this, i](Qt::MouseButtons, QPointF) { lblCom_MouseMove(i); });
+        connect(l, &Label::pressed, this, [this, i](Qt::MouseButton, QPointF pos) {
+            pressOn(pos);
+            Shape[static_cast<std::size_t>(i)]->setDotted(true);
+        });
+        connect(l, &Label::released, this,
+                [this, i](Qt::MouseButton, QPointF) { Shape[static_cast<std::size_t>(i)]->setDotted(false); });
+        connect(l, &Label::clicked, this, [this, i] { lblCom_Click(i); });
+    }
+    for (Label* l : {lblcaption, lblinfo, lblNmodel, lblpatron, lblRes}) {
+        connect(l, &Label::pressed, this, [this](Qt::MouseButton, QPointF pos) { pressOn(pos); });
+        connect(l, &Label::moved, this, [this, l](Qt::MouseButtons buttons, QPointF pos) {
+            if (l == lblpatron) {
+                setInfo(QStringLiteral("Nombre total de patrons enregistrés.\r\n(Double Clic pour enregistrement sur "
+                                       "fichier)"));
+            }
+            dragBy(buttons, pos);
+        });
+    }
+    connect(lblpatron, &Label::doubleClicked, this, [this] { WritePatronFile(); });
+    for (PictureBox* bar : {PicRes, Pictitre}) {
+        const bool bottom = bar == PicRes;
+        connect(bar, &PictureBox::mousePressed, this,
+                [this](Qt::MouseButton, Qt::MouseButtons, QPointF pos) { pressOn(pos); });
+        connect(bar, &PictureBox::mouseMoved, this, [this, bottom](Qt::MouseButtons buttons, QPointF pos) {
+            clearBarFeedback(bottom);
+            dragBy(buttons, pos);
+        });
+    }
+    connect(ScrollX, &PictureBox::mouseMoved, this, &QS::ScrollX_MouseMove);
+    connect(ScrollY, &PictureBox::mouseMoved, this, &QS::ScrollY_MouseMove);
+    connect(ScrollX, &PictureBox::mouseReleased, this, [this] { placeScrollX(2405); });
+    connect(ScrollY, &PictureBox::mouseReleased, this, [this] { placeScrollY(1860); });
+    connect(LV, &PatronListView::listMouseMoved, this, &QS::LV_MouseMove);
+    connect(LV, &PatronListView::itemClicked, this, [this](int) { LV_ItemClick(); });
+    connect(LV, &PatronListView::openRequested, this, [this] { m_shell.openActionsWindow(); });
+    connect(TimerInfo, &QTimer::timeout, this, &QS::TimerInfo_Timer);
+}
+
+void QS::applyFontNames(const QString& family) {
+    m_fontFamily = family;
+    const QFont small(family, 8);
+    QFont panel(family);
+    panel.setPointSizeF(8.25);
+    setFont(small);
+    for (Label* l : {lblcaption, lblRes, lblpatron, Bouton[6], Bouton[7], lblCom[0], lblCom[2], lblinfo, lblNmodel}) {
+        l->setFont(small);
+    }
+    for (PictureBox* p : {PicSplash[0], PicSplash[1]}) {
+        p->setTextFont(small);
+    }
+    Pictxt->setTextFont(panel);
+    Pictxt->setFont(panel);
+    LV->setListFont(small);
+}
+
+void QS::coloriser(std::int32_t& Color) {
+    const QColor c = packed(Color);
+    for (QWidget* w : m_colourOrder) {
+        if (w->objectName().startsWith(QStringLiteral("PicSplash"))) {
+            static_cast<PictureBox*>(w)->setBackColor(c);
+        } else if (auto* l = qobject_cast<Label*>(w)) {
+            l->setForeColor(c);
+        } else if (auto* p = qobject_cast<PictureBox*>(w)) {
+            p->setForeColor(c);
+        } else if (auto* lv = qobject_cast<PatronListView*>(w)) {
+            lv->setForeColor(c);
+        } else if (auto* s = dynamic_cast<ShapeControl*>(w)) {
+            s->setBorderColor(c);
+        } else if (auto* line = dynamic_cast<LineControl*>(w)) {
+            line->setBorderColor(c);
+        }
+    }
+    m_effects.fadeBar(*Pictitre, m_themeColour);
+    m_effects.fadeBar(*PicRes, m_themeColour);
+}
+
+void QS::ListViewScroll(PatronListView& lvw, int dx, int dy) {
+    lvw.ListViewScroll(dx, dy);
+}
+
+PatronListAccess& QS::patronList() {
+    return *LV;
+}
+
+QPixmap QS::ImageList132(StateIcon which) const {
+    return which == StateIcon::On ? m_on32 : m_off32;
+}
+
+void QS::setStateIcon(StateIcon which) {
+    m_stateIcon = which;
+    setWindowIcon(QIcon(ImageList132(which)));
+    if (m_shell.setTrayIcon) {
+        m_shell.setTrayIcon(*this);
+    }
+}
+
+QString QS::statusText() const {
+    return lblinfo->text();
+}
+
+void QS::setInfo(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lblinfo->setText(shown);
+}
+
+void QS::setInfoColour(std::int32_t colour) {
+    lblinfo->setForeColor(packed(colour));
+}
+
+} // namespace qs::ui

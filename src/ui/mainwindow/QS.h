@@ -1,0 +1,188 @@
+#pragma once
+
+#include "ui/library/PatronSlots.h"
+#include "core/recognition/Drawing.h"
+#include "platform/HookLibrary.h"
+#include "ui/library/StateIcons.h"
+#include "ui/mainwindow/QsSeams.h"
+
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qs {
+struct MatchResult;
+}
+
+namespace qs::ui {
+
+class Label;
+class LineControl;
+class PatronListAccess;
+class PatronListView;
+class PictureBox;
+class ShapeControl;
+
+// The main window: patron list, thumbnail, bars with their buttons, status line. It receives
+// the capture library's notifications and owns the patron table for the whole run.
+class QS final : public QWidget, public HookSink {
+    Q_OBJECT
+public:
+    explicit QS(QsServices services, QsShellSeams shell = {}, QsEffectSeams effects = {}, QWidget* parent = nullptr);
+    ~QS() override;
+
+    // Start-up and shutdown in their fixed order. Form_Unload runs once; closing the window,
+    // the exit button, a signal and the end of the session all come here.
+    void Form_Load();
+    void Form_Unload();
+    // The same path for a signal or the end of the session: the program ends even when the
+    // file cannot be written (the previous file then stays as it was).
+    void Form_UnloadForced();
+    bool isUnloaded() const { return m_unloaded; }
+
+    // Fetches the last stroke into the Drawing, plots it raw into PicIco and counts it in lblRes.
+    void lire_info_dll();
+    // Repaints every control in the colour, then the two bars' gradients in ThemeColour.
+    void coloriser(std::int32_t& Color);
+    void ListViewScroll(PatronListView& lvw, int dx, int dy);
+
+    // Patron operations of the window.
+    void SavePatron();
+    void DeletePatron(const std::string& name);
+    void FillThumbnailList();
+    void FillIconList();
+    void ShowPatronThumbnail();
+    // Copies the list's actions into the table and rewrites the patron file with the window's
+    // position. A failure is told in a message box; the table keeps everything. Returns success.
+    bool WritePatronFile();
+
+    // What the other windows read and change.
+    PatronListAccess& patronList();
+    PatronListView& listView() { return *LV; }
+    PatronTable& table() { return m_table; }
+    Drawing& drawing() { return m_drawing; }
+    std::int32_t& ThemeColour() { return m_themeColour; }
+    // ImageList132: image 1 "On", image 2 "Off" (32 x 32); ImageList: the 16 x 16 "On".
+    QPixmap ImageList132(StateIcon which) const;
+    QPixmap ImageList() const { return m_smallOn; }
+    // Sets the window's own icon to "On" or "Off" (the tray icon then follows through setTrayIcon).
+    void setStateIcon(StateIcon which);
+    StateIcon stateIcon() const { return m_stateIcon; }
+    QPointF pressPosition() const { return m_pressPosition; }
+    bool LargeIconView() const { return m_largeIconView; }
+    int PickedItemIndex() const { return m_pickedItemIndex; }
+    bool HelpShown() const { return m_helpShown; }
+    bool AboutShown() const { return m_aboutShown; }
+    // The pause flag used while no tray menu is plugged in.
+    void setPausedStandIn(bool paused) { m_pausedStandIn = paused; }
+    // Text of the status line as shown (line breaks as "\n").
+    QString statusText() const;
+
+    // A message of the action dispatcher for the user, in the status line.
+    void report(const std::string& message);
+
+    // Capture notifications (UI thread).
+    void hookKeyDown(int keyCode) override;
+    void hookKeyUp(int keyCode) override;
+    void hookFailed(const std::string& message) override;
+
+    // Event handlers, public so the tray can forward its mouse activity like the window's own.
+    void Form_MouseMove(Qt::MouseButtons buttons, QPointF pos);
+    void Bouton_Click(int Index);
+    void lblCom_Click(int Index);
+
+    // The controls, named as they are known throughout the program. Arrays are indexed like
+    // the control arrays they stand for; elements the window does not carry are null.
+    ShapeControl* Contour = nullptr;
+    PictureBox* Pictitre = nullptr;
+    Label* lblcaption = nullptr;
+    PatronListView* LV = nullptr;
+    PictureBox* Pictxt = nullptr;
+    std::array<PictureBox*, 2> PicSplash{};
+    PictureBox* ScrollX = nullptr;
+    PictureBox* ScrollY = nullptr;
+    std::array<LineControl*, 5> Line1{};
+    PictureBox* PicRes = nullptr;
+    Label* lblRes = nullptr;
+    Label* lblNmodel = nullptr;
+    Label* lblpatron = nullptr;
+    PictureBox* PicIco = nullptr;
+    Label* lblinfo = nullptr;
+    std::array<Label*, 3> lblCom{};
+    std::array<ShapeControl*, 3> Shape{};
+    std::array<Label*, 8> Bouton{};
+    std::array<ShapeControl*, 8> Shape3{};
+    QTimer* TimerInfo = nullptr;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void connectControls();
+    void applyFontNames(const QString& family);
+    void installFont();
+    void setInfo(const QString& text);
+    void setInfoColour(std::int32_t colour);
+    void showResult(const MatchResult& result);
+    void normaliseIntoPicIco();
+    void suspendCapture();
+    void resumeCapture();
+    bool paused() const;
+    void commonTail();
+    void clearBarFeedback(bool bottomBar);
+    void pressOn(QPointF pos) { m_pressPosition = pos; }
+    void dragBy(Qt::MouseButtons buttons, QPointF pos);
+
+    void Bouton_MouseMove(int Index);
+    void Bouton_Press(int Index);
+    void Bouton_Release(int Index);
+    void lblCom_MouseMove(int Index);
+    void LV_MouseMove(Qt::MouseButtons buttons, QPointF pos);
+    void LV_ItemClick();
+    void ScrollX_MouseMove(Qt::MouseButtons buttons, QPointF pos);
+    void ScrollY_MouseMove(Qt::MouseButtons buttons, QPointF pos);
+    void placeScrollX(int leftTwips);
+    void placeScrollY(int topTwips);
+    void TimerInfo_Timer();
+    void showStartupProblems();
+
+    QsServices m_services;
+    QsShellSeams m_shell;
+    QsEffectSeams m_effects;
+    PatronTable m_table;
+    Drawing m_drawing;
+    std::int32_t m_themeColour = 65280;
+    QPixmap m_on32;
+    QPixmap m_off32;
+    QPixmap m_smallOn;
+    StateIcon m_stateIcon = StateIcon::On;
+    QPointF m_pressPosition;
+    bool m_largeIconView = false;
+    int m_pickedItemIndex = 0;
+    bool m_helpShown = false;
+    bool m_aboutShown = false;
+    bool m_pausedStandIn = false;
+    bool m_unloaded = false;
+    bool m_loaded = false;
+    bool m_forcedUnload = false;
+    std::uint32_t m_previousNotice = 0;
+    bool m_hadNotice = false;
+    std::int32_t m_listPointerX = 0;
+    std::int32_t m_listPointerY = 0;
+    std::int32_t m_thumbGrabX = 0;
+    std::int32_t m_thumbGrabY = 0;
+    int m_scrollXLeft = 2405;
+    int m_scrollYTop = 1560;
+    QString m_fontFamily;
+    std::vector<std::string> m_startupProblems;
+    std::vector<QWidget*> m_colourOrder;
+};
+
+} // namespace qs::ui

@@ -1,0 +1,311 @@
+// The window's own frame: bar buttons, hover and press feedback, scroll thumbs, status reset.
+#include "ui/mainwindow/QS.h"
+
+#include "core/recognition/Rounding.h"
+#include "ui/library/PatronListView.h"
+#include "ui/mainwindow/Controls.h"
+#include "ui/widgets/PictureBox.h"
+#include "ui/widgets/Twips.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMouseEvent>
+
+namespace qs::ui {
+
+namespace {
+
+constexpr int kScrollXTop = 2950;
+constexpr int kScrollYLeft = 4800;
+constexpr int kScrollXRest = 2405;
+constexpr int kScrollYRest = 1860;
+constexpr const char* kContactLine = "          quillstorm@example.org";
+
+QColor packedColour(std::int32_t c) {
+    return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
+}
+
+const std::array<const char*, 8> kHoverTexts = {
+    "Affichage: Grandes Icônes.",
+    "Affichage: Petites Icônes.",
+    "Affichage: Listes.",
+    "Affichage: Détails.",
+    "Terminer l'application",
+    "Cacher l'application",
+    "Aides: ",
+    "A propos ... ",
+};
+
+} // namespace
+
+void QS::Bouton_MouseMove(int Index) {
+    const auto i = static_cast<std::size_t>(Index);
+    if (Index <= 5) {
+        Shape3[i]->setOpaque(true);
+    }
+    setInfo(QString::fromUtf8(kHoverTexts[i]));
+    if (Index >= 6) {
+        Bouton[i]->setForeColor(Qt::black);
+    }
+}
+
+void QS::Bouton_Press(int Index) {
+    const auto i = static_cast<std::size_t>(Index);
+    if (Index <= 5) {
+        Shape3[i]->setFillColor(packedColour(m_themeColour));
+    } else {
+        Bouton[i]->setForeColor(packedColour(m_themeColour));
+    }
+}
+
+void QS::Bouton_Release(int Index) {
+    Bouton_Press(Index);
+    if (Index == 6 && m_effects.resetHelpLine) {
+        m_effects.resetHelpLine();
+    }
+}
+
+void QS::Bouton_Click(int Index) {
+    switch (Index) {
+    case 0:
+    case 1:
+    case 2:
+    case 3: {
+        if (Index == 0) {
+            FillThumbnailList();
+        } else {
+            FillIconList();
+        }
+        static constexpr std::array<ListViewMode, 4> kModes = {ListViewMode::LargeIcons, ListViewMode::LargeIcons,
+                                                               ListViewMode::List, ListViewMode::Details};
+        LV->setView(kModes[static_cast<std::size_t>(Index)]);
+        m_largeIconView = Index == 0;
+        ScrollX->setVisible(Index != 3);
+        ScrollY->setVisible(Index == 3);
+        break;
+    }
+    case 4:
+        if (m_shell.closeActionsWindow) {
+            m_shell.closeActionsWindow();
+        }
+        close();
+        return;
+    case 5:
+        m_shell.hideBlend(*this, 500);
+        return;
+    case 6:
+        if (m_aboutShown) {
+            return;
+        }
+        m_helpShown = !m_helpShown;
+        if (m_helpShown) {
+            PicSplash[0]->hide();
+            PicSplash[1]->hide();
+            Pictxt->clear();
+            Pictxt->setForeColor(packedColour(m_themeColour));
+            Pictxt->show();
+            ScrollX->hide();
+            ScrollY->show();
+            if (m_effects.startHelp) {
+                m_effects.startHelp(*this);
+            }
+        } else {
+            Pictxt->hide();
+            ScrollX->show();
+            ScrollY->hide();
+            if (m_effects.stopHelp) {
+                m_effects.stopHelp(*this);
+            }
+            PicSplash[0]->show();
+            PicSplash[1]->show();
+        }
+        break;
+    case 7:
+        if (m_helpShown) {
+            return;
+        }
+        m_aboutShown = !m_aboutShown;
+        if (m_aboutShown) {
+            Pictxt->show();
+            Pictxt->clear();
+            PicSplash[0]->clear();
+            PicSplash[0]->printText(0, 0, QStringLiteral(" Quillstorm pour XP         Version    2.0.0"));
+            PicSplash[1]->clear();
+            PicSplash[1]->printText(0, 0, QStringLiteral(" Mail:") + QString::fromLatin1(kContactLine));
+            if (m_effects.startAbout) {
+                m_effects.startAbout(*this);
+            }
+        } else {
+            Pictxt->hide();
+            if (m_effects.stopAbout) {
+                m_effects.stopAbout(*this);
+            }
+        }
+        break;
+    default:
+        return;
+    }
+    commonTail();
+}
+
+void QS::commonTail() {
+    placeScrollX(kScrollXRest);
+    LV->setArrange(ListArrangement::Top);
+    LV->setArrange(ListArrangement::Left);
+    if (m_pickedItemIndex >= 1 && m_pickedItemIndex <= LV->itemCount()) {
+        LV->selectItem(m_pickedItemIndex);
+        LV->ensureVisible(m_pickedItemIndex);
+    }
+    LV->repaintList();
+}
+
+void QS::mouseMoveEvent(QMouseEvent* event) {
+    Form_MouseMove(event->buttons(), event->position());
+}
+
+void QS::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    if (m_unloaded) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void QS::Form_MouseMove(Qt::MouseButtons buttons, QPointF) {
+    for (std::size_t i = 0; i <= 5; ++i) {
+        Shape3[i]->setOpaque(false);
+    }
+    Shape[0]->hide();
+    Shape[2]->hide();
+    setInfo(QString());
+    if (buttons == Qt::LeftButton && !isVisible() && m_shell.popupTrayMenu) {
+        m_shell.popupTrayMenu(QCursor::pos());
+    }
+}
+
+void QS::clearBarFeedback(bool bottomBar) {
+    if (bottomBar) {
+        for (std::size_t i = 0; i <= 3; ++i) {
+            Shape3[i]->setOpaque(false);
+        }
+        Bouton[6]->setForeColor(packedColour(m_themeColour));
+        Bouton[7]->setForeColor(packedColour(m_themeColour));
+    } else {
+        Shape3[4]->setOpaque(false);
+        Shape3[5]->setOpaque(false);
+    }
+}
+
+void QS::dragBy(Qt::MouseButtons buttons, QPointF pos) {
+    if (buttons == Qt::LeftButton) {
+        m_shell.dragMainWindow(*this, pos);
+    }
+}
+
+void QS::LV_MouseMove(Qt::MouseButtons buttons, QPointF pos) {
+    setInfo(QString());
+    if (buttons == Qt::LeftButton) {
+        const double x = pos.x();
+        const double y = pos.y();
+        if (x != m_listPointerX || y != m_listPointerY) {
+            const int n = m_table.PatronCount;
+            switch (LV->view()) {
+            case ListViewMode::LargeIcons:
+                if ((n < 5 && m_largeIconView) || (n < 12 && !m_largeIconView)) {
+                    return;
+                }
+                if (x != m_listPointerX) {
+                    ListViewScroll(*LV, x < m_listPointerX ? -10 : 10, 0);
+                }
+                break;
+            case ListViewMode::List:
+                if (n < 12) {
+                    return;
+                }
+                if (x != m_listPointerX) {
+                    ListViewScroll(*LV, x < m_listPointerX ? -1 : 1, 0);
+                }
+                break;
+            case ListViewMode::Details:
+                if (n < 13) {
+                    return;
+                }
+                if (y != m_listPointerY) {
+                    ListViewScroll(*LV, 0, y < m_listPointerY ? 10 : -10);
+                }
+                break;
+            }
+        }
+        m_listPointerX = nearest(x);
+        m_listPointerY = nearest(y);
+    }
+    for (std::size_t i = 0; i <= 5; ++i) {
+        Shape3[i]->setOpaque(false);
+    }
+}
+
+void QS::placeScrollX(int leftTwips) {
+    m_scrollXLeft = leftTwips;
+    ScrollX->move(twips(leftTwips), twips(kScrollXTop));
+}
+
+void QS::placeScrollY(int topTwips) {
+    m_scrollYTop = topTwips;
+    ScrollY->move(twips(kScrollYLeft), twips(topTwips));
+}
+
+void QS::ScrollX_MouseMove(Qt::MouseButtons buttons, QPointF pos) {
+    const double X = pos.x() * kTwipsPerPixel;
+    int left = m_scrollXLeft;
+    if (buttons == Qt::LeftButton) {
+        if (X != m_thumbGrabX) {
+            left += nearest(X - m_thumbGrabX);
+        }
+    } else if (buttons != Qt::RightButton) {
+        m_thumbGrabX = static_cast<std::int16_t>(nearest(X));
+        m_thumbGrabY = 0;
+    }
+    if (left < 50) {
+        left = 51;
+    } else if (left > 4760) {
+        left = 4759;
+    }
+    placeScrollX(left);
+    const int n = m_table.PatronCount;
+    const bool enough = (n >= 7 && m_largeIconView) || (n >= 13 && !m_largeIconView);
+    if (enough && m_thumbGrabX != X) {
+        ListViewScroll(*LV, m_thumbGrabX < X ? n : -n, 0);
+    }
+}
+
+void QS::ScrollY_MouseMove(Qt::MouseButtons buttons, QPointF pos) {
+    const double Y = pos.y() * kTwipsPerPixel;
+    int top = m_scrollYTop;
+    if (buttons == Qt::LeftButton) {
+        if (Y != m_thumbGrabY) {
+            top += nearest(Y - m_thumbGrabY);
+        }
+    } else if (buttons != Qt::RightButton) {
+        m_thumbGrabX = 0;
+        m_thumbGrabY = static_cast<std::int16_t>(nearest(Y));
+    }
+    if (top < 270) {
+        top = 260;
+    } else if (top > 3200) {
+        top = 3209;
+    }
+    placeScrollY(top);
+    const int n = m_table.PatronCount;
+    if (n >= 14 && !m_largeIconView && m_thumbGrabY != Y) {
+        ListViewScroll(*LV, 0, m_thumbGrabY < Y ? n : -n);
+    }
+}
+
+void QS::TimerInfo_Timer() {
+    setInfoColour(m_themeColour);
+    TimerInfo->stop();
+    setInfo(QStringLiteral("Prêt..."));
+}
+
+} // namespace qs::ui

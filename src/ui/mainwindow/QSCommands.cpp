@@ -1,0 +1,150 @@
+// Saving and deleting patrons, the list fills and the patron file rewrite.
+#include "ui/mainwindow/QS.h"
+
+#include "ui/library/PatronSlots.h"
+#include "platform/Dialogs.h"
+#include "ui/library/PatronListFill.h"
+#include "ui/library/PatronListView.h"
+#include "ui/mainwindow/Controls.h"
+#include "ui/widgets/PictureBox.h"
+#include "ui/widgets/Twips.h"
+
+namespace qs::ui {
+
+namespace {
+QString utf8(const std::string& s) {
+    return QString::fromStdString(s);
+}
+} // namespace
+
+void QS::FillThumbnailList() {
+    ui::FillThumbnailList(m_table, *LV, *PicIco);
+}
+
+void QS::FillIconList() {
+    ui::FillIconList(m_table, *LV, m_on32, m_smallOn);
+}
+
+void QS::ShowPatronThumbnail() {
+    const int count = ui::ShowPatronThumbnail(m_table, *LV, *PicIco);
+    lblRes->setText(QString::number(count) + QStringLiteral(" Points."));
+}
+
+void QS::LV_ItemClick() {
+    m_pickedItemIndex = LV->selectedIndex();
+    ShowPatronThumbnail();
+}
+
+void QS::SavePatron() {
+    if (m_table.PatronCount >= kSaveLimit) {
+        m_services.dialogs.messageBox("Atention, vous ne pouvez enregistrer plus de 100 Patrons!", "Quillstorm",
+                                      mb::kOkError);
+        return;
+    }
+    const std::string answer = m_services.dialogs.inputBox(
+        "Entrez le nom du Patron à enregistrer,SVP!\r\nUn maximun de 20 carActionsères est autorisé.",
+        "Patron n°" + std::to_string(m_table.PatronCount + 1), "");
+    if (answer.empty()) {
+        return;
+    }
+    const std::string name = MakePatronName(answer);
+    const int s = ChooseSaveSlot(m_table);
+    if (s < 0) {
+        return;
+    }
+    lire_info_dll();
+    if (m_drawing.count == 0) {
+        // A patron without points could never be drawn again; nothing is stored.
+        setInfo(QStringLiteral("Aucun dessin à enregistrer: tracez d'abord un geste."));
+        return;
+    }
+    normaliseIntoPicIco();
+    if (!StorePatron(m_table, s, name, m_drawing)) {
+        return;
+    }
+    const Patron& stored = slotAt(m_table, s);
+    if (m_largeIconView) {
+        const QPixmap thumb = QPixmap::fromImage(PicIco->snapshot());
+        LV->ImLst_Vig().push_back(thumb);
+        LV->setLargeIconSize(PicIco->size());
+        LV->addItem(s + 1, utf8(name), stored.pointCount, QString(), s, thumb, QPixmap());
+    } else {
+        LV->setLargeIconSize(m_on32.size());
+        LV->addItem(LV->itemCount() + 1, utf8(name), stored.pointCount, QString(), s, m_on32, m_smallOn);
+    }
+    for (int i = 1; i <= LV->itemCount(); ++i) {
+        if (LV->itemText(i) == utf8(name)) {
+            m_pickedItemIndex = i;
+        }
+    }
+    LV->ensureVisible(m_pickedItemIndex);
+    LV->selectItem(m_pickedItemIndex);
+    LV->repaintList();
+    setInfo(QStringLiteral("Patron sauvegardé..."));
+    lblNmodel->setText(QString::number(m_table.PatronCount));
+    WritePatronFile();
+}
+
+void QS::DeletePatron(const std::string& name) {
+    if (FindSlotByName(m_table, name, kSlotCount - 1) < 0) {
+        return;
+    }
+    const std::string shown = LV->itemText(LV->selectedIndex()).toStdString();
+    if (m_services.dialogs.messageBox("Voulez-vous supprimer le Patron: " + shown, "Supprimer", mb::kOkCancel) !=
+        mb::kOk) {
+        return;
+    }
+    EmptyPatronSlot(m_table, name);
+    lblNmodel->setText(QString::number(m_table.PatronCount));
+    lblRes->setText(QString());
+    FillThumbnailList();
+    WritePatronFile();
+}
+
+void QS::lblCom_Click(int Index) {
+    Shape[0]->hide();
+    Shape[2]->hide();
+    const int selected = LV->selectedIndex();
+    const std::string name = LV->itemText(selected).toStdString();
+    if (Index == 0) {
+        if (selected == 0) {
+            setInfo(QStringLiteral("Choisissez d'abord dans la liste le patron à supprimer."));
+            return;
+        }
+        DeletePatron(name);
+        FillThumbnailList();
+        const int count = LV->itemCount();
+        for (int i = 1; i <= count; ++i) {
+            if (LV->itemText(i) == utf8(name)) {
+                LV->ensureVisible(i);
+                LV->selectItem(i);
+            }
+        }
+    } else if (Index == 2) {
+        SavePatron();
+    }
+}
+
+void QS::lblCom_MouseMove(int Index) {
+    Shape[0]->hide();
+    Shape[2]->hide();
+    Shape[static_cast<std::size_t>(Index)]->show();
+    setInfo(Index == 0 ? QStringLiteral("Supprimer le patron sélectioné.")
+                       : QStringLiteral("Enregistrer le dernier dessin réalisé."));
+}
+
+bool QS::WritePatronFile() {
+    CopyListActions(*LV, m_table);
+    const double left = static_cast<double>(x()) * kTwipsPerPixel;
+    const double top = static_cast<double>(y()) * kTwipsPerPixel;
+    const PatronFileWrite w = qs::WritePatronFile(m_services.patronFile, m_table, left, top);
+    if (!w.ok) {
+        m_services.dialogs.messageBox("Le fichier des patrons n'a pas pu être enregistré:\r\n" +
+                                          m_services.patronFile.string() + "\r\n" + w.error +
+                                          "\r\nLes patrons restent en mémoire.",
+                                      "QS Erreur:", mb::kOkError);
+    }
+    return w.ok;
+}
+
+} // namespace qs::ui

@@ -1,0 +1,176 @@
+// The capture library's notifications: stroke notices, and Ctrl / Shift suspending capture.
+#include "ui/mainwindow/QS.h"
+
+#include "ui/library/PatronSlots.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "ui/library/PatronListFill.h"
+#include "ui/library/PatronListView.h"
+#include "ui/mainwindow/Controls.h"
+#include "ui/widgets/PictureBox.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace qs::ui {
+
+namespace {
+
+constexpr std::uint32_t kStrokeGateMs = 700;
+constexpr std::int32_t kGreen = 65280;
+constexpr std::int32_t kRed = 255;
+
+// Normalisation plots into the thumbnail through this.
+class PicIcoDots final : public DotSink {
+public:
+    explicit PicIcoDots(PictureBox& box) : m_box(box) {}
+    void erase() override { m_box.clear(); }
+    void dot(double x, double y, int size) override {
+        m_box.setDrawWidth(size);
+        m_box.pset(x, y);
+    }
+
+private:
+    PictureBox& m_box;
+};
+
+} // namespace
+
+bool QS::paused() const {
+    return m_shell.isPaused();
+}
+
+void QS::hookKeyDown(int keyCode) {
+    if (paused()) {
+        return;
+    }
+    switch (keyCode) {
+    case hookkey::kStroke: {
+        lire_info_dll();
+        const std::uint32_t now = m_services.clock.tickCount();
+        // Unsigned subtraction stays right across the 32-bit wrap of the tick counter.
+        const std::uint32_t elapsed = now - m_previousNotice;
+        const bool first = !m_hadNotice;
+        m_previousNotice = now;
+        m_hadNotice = true;
+        if (first || elapsed > kStrokeGateMs) {
+            normaliseIntoPicIco();
+            showResult(FindPatron(m_drawing, m_table));
+            ClearDrawing(m_drawing);
+        }
+        break;
+    }
+    case hookkey::kCtrl:
+        if (m_shell.isActionsWindowVisible()) {
+            QCoreApplication::processEvents();
+            return;
+        }
+        suspendCapture();
+        break;
+    case hookkey::kShift:
+        suspendCapture();
+        break;
+    default:
+        break;
+    }
+}
+
+void QS::hookKeyUp(int keyCode) {
+    if (keyCode == hookkey::kCtrl && !paused()) {
+        resumeCapture();
+    }
+}
+
+void QS::report(const std::string& message) {
+    setInfo(QString::fromStdString(message));
+}
+
+void QS::hookFailed(const std::string& message) {
+    setInfoColour(kRed);
+    setInfo(QStringLiteral("Capture arrêtée: ") + QString::fromStdString(message));
+    // Told after the notification has returned, so the capture library is never waiting on a box.
+    QTimer::singleShot(0, this, [this, message] {
+        m_services.dialogs.messageBox("La capture des gestes s'est arrêtée:\r\n" + message, "QS Erreur:", mb::kOkError);
+    });
+}
+
+void QS::normaliseIntoPicIco() {
+    PicIcoDots dots(*PicIco);
+    NormaliseDrawing(m_drawing, &dots);
+}
+
+void QS::suspendCapture() {
+    m_services.hook.DLL_STOP(1);
+    setStateIcon(StateIcon::Off);
+    update();
+    QCoreApplication::processEvents();
+}
+
+void QS::resumeCapture() {
+    m_services.hook.DLL_STOP(0);
+    setStateIcon(StateIcon::On);
+    update();
+    QCoreApplication::processEvents();
+}
+
+void QS::lire_info_dll() {
+    std::array<HookPoint, kHookMaxPoints> points{};
+    std::int32_t n = 0;
+    m_services.hook.ENVOIS_BUF_TMP(points.data(), n);
+    n = std::clamp<std::int32_t>(n, 0, kHookMaxPoints);
+    PicIco->setDrawWidth(1);
+    const QColor white(255, 255, 255);
+    const QColor accent(m_themeColour & 0xFF, (m_themeColour >> 8) & 0xFF, (m_themeColour >> 16) & 0xFF);
+    for (std::int32_t i = 0; i < n; ++i) {
+        QColor colour = accent;
+        if (i == 0) {
+            colour = white;
+        } else if (i == n - 1) {
+            colour = white;
+            PicIco->setDrawWidth(3);
+        }
+        const auto k = static_cast<std::size_t>(i);
+        m_drawing.x[k] = static_cast<float>(points[k].x);
+        m_drawing.y[k] = static_cast<float>(points[k].y);
+        PicIco->pset(m_drawing.x[k], m_drawing.y[k], colour);
+    }
+    m_drawing.count = static_cast<std::int16_t>(n);
+    lblRes->setText(QString::number(n) + QStringLiteral(" Points."));
+}
+
+void QS::showResult(const MatchResult& result) {
+    switch (result.outcome) {
+    case MatchResult::Outcome::NoDrawing:
+        return;
+    case MatchResult::Outcome::NotRecognised:
+        setInfoColour(kRed);
+        setInfo(QStringLiteral("Patron inconnu"));
+        TimerInfo->start();
+        return;
+    case MatchResult::Outcome::Recognised:
+        break;
+    }
+    const QString first =
+        QStringLiteral("Patron ") + QString::fromStdString(result.name) + QStringLiteral(" retrouvé!");
+    setInfoColour(kGreen);
+    setInfo(first);
+    std::string action = LookUpAction(*LV, result.name);
+    if (action.empty()) {
+        action = "Pas encore d'actions associées!";
+    } else if (m_services.runAction) {
+        const Patron* p = result.slot >= 0 && result.slot < kSlotCount ? &slotAt(m_table, result.slot) : nullptr;
+        m_services.runAction(action, p);
+    }
+    const int selected = LV->selectedIndex();
+    if (selected != 0) {
+        m_pickedItemIndex = selected;
+        LV->selectItem(selected);
+        LV->ensureVisible(selected);
+        LV->repaintList();
+    }
+    setInfo(lblinfo->text() + QStringLiteral("\r\nAction: ") + QString::fromStdString(action));
+}
+
+} // namespace qs::ui

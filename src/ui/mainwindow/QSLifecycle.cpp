@@ -1,0 +1,133 @@
+// Start-up and shutdown, in their fixed order.
+#include "ui/mainwindow/QS.h"
+
+#include "ui/library/PatronSlots.h"
+#include "platform/Dialogs.h"
+#include "ui/common/InstallFont.h"
+#include "ui/library/PatronListView.h"
+#include "ui/mainwindow/Controls.h"
+#include "ui/widgets/Twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+#include <exception>
+
+namespace qs::ui {
+
+namespace {
+
+// A saved edge in twips, or nothing when the text is empty or not a number.
+std::optional<int> edgeInPixels(const std::optional<std::string>& text) {
+    if (!text || text->empty()) {
+        return std::nullopt;
+    }
+    const std::optional<double> v = ParseNumberText(*text);
+    if (!v || !std::isfinite(*v) || std::abs(*v) > 1e7) {
+        return std::nullopt;
+    }
+    return static_cast<int>(std::lround(static_cast<float>(*v) / kTwipsPerPixel));
+}
+
+} // namespace
+
+void QS::installFont() {
+    applyFontNames(InstallFont(m_services.dialogs, m_services.fontFolder));
+}
+
+void QS::Form_Load() {
+    installFont();
+    if (!m_services.hook.InitHook(*this, static_cast<std::uint64_t>(winId()))) {
+        m_startupProblems.push_back("La capture des gestes n'a pas pu démarrer:\r\n" + m_services.hook.lastError());
+    }
+    if (m_shell.createTrayIcon) {
+        m_shell.createTrayIcon(*this, QStringLiteral("Quillstorm"));
+    }
+    m_themeColour = 65280;
+    std::int32_t design = 65280;
+    coloriser(design);
+
+    // The file is read once; the window takes its position now and the table its patrons below.
+    PatronTable loadedTable;
+    PatronFileLoad loaded;
+    try {
+        loaded = LoadPatronFile(m_services.patronFile, loadedTable);
+    } catch (const std::exception& e) {
+        loadedTable = PatronTable{};
+        loaded.problems.push_back(std::string("Lecture impossible: ") + e.what());
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(twips(5000) / 2, twips(4500) / 2));
+    }
+    QPoint where = pos();
+    if (const std::optional<int> left = edgeInPixels(loaded.posX)) {
+        where.setX(*left);
+    }
+    if (const std::optional<int> top = edgeInPixels(loaded.posY)) {
+        where.setY(*top);
+    }
+    // A position saved on a screen that is gone would put the window out of reach.
+    if (QGuiApplication::screenAt(where + QPoint(twips(2500), twips(100))) != nullptr) {
+        move(where);
+    }
+    resize(twips(5000), height());
+
+    m_shell.showAnimated(*this, 1000);
+    m_shell.hideAnimated(*this);
+
+    installFont();
+    m_table = std::move(loadedTable);
+    for (const std::string& p : loaded.problems) {
+        m_startupProblems.push_back(p);
+    }
+    lblNmodel->setText(QString::number(m_table.PatronCount));
+    lblRes->setText(QString());
+    FillThumbnailList();
+    m_largeIconView = true;
+    // Nothing is selected at start: the user picks a patron first.
+    LV->clearSelection();
+    m_loaded = true;
+    if (!m_startupProblems.empty()) {
+        QTimer::singleShot(0, this, &QS::showStartupProblems);
+    }
+}
+
+void QS::showStartupProblems() {
+    std::string text = "Problèmes rencontrés au démarrage (" + m_services.patronFile.string() + "):";
+    for (const std::string& p : m_startupProblems) {
+        text += "\r\n- " + p;
+    }
+    m_startupProblems.clear();
+    m_services.dialogs.messageBox(text, "QS Erreur:", mb::kOkError);
+}
+
+void QS::Form_Unload() {
+    if (m_unloaded) {
+        return;
+    }
+    m_shell.hideAnimated(*this);
+    // Before the first load the table is empty: writing it would wipe the file.
+    if (m_loaded && !WritePatronFile() && !m_forcedUnload) {
+        // The message has been shown; staying up keeps every patron until the file can be written.
+        m_shell.showAnimated(*this, 0);
+        setInfoColour(255);
+        setInfo(QStringLiteral("Fermeture annulée: fichier des patrons non enregistré."));
+        return;
+    }
+    m_unloaded = true;
+    if (m_shell.deleteTrayIcon) {
+        m_shell.deleteTrayIcon();
+    }
+    m_services.hook.EndHook();
+    m_services.endProgram();
+}
+
+void QS::Form_UnloadForced() {
+    m_forcedUnload = true;
+    Form_Unload();
+}
+
+} // namespace qs::ui
