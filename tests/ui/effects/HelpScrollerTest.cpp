@@ -166,6 +166,21 @@ TEST_F(ScrollerTest, RestartAfterALineResetBeginsAtLineZero) {
     EXPECT_EQ(scroller.state().ScrollLineIndex(), 1);
 }
 
+TEST(HelpScrollerSizes, ATinyPanelRollsWithoutHarm) {
+    for (const QSize size : {QSize(0, 0), QSize(1, 1), QSize(3, 40)}) {
+        PictureBox box;
+        box.resize(size);
+        qs::test::FakeClock clock;
+        HelpScroller scroller(box, clock);
+        scroller.start();
+        for (int i = 0; i < 200; ++i) {
+            clock.advance(31);
+            scroller.pass();
+        }
+        EXPECT_GT(scroller.state().ScrollLineIndex(), 0) << size.width() << "x" << size.height();
+    }
+}
+
 TEST(PictxtHoverText, OneTextPerPanel) {
     EXPECT_EQ(qs::ui::PictxtHoverText(true, false),
               QString::fromUtf8("Recliquez sur 'Aides' ou sur le texte pour basculer le défilement."));
