@@ -119,6 +119,9 @@ bool X11HookLibrary::InitHook(HookSink& sink, std::uint64_t mainWindow) {
         m_error = "La capture des gestes est déjà démarrée.";
         return false;
     }
+    if (!load()) {
+        return false;
+    }
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 == nullptr || x11->connection() == nullptr) {
         m_error = "La capture des gestes demande un bureau X11 (plate-forme Qt « xcb »).";
@@ -126,9 +129,6 @@ bool X11HookLibrary::InitHook(HookSink& sink, std::uint64_t mainWindow) {
     }
     if (mainWindow == 0 || mainWindow > 0xffffffffU) {
         m_error = "La capture des gestes a reçu une fenêtre invalide.";
-        return false;
-    }
-    if (!load()) {
         return false;
     }
     xcb_connection_t* connection = x11->connection();
