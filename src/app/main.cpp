@@ -1,9 +1,10 @@
 // The composition root: checks for an X11 desktop, builds the main window with its services
 // and makes every way out (exit button, signal, end of the session) go through its unload.
-#include "NoCapture.h"
 #include "core/library/PatronFile.h"
 #include "ui/common/QtDialogs.h"
+#include "ui/capture/X11HookLibrary.h"
 #include "ui/common/SystemClock.h"
+#include "ui/effects/Fade.h"
 #include "ui/mainwindow/QS.h"
 
 #include <QApplication>
@@ -63,13 +64,17 @@ int main(int argc, char* argv[]) {
 
     qs::ui::QtDialogs dialogs;
     qs::ui::SystemClock clock;
-    qs::NoCapture hook;
+    qs::ui::X11HookLibrary hook;
     const QByteArray fileOverride = qgetenv("QS_PATRON_FILE");
     const std::filesystem::path patronFile =
         fileOverride.isEmpty() ? qs::PatronFilePath("quillstorm") : std::filesystem::path(fileOverride.toStdString());
 
     qs::ui::QsServices services{hook, dialogs, clock, patronFile, QCoreApplication::applicationDirPath(), {}, {}};
-    qs::ui::QS window(services);
+    qs::ui::QsEffectSeams effects;
+    effects.fadeBar = [](qs::ui::PictureBox& bar, std::int32_t& colour) {
+        qs::ui::FadeColour(bar, colour, true, false, false);
+    };
+    qs::ui::QS window(services, {}, effects);
     dialogs.setParent(&window);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
@@ -95,7 +100,6 @@ int main(int argc, char* argv[]) {
     });
 
     window.Form_Load();
-    window.report("Capture des gestes indisponible dans cette version: le module X11 n'est pas encore intégré.");
     // No notification-area icon yet: the window stays in sight, or it could not come back.
     window.show();
     return QApplication::exec();

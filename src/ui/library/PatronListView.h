@@ -61,6 +61,7 @@ public:
 
     // ImLst_Vig: the thumbnails of the icon display, image k (from 1) belonging to item k.
     std::vector<QPixmap>& ImLst_Vig() { return m_thumbnails; }
+    const std::vector<QPixmap>& ImLst_Vig() const { return m_thumbnails; }
 
     // Asks the list to scroll by dx, dy (pixels; columns in the list display). The request is
     // queued: the list scrolls once the current event is over.

@@ -1,0 +1,193 @@
+#include "QsFixture.h"
+
+#include "ui/library/PatronListView.h"
+#include "ui/mainwindow/Controls.h"
+#include "ui/widgets/PictureBox.h"
+#include "ui/widgets/Twips.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+namespace qs::test {
+namespace {
+
+class Chrome : public QsFixture {
+protected:
+    void click(int index) {
+        QWidget* b = w->Bouton[static_cast<std::size_t>(index)];
+        mouseButton(b, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton);
+        mouseButton(b, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton);
+    }
+    // Moves over a thumb without a button (the grab point), then drags it by dx, dy pixels.
+    void dragThumb(ui::PictureBox* thumb, int dx, int dy) {
+        mouseMove(thumb, {5, 5}, Qt::NoButton);
+        mouseMove(thumb, {5.0 + dx, 5.0 + dy}, Qt::LeftButton);
+    }
+};
+
+TEST_F(Chrome, DisplayButtonsSwitchTheListAndTheThumbs) {
+    struct Case {
+        int button;
+        ui::ListViewMode mode;
+        bool largeIconView;
+        bool scrollX;
+        QSize icon;
+    };
+    const Case cases[] = {
+        {1, ui::ListViewMode::LargeIcons, false, true, {32, 32}},
+        {2, ui::ListViewMode::List, false, true, {16, 16}},
+        {3, ui::ListViewMode::Details, false, false, {16, 16}},
+        {0, ui::ListViewMode::LargeIcons, true, true, {68, 51}},
+    };
+    writeFile(manyPatrons(3));
+    start();
+    w->LV->selectItem(2);
+    w->LV->itemClicked(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        click(c.button);
+        EXPECT_EQ(w->LV->view(), c.mode);
+        EXPECT_EQ(w->LargeIconView(), c.largeIconView);
+        EXPECT_EQ(w->ScrollX->isVisibleTo(w.get()), c.scrollX);
+        EXPECT_EQ(w->ScrollY->isVisibleTo(w.get()), !c.scrollX);
+        EXPECT_EQ(w->LV->itemCount(), 3);
+        EXPECT_EQ(w->LV->selectedIndex(), 2) << "the picked patron is selected again";
+        const auto icon = w->LV->activeView()->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
+        EXPECT_EQ(icon.size(), c.icon);
+    }
+}
+
+TEST_F(Chrome, PickingAPatronDrawsItAndCountsItsPoints) {
+    writeFile(tableOf({patronFrom("DOUZE", polyline({{0, 0}, {110, 50}})), patronFrom("L", lStroke())}));
+    start();
+    const QRect r = w->LV->activeView()->visualRect(w->LV->activeView()->model()->index(0, 0));
+    mouseButton(w->LV->activeView()->viewport(), QEvent::MouseButtonPress, r.center(), Qt::LeftButton);
+    mouseButton(w->LV->activeView()->viewport(), QEvent::MouseButtonRelease, r.center(), Qt::LeftButton);
+    EXPECT_EQ(w->PickedItemIndex(), 1);
+    EXPECT_EQ(w->lblRes->text(), QStringLiteral("12 Points."));
+    EXPECT_EQ(pixel(*w->PicIco, 0, 0), 0x00FF00U) << "the first point sits at the origin";
+}
+
+TEST_F(Chrome, ThumbsScrollTheListOnlyAboveTheirThresholds) {
+    struct Case {
+        int patrons;
+        int displayButton;
+        bool vertical;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {6, 0, false, false}, {7, 0, false, true},  {7, 2, false, false},
+        {13, 2, false, true}, {13, 3, true, false}, {14, 3, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.patrons << " patrons, button " << c.displayButton);
+        writeFile(manyPatrons(c.patrons));
+        start();
+        click(c.displayButton);
+        QSignalSpy posted(w->LV, &ui::PatronListView::scrollPosted);
+        dragThumb(c.vertical ? w->ScrollY : w->ScrollX, c.vertical ? 0 : 4, c.vertical ? 4 : 0);
+        if (c.scrolls) {
+            ASSERT_EQ(posted.count(), 1);
+            EXPECT_EQ(posted[0][0].toInt(), c.vertical ? 0 : c.patrons);
+            EXPECT_EQ(posted[0][1].toInt(), c.vertical ? c.patrons : 0);
+        } else {
+            EXPECT_EQ(posted.count(), 0);
+        }
+    }
+}
+
+TEST_F(Chrome, ScrollXStopsAtItsClampAndSpringsBack) {
+    writeFile(manyPatrons(8));
+    start();
+    QSignalSpy posted(w->LV, &ui::PatronListView::scrollPosted);
+    mouseMove(w->ScrollX, {5, 5}, Qt::NoButton);
+    for (int i = 0; i < 12; ++i) {
+        mouseMove(w->ScrollX, {25, 5}, Qt::LeftButton);
+    }
+    EXPECT_EQ(w->ScrollX->x(), ui::twips(4759));
+    EXPECT_EQ(posted.count(), 12) << "the list keeps scrolling while the thumb is stopped";
+    mouseButton(w->ScrollX, QEvent::MouseButtonRelease, {25, 5}, Qt::LeftButton);
+    EXPECT_EQ(w->ScrollX->x(), ui::twips(2405));
+}
+
+TEST_F(Chrome, DraggingOverTheListScrollsFromFivePatrons) {
+    for (int n : {4, 5}) {
+        SCOPED_TRACE(n);
+        writeFile(manyPatrons(n));
+        start();
+        QSignalSpy posted(w->LV, &ui::PatronListView::scrollPosted);
+        QWidget* vp = w->LV->activeView()->viewport();
+        mouseMove(vp, {50, 40}, Qt::LeftButton);
+        mouseMove(vp, {40, 40}, Qt::LeftButton);
+        EXPECT_EQ(posted.count(), n == 5 ? 2 : 0);
+        if (n == 5) {
+            EXPECT_EQ(posted[0][0].toInt(), 10);
+            EXPECT_EQ(posted[1][0].toInt(), -10);
+        }
+        w->report("x");
+        mouseMove(vp, {40, 40}, Qt::NoButton);
+        EXPECT_EQ(w->statusText(), QString()) << "a plain move only empties the status line";
+    }
+}
+
+TEST_F(Chrome, ButtonFeedbackShowsAndClears) {
+    start();
+    mouseMove(w->Bouton[1], {3, 3}, Qt::NoButton);
+    EXPECT_TRUE(w->Shape3[1]->opaque());
+    EXPECT_EQ(w->statusText(), QStringLiteral("Affichage: Petites Icônes."));
+    mouseMove(w->Bouton[7], {3, 3}, Qt::NoButton);
+    EXPECT_EQ(w->Bouton[7]->foreColor(), QColor(Qt::black));
+    EXPECT_EQ(w->statusText(), QStringLiteral("A propos ... "));
+    mouseMove(w->PicRes, {2, 2}, Qt::NoButton);
+    EXPECT_FALSE(w->Shape3[1]->opaque());
+    EXPECT_EQ(w->Bouton[7]->foreColor(), QColor(0, 255, 0));
+    mouseMove(w->Bouton[5], {3, 3}, Qt::NoButton);
+    mouseMove(w.get(), {150, 290}, Qt::NoButton);
+    EXPECT_FALSE(w->Shape3[5]->opaque());
+    EXPECT_EQ(w->statusText(), QString());
+}
+
+TEST_F(Chrome, HelpAndAboutPanelsExcludeEachOther) {
+    start();
+    click(6);
+    EXPECT_TRUE(w->HelpShown());
+    EXPECT_TRUE(w->Pictxt->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->PicSplash[0]->isVisibleTo(w.get()));
+    click(7);
+    EXPECT_FALSE(w->AboutShown()) << "About ignores its click while the help is on";
+    click(6);
+    EXPECT_FALSE(w->Pictxt->isVisibleTo(w.get()));
+    click(7);
+    EXPECT_TRUE(w->AboutShown());
+    EXPECT_TRUE(w->PicSplash[0]->isVisibleTo(w.get()));
+    click(6);
+    EXPECT_FALSE(w->HelpShown());
+    click(7);
+    EXPECT_FALSE(w->Pictxt->isVisibleTo(w.get()));
+}
+
+TEST_F(Chrome, HideButtonFadesOutAndExitButtonUnloads) {
+    start();
+    w->show();
+    click(5);
+    EXPECT_EQ(seamLog, "blend:500");
+    EXPECT_FALSE(ended);
+    seamLog.clear();
+    click(4);
+    EXPECT_EQ(seamLog.substr(0, 19), "actions:close|hide|");
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(Chrome, DraggingByALabelMovesTheWindowWithTheLeftButtonOnly) {
+    start();
+    w->move(100, 100);
+    mouseButton(w->lblRes, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
+    mouseMove(w->lblRes, {30, 15}, Qt::RightButton);
+    EXPECT_EQ(w->pos(), QPoint(100, 100));
+    mouseMove(w->lblRes, {30, 15}, Qt::LeftButton);
+    EXPECT_EQ(w->pos(), QPoint(120, 110));
+}
+
+} // namespace
+} // namespace qs::test

@@ -1,0 +1,156 @@
+#include "QsFixture.h"
+
+#include "ui/library/PatronListView.h"
+#include "ui/mainwindow/Controls.h"
+#include "ui/widgets/PictureBox.h"
+
+#include <QTest>
+
+namespace qs::test {
+namespace {
+
+class Intake : public QsFixture {
+protected:
+    void SetUp() override {
+        writeFile(tableOf({patronFrom("L", lStroke(), "T:bonjour"), patronFrom("Z", zigzagStroke())}));
+    }
+    QString status() const { return w->statusText(); }
+};
+
+TEST_F(Intake, FirstStrokeAfterStartIsRecognisedAndItsActionRuns) {
+    clock.set(0); // the tick right after the previous-notice time, which starts at 0
+    start();
+    ASSERT_TRUE(hook.feedStroke(lStroke()));
+    EXPECT_EQ(status(), QStringLiteral("Patron L retrouvé!\nAction: T:bonjour"));
+    EXPECT_EQ(w->lblinfo->foreColor(), QColor(0, 255, 0));
+    EXPECT_EQ(actionsRun, std::vector<std::string>{"T:bonjour @L"});
+    EXPECT_EQ(w->lblRes->text(), QString::number(lStroke().size()) + QStringLiteral(" Points."));
+    EXPECT_EQ(w->LV->itemText(w->LV->selectedIndex()), QStringLiteral("L"));
+    EXPECT_EQ(w->PickedItemIndex(), 1);
+    EXPECT_FALSE(w->TimerInfo->isActive());
+    EXPECT_EQ(w->drawing().x[1], 0.0F) << "the Drawing is cleared after a search";
+}
+
+TEST_F(Intake, RecognisedPatronWithoutActionRunsNothing) {
+    start();
+    hook.feedStroke(zigzagStroke());
+    EXPECT_EQ(status(), QStringLiteral("Patron Z retrouvé!\nAction: Pas encore d'actions associées!"));
+    EXPECT_TRUE(actionsRun.empty());
+}
+
+TEST_F(Intake, UnknownStrokeIsRedThenReadyAgainInTheAccentColour) {
+    start();
+    hook.feedStroke(polyline({{100, 100}, {300, 100}, {100, 300}, {300, 300}, {100, 100}}));
+    EXPECT_EQ(status(), QStringLiteral("Patron inconnu"));
+    EXPECT_EQ(w->lblinfo->foreColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(w->TimerInfo->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == QStringLiteral("Prêt..."); }, 5000));
+    EXPECT_EQ(w->lblinfo->foreColor(), QColor(0, 255, 0));
+    EXPECT_FALSE(w->TimerInfo->isActive());
+}
+
+// The gate is measured from the previous notice, recognised or not, and survives the wrap of
+// the 32-bit tick.
+TEST_F(Intake, NoticesCloserThan700msAreShownButNotSearched) {
+    struct Case {
+        std::uint32_t first;
+        std::uint32_t gap;
+        bool searched;
+    };
+    const Case cases[] = {
+        {100000, 500, false},      {100000, 700, false},      {100000, 701, true},
+        {0xFFFFFF00U, 512, false}, {0xFFFFFF00U, 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " + " << c.gap);
+        clock.set(c.first);
+        start();
+        hook.feedStroke(lStroke());
+        w->report("");
+        clock.advance(c.gap);
+        hook.feedStroke(lStroke());
+        EXPECT_EQ(status().startsWith(QStringLiteral("Patron L")), c.searched);
+        // Without a search the Drawing keeps the raw screen points.
+        EXPECT_EQ(w->drawing().x[0], c.searched ? 0.0F : 100.0F);
+        EXPECT_EQ(w->lblRes->text(), QString::number(lStroke().size()) + QStringLiteral(" Points."));
+    }
+}
+
+// Raw dots land in PicIco at their screen position: white first point, white 3-pixel last
+// point, accent colour in between. A one-point stroke is a single white 1-pixel dot.
+TEST_F(Intake, RawStrokeIsPlottedIntoTheThumbnail) {
+    struct Probe {
+        int x;
+        int y;
+        QRgb colour;
+    };
+    struct Case {
+        std::vector<HookPoint> stroke;
+        std::vector<Probe> probes;
+    };
+    const QRgb white = 0xFFFFFF;
+    const QRgb green = 0x00FF00;
+    const QRgb black = 0x000000;
+    const Case cases[] = {
+        {{{10, 10}, {20, 20}, {30, 30}},
+         {{10, 10, white}, {11, 11, black}, {20, 20, green}, {30, 30, white}, {31, 31, white}, {29, 29, white}}},
+        {{{40, 40}}, {{40, 40, white}, {41, 40, black}, {39, 40, black}}},
+    };
+    start();
+    hook.feedStroke(lStroke());
+    for (const Case& c : cases) {
+        w->PicIco->clear();
+        clock.advance(100); // inside the gate: nothing normalises the raw dots away
+        hook.feedStroke(c.stroke);
+        for (const Probe& p : c.probes) {
+            EXPECT_EQ(pixel(*w->PicIco, p.x, p.y), p.colour) << p.x << "," << p.y;
+        }
+    }
+}
+
+TEST_F(Intake, ShiftSuspendsCtrlReleaseResumesWithTheIcons) {
+    start();
+    hook.keyDown(hookkey::kShift);
+    EXPECT_EQ(hook.transcript(), "DLL_STOP 1");
+    EXPECT_EQ(w->stateIcon(), ui::StateIcon::Off);
+    hook.keyUp(hookkey::kShift);
+    EXPECT_EQ(hook.transcript(), "DLL_STOP 1") << "releasing Shift resumes nothing";
+    hook.keyUp(hookkey::kCtrl);
+    EXPECT_EQ(hook.transcript(), "DLL_STOP 1|DLL_STOP 0");
+    EXPECT_EQ(w->stateIcon(), ui::StateIcon::On);
+    EXPECT_EQ(seamLog, "tray:Off|tray:On");
+    EXPECT_NE(w->ImageList132(ui::StateIcon::On).toImage(), w->ImageList132(ui::StateIcon::Off).toImage());
+}
+
+TEST_F(Intake, CtrlWhileTheActionsWindowIsVisibleKeepsCapture) {
+    start();
+    actionsVisible = true;
+    hook.keyDown(hookkey::kCtrl);
+    EXPECT_EQ(hook.transcript(), "");
+    EXPECT_EQ(w->stateIcon(), ui::StateIcon::On);
+    hook.keyUp(hookkey::kCtrl);
+    EXPECT_EQ(hook.transcript(), "DLL_STOP 0");
+}
+
+TEST_F(Intake, PauseIgnoresEveryNotice) {
+    start();
+    paused = true;
+    hook.feedStroke(lStroke());
+    hook.keyDown(hookkey::kShift);
+    hook.keyUp(hookkey::kCtrl);
+    EXPECT_EQ(hook.transcript(), "") << "not even the points are fetched";
+    EXPECT_EQ(w->stateIcon(), ui::StateIcon::On);
+}
+
+TEST_F(Intake, LostCaptureIsToldToTheUser) {
+    start();
+    hook.fail("connexion X perdue");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(status().contains(QStringLiteral("connexion X perdue")));
+    ASSERT_EQ(dialogs.asked.size(), 1U);
+    EXPECT_EQ(dialogs.asked[0].title, "QS Erreur:");
+    EXPECT_EQ(dialogs.asked[0].style, mb::kOkError);
+}
+
+} // namespace
+} // namespace qs::test

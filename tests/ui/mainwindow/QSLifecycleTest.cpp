@@ -1,0 +1,104 @@
+#include "QsFixture.h"
+
+#include "ui/library/PatronListView.h"
+#include "ui/mainwindow/Controls.h"
+
+#include <QCoreApplication>
+
+#include <fstream>
+
+namespace qs::test {
+namespace {
+
+using Lifecycle = QsFixture;
+
+TEST_F(Lifecycle, FirstStartWithoutAFile) {
+    make();
+    w->Form_Load();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seamLog, "tray:create Quillstorm|show:1000|hide");
+    EXPECT_EQ(hook.transcript(), "InitHook");
+    EXPECT_EQ(hook.mainWindow(), static_cast<std::uint64_t>(w->winId()));
+    EXPECT_FALSE(w->isVisible()) << "the window fades in and out, then lives in the tray";
+    EXPECT_EQ(w->lblNmodel->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->lblRes->text(), QString());
+    EXPECT_EQ(w->LV->itemCount(), 0);
+    EXPECT_TRUE(w->LargeIconView());
+    EXPECT_EQ(w->width(), 333);
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST_F(Lifecycle, StartWithAFileTakesPositionAndPatrons) {
+    writeFile(manyPatrons(2), 1200, 900);
+    start(false);
+    EXPECT_EQ(w->pos(), QPoint(80, 60));
+    EXPECT_EQ(w->lblNmodel->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->LV->itemCount(), 2);
+    EXPECT_EQ(w->LV->ImLst_Vig().size(), 2U);
+    EXPECT_EQ(w->LV->view(), ui::ListViewMode::LargeIcons);
+    EXPECT_EQ(w->LV->selectedIndex(), 0) << "nothing is selected at start";
+}
+
+TEST_F(Lifecycle, MissingFontIsToldAtEachInstallation) {
+    fontFolder = QString::fromStdString((dir / "nowhere").string());
+    make();
+    w->Form_Load();
+    ASSERT_EQ(dialogs.asked.size(), 2U);
+    for (const auto& q : dialogs.asked) {
+        EXPECT_EQ(q.text, "Police non charger");
+        EXPECT_EQ(q.title, "QS Erreur:");
+        EXPECT_EQ(q.style, mb::kOkError);
+    }
+}
+
+TEST_F(Lifecycle, StartupProblemsAreShownOnceAfterStartUp) {
+    hook.failNextInit("le bouton droit est déjà pris");
+    make();
+    w->Form_Load();
+    EXPECT_TRUE(dialogs.asked.empty()) << "not during the load itself";
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.asked.size(), 1U);
+    EXPECT_NE(dialogs.asked[0].text.find("le bouton droit est déjà pris"), std::string::npos);
+    EXPECT_EQ(dialogs.asked[0].title, "QS Erreur:");
+}
+
+TEST_F(Lifecycle, UnloadRunsInOrderAndAlwaysWritesTheFile) {
+    writeFile(manyPatrons(2), 1200, 900);
+    start(false);
+    std::filesystem::remove(file);
+    w->move(150, 120);
+    w->LV->setSubItem(1, 2, QStringLiteral("C:Copier"));
+    hook.clearTranscript();
+    w->Form_UnloadForced();
+    EXPECT_EQ(seamLog, "hide|tray:delete");
+    EXPECT_EQ(hook.transcript(), "EndHook");
+    EXPECT_TRUE(ended);
+    const PatronTable t = fileTable();
+    EXPECT_EQ(t.PatronCount, 2);
+    EXPECT_EQ(ui::slotAt(t, 0).action, "C:Copier");
+    PatronTable again;
+    const PatronFileLoad pos = LoadPatronFile(file, again);
+    EXPECT_EQ(pos.posX.value_or(""), "2250");
+    EXPECT_EQ(pos.posY.value_or(""), "1800");
+    w->Form_Unload();
+    EXPECT_EQ(hook.transcript(), "EndHook") << "a second unload does nothing";
+}
+
+TEST_F(Lifecycle, UserQuitKeepsRunningWhenTheFileCannotBeWritten) {
+    const std::filesystem::path blocker = dir / "blocker";
+    std::ofstream(blocker) << "x";
+    file = blocker / "quillstorm.AI";
+    start(false);
+    w->close();
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(w->isUnloaded());
+    ASSERT_EQ(dialogs.asked.size(), 1U);
+    EXPECT_EQ(dialogs.asked[0].title, "QS Erreur:");
+    EXPECT_TRUE(w->isVisible()) << "shown again so the user can act";
+    w->Form_UnloadForced();
+    EXPECT_TRUE(ended) << "a signal or the end of the session still ends the program";
+}
+
+} // namespace
+} // namespace qs::test
