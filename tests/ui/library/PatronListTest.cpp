@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -163,10 +164,9 @@ TEST_F(PatronList, EnterAndDoubleClickOpenTheActionsWindow) {
     QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QCoreApplication::sendEvent(list.activeView(), &other);
     EXPECT_EQ(open.count(), 1);
+    QCoreApplication::processEvents();
     const QRect r = list.activeView()->visualRect(list.activeView()->model()->index(0, 0));
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, r.center(), list.activeView()->viewport()->mapToGlobal(r.center()),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(list.activeView()->viewport(), &dbl);
+    QTest::mouseDClick(list.activeView()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(open.count(), 2);
 }
 

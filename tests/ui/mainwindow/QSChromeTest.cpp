@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace qs::test {
 namespace {
@@ -61,9 +62,9 @@ TEST_F(Chrome, DisplayButtonsSwitchTheListAndTheThumbs) {
 TEST_F(Chrome, PickingAPatronDrawsItAndCountsItsPoints) {
     writeFile(tableOf({patronFrom("DOUZE", polyline({{0, 0}, {110, 50}})), patronFrom("L", lStroke())}));
     start();
+    QCoreApplication::processEvents();
     const QRect r = w->LV->activeView()->visualRect(w->LV->activeView()->model()->index(0, 0));
-    mouseButton(w->LV->activeView()->viewport(), QEvent::MouseButtonPress, r.center(), Qt::LeftButton);
-    mouseButton(w->LV->activeView()->viewport(), QEvent::MouseButtonRelease, r.center(), Qt::LeftButton);
+    QTest::mouseClick(w->LV->activeView()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(w->PickedItemIndex(), 1);
     EXPECT_EQ(w->lblRes->text(), QStringLiteral("12 Points."));
     EXPECT_EQ(pixel(*w->PicIco, 0, 0), 0x00FF00U) << "the first point sits at the origin";
