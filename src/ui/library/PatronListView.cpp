@@ -78,8 +78,9 @@ int PatronListView::itemCount() const {
 }
 
 int PatronListView::selectedIndex() const {
-    const QModelIndexList rows = m_icons->selectionModel()->selectedRows();
-    return rows.isEmpty() ? 0 : rows.first().row() + 1;
+    // The icon display selects the name cell only, the details display the whole row.
+    const QModelIndexList cells = m_icons->selectionModel()->selectedIndexes();
+    return cells.isEmpty() ? 0 : cells.first().row() + 1;
 }
 
 QString PatronListView::itemText(int index) const {

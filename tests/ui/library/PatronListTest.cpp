@@ -166,6 +166,8 @@ TEST_F(PatronList, EnterAndDoubleClickOpenTheActionsWindow) {
     EXPECT_EQ(open.count(), 1);
     QCoreApplication::processEvents();
     const QRect r = list.activeView()->visualRect(list.activeView()->model()->index(0, 0));
+    // A double-click as the system delivers it: a click, then the double-click event.
+    QTest::mouseClick(list.activeView()->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(list.activeView()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(open.count(), 2);
 }
