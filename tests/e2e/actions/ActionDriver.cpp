@@ -1,7 +1,9 @@
-// Runs one ActionString on the real desktop, the way a recognised stroke does:
+// Runs ActionStrings on the real desktop, the way recognised strokes do:
 //   qs_action_driver [--main-window ID] [--keep-open] ACTION
+//   qs_action_driver [--main-window ID] -     (one ActionString per line of stdin, "done" after each)
 // Prints the diagnostic log to stdout and anything the user would be told as "report: ...".
-// --keep-open stays while a dialog of the action is on screen.
+// --keep-open stays while a dialog of the action is on screen. The stdin form keeps one
+// dispatcher, so state that lasts between strokes (the shown desktop) behaves as in the program.
 #include "core/actions/ActionDispatcher.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11KeySender.h"
@@ -11,11 +13,14 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -54,6 +59,28 @@ int main(int argc, char** argv) {
                                     {[] { std::puts("main window shown"); },
                                      [](const std::string& m) { std::fprintf(stderr, "report: %s\n", m.c_str()); }});
     dispatcher.setMainWindow(mainWindow);
+    if (action == "-") {
+        QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+        std::string pending;
+        QObject::connect(&input, &QSocketNotifier::activated, [&] {
+            char buf[4096];
+            const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+            if (n <= 0) {
+                QTimer::singleShot(400, [] { QApplication::quit(); });
+                input.setEnabled(false);
+                return;
+            }
+            pending.append(buf, static_cast<std::size_t>(n));
+            for (std::size_t eol = pending.find('\n'); eol != std::string::npos; eol = pending.find('\n')) {
+                dispatcher.RunAction(pending.substr(0, eol), nullptr);
+                pending.erase(0, eol + 1);
+                std::fputs("done\n", stdout);
+                std::fflush(stdout);
+                std::fflush(stderr);
+            }
+        });
+        return QApplication::exec();
+    }
     dispatcher.RunAction(action, nullptr);
     std::fputs(dispatcher.Text1().c_str(), stdout);
     std::fflush(stdout);
