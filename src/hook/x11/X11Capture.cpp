@@ -128,8 +128,8 @@ bool X11Capture::Impl::grabButton() {
     g_trap.lastCode = 0;
     // Pointer mode synchronous so that a press with Ctrl can be handed back untouched
     // (ReplayPointer); every other press is answered at once in handle().
-    XGrabButton(m_display, Button3, AnyModifier, m_root, False,
-                ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeSync, GrabModeAsync, None, None);
+    XGrabButton(m_display, Button3, AnyModifier, m_root, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                GrabModeSync, GrabModeAsync, None, None);
     XSync(m_display, False);
     if (g_trap.lastCode == 0 && !g_trap.connectionLost) {
         return true;
@@ -199,7 +199,8 @@ bool X11Capture::Impl::open(std::uint32_t window) {
 
     m_noticeAtom = XInternAtom(m_display, QS_HOOK_NOTICE_ATOM, False);
     m_instanceAtom = XInternAtom(m_display, QS_HOOK_INSTANCE_ATOM, False);
-    const std::string alreadyRunning = "Quillstorm est déjà lancé sur cet écran : une seule capture des gestes à la fois.";
+    const std::string alreadyRunning =
+        "Quillstorm est déjà lancé sur cet écran : une seule capture des gestes à la fois.";
     if (XGetSelectionOwner(m_display, m_instanceAtom) != None) {
         setError(alreadyRunning);
         closeDisplay();
@@ -451,7 +452,9 @@ bool X11Capture::Impl::post(Command command) {
 
 X11Capture::X11Capture() : m_impl(std::make_unique<Impl>(m_last)) {}
 
-X11Capture::~X11Capture() { stop(); }
+X11Capture::~X11Capture() {
+    stop();
+}
 
 bool X11Capture::start(std::uint32_t window) {
     if (m_impl->m_thread.joinable()) {
