@@ -2,25 +2,48 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace qs::x11 {
 namespace {
 
-int ignoreXError(Display*, XErrorEvent*) {
-    return 0;
+// Xlib's error handler is process-wide and the capture library keeps its own. Errors on our
+// connections are harmless (a window vanished between two calls); everything else goes on to
+// the handler that was there before, so no other connection loses its error reports.
+std::mutex g_ownersMutex;
+std::vector<Display*> g_owners;
+XErrorHandler g_previous = nullptr;
+
+int onXError(Display* display, XErrorEvent* event) {
+    {
+        const std::lock_guard lock(g_ownersMutex);
+        if (std::find(g_owners.begin(), g_owners.end(), display) != g_owners.end()) {
+            return 0;
+        }
+    }
+    return g_previous != nullptr ? g_previous(display, event) : 0;
 }
 
 } // namespace
 
 XDisplay::XDisplay() {
     static std::once_flag handlerSet;
-    std::call_once(handlerSet, [] { XSetErrorHandler(ignoreXError); });
+    std::call_once(handlerSet, [] { g_previous = XSetErrorHandler(onXError); });
     m_display = XOpenDisplay(nullptr);
+    if (m_display != nullptr) {
+        const std::lock_guard lock(g_ownersMutex);
+        g_owners.push_back(m_display);
+    }
 }
 
 XDisplay::~XDisplay() {
     if (m_display != nullptr) {
+        {
+            const std::lock_guard lock(g_ownersMutex);
+            g_owners.erase(std::remove(g_owners.begin(), g_owners.end(), m_display), g_owners.end());
+        }
         XCloseDisplay(m_display);
     }
 }

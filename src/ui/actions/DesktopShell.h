@@ -2,6 +2,8 @@
 
 #include "platform/Shell.h"
 #include "platform/WindowArranger.h"
+#include "ui/actions/RunDialog.h"
+#include "ui/actions/ShutdownDialog.h"
 
 #include <QDBusConnection>
 #include <QPointer>
@@ -15,8 +17,6 @@ class QWidget;
 namespace qs::ui {
 
 class PowerControl;
-class RunDialog;
-class ShutdownDialog;
 
 // The shell services of the built-in commands: opening, window arrangement (handed to the
 // desktop back-end), and the program's own shut-down and Run dialogs.

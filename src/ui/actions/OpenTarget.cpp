@@ -16,7 +16,7 @@ OpenTarget ResolveOpenTarget(const QString& payload) {
     // A scheme of two letters or more ("C:" alone is a drive letter, not a URL).
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
     if (scheme.match(payload).hasMatch()) {
-        const QUrl url(payload, QUrl::StrictMode);
+        const QUrl url(payload, QUrl::TolerantMode);
         if (!url.isValid()) {
             t.error = QStringLiteral("Adresse invalide : « %1 ».").arg(payload);
             return t;
