@@ -8,6 +8,7 @@
 #include "ui/mainwindow/QS.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSessionManager>
 #include <QSocketNotifier>
 
@@ -98,6 +99,18 @@ int main(int argc, char* argv[]) {
             window.Form_UnloadForced();
         }
     });
+
+    // Desktop tests follow the status line through this file (one line per change).
+    const QString statusLog = qEnvironmentVariable("QS_STATUS_LOG");
+    if (!statusLog.isEmpty()) {
+        QObject::connect(&window, &qs::ui::QS::statusChanged, &window, [statusLog](const QString& text) {
+            QFile f(statusLog);
+            if (f.open(QIODevice::Append | QIODevice::Text)) {
+                QString line = text;
+                f.write(line.replace(QLatin1Char('\n'), QLatin1String(" / ")).toUtf8() + "\n");
+            }
+        });
+    }
 
     window.Form_Load();
     // No notification-area icon yet: the window stays in sight, or it could not come back.

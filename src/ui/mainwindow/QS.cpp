@@ -311,6 +311,7 @@ void QS::setInfo(const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lblinfo->setText(shown);
+    emit statusChanged(shown);
 }
 
 void QS::setInfoColour(std::int32_t colour) {

@@ -119,6 +119,10 @@ public:
     std::array<ShapeControl*, 8> Shape3{};
     QTimer* TimerInfo = nullptr;
 
+signals:
+    // The status line changed (line breaks as "\n").
+    void statusChanged(const QString& text);
+
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
