@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
@@ -38,7 +39,7 @@ PatronListView::PatronListView(QWidget* parent) : QWidget(parent), m_model(0, 3)
     m_details->setItemsExpandable(false);
     m_details->setIconSize(QSize(kSmallIcon, kSmallIcon));
     m_details->header()->setStretchLastSection(true);
-    m_details->setColumnWidth(0, 110);
+    m_details->setColumnWidth(0, 100);
     m_details->setColumnWidth(1, 110);
 
     for (QAbstractItemView* v :
@@ -193,7 +194,15 @@ void PatronListView::applyDecorations() {
     const int role = m_mode == ListViewMode::LargeIcons ? kLargeRole : kSmallRole;
     for (int r = 0; r < m_model.rowCount(); ++r) {
         QStandardItem* it = m_model.item(r, 0);
-        it->setData(it->data(role), Qt::DecorationRole);
+        const QPixmap pm = it->data(role).value<QPixmap>();
+        if (pm.isNull()) {
+            it->setData(QVariant(), Qt::DecorationRole);
+            continue;
+        }
+        // A selected patron keeps its own drawing, untinted; the name shows the selection.
+        QIcon icon(pm);
+        icon.addPixmap(pm, QIcon::Selected);
+        it->setData(icon, Qt::DecorationRole);
     }
 }
 

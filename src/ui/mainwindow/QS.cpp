@@ -247,7 +247,9 @@ void QS::connectControls() {
 
 void QS::applyFontNames(const QString& family) {
     m_fontFamily = family;
-    const QFont small(family, 8);
+    // Small enough for two status lines in lblinfo and one line in the bars.
+    QFont small(family);
+    small.setPointSizeF(7.0);
     QFont panel(family);
     panel.setPointSizeF(8.25);
     setFont(small);

@@ -96,8 +96,13 @@ exit_x=${bouton_x[4]} exit_y=${bouton_y[4]}
 
 case "$scenario" in
 modes)
+    # Three patrons to look at: a diagonal, a vee and a flat line.
+    mkdir -p "$(dirname "$patrons")"
+    printf '[DIAG]\r\nInd=3\r\nX=.0.32.64\r\nY=.0.24.48\r\nActionassoci\xe9=T:diagonale\r\n' >"$patrons"
+    printf '[VEE]\r\nInd=3\r\nX=.0.32.64\r\nY=.0.48.0\r\nActionassoci\xe9=C:Copier\r\n' >>"$patrons"
+    printf '[PLAT]\r\nInd=2\r\nX=.0.64\r\nY=.20.20\r\nActionassoci\xe9=\r\n' >>"$patrons"
     start_app
-    grep -q "Prêt\|^$" "$QS_STATUS_LOG" || true
+    grep -q '^Patron\|^$' "$QS_STATUS_LOG" || true
     for i in 0 1 2 3; do
         click_twips "${bouton_x[$i]}" "${bouton_y[$i]}"
         shot "mode$i"
@@ -106,6 +111,7 @@ modes)
     wait_exit
     [ -s "$patrons" ] || fail "leaving did not write the patron file"
     grep -q '^\[Pos\]' "$patrons" || fail "no window position in the patron file"
+    grep -q 'T:diagonale' "$patrons" || fail "the patrons were not written back"
     ;;
 gesture)
     start_app

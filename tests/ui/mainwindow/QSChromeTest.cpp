@@ -6,6 +6,7 @@
 #include "ui/widgets/Twips.h"
 
 #include <QAbstractItemView>
+#include <QIcon>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -54,8 +55,8 @@ TEST_F(Chrome, DisplayButtonsSwitchTheListAndTheThumbs) {
         EXPECT_EQ(w->ScrollY->isVisibleTo(w.get()), !c.scrollX);
         EXPECT_EQ(w->LV->itemCount(), 3);
         EXPECT_EQ(w->LV->selectedIndex(), 2) << "the picked patron is selected again";
-        const auto icon = w->LV->activeView()->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
-        EXPECT_EQ(icon.size(), c.icon);
+        const auto icon = w->LV->activeView()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+        EXPECT_EQ(icon.availableSizes().value(0), c.icon);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ui/mainwindow/Controls.h"
 
 #include <QAbstractItemView>
+#include <QIcon>
 #include <QCoreApplication>
 
 #include <fstream>
@@ -152,7 +153,8 @@ TEST_F(Commands, SaveAfterADeleteReusesTheEmptiedSlotWithItsOwnThumbnail) {
     EXPECT_EQ(ui::slotAt(w->table(), 0).name, "NEUF");
     EXPECT_EQ(w->table().PatronCount, 3);
     EXPECT_EQ(w->LV->itemText(1), QStringLiteral("NEUF"));
-    const QImage shown = w->LV->activeView()->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    const auto icon = w->LV->activeView()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+    const QImage shown = icon.pixmap(icon.availableSizes().value(0)).toImage();
     EXPECT_EQ(shown, w->LV->ImLst_Vig().back().toImage());
 }
 
