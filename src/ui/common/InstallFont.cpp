@@ -13,7 +13,7 @@ QString InstallFont(Dialogs& dialogs, const QString& folder) {
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
         dialogs.messageBox("Police non charger", "QS Erreur:", mb::kOkError);
-        return QString::fromLatin1(kFontFamily);
+        return {};
     }
     return families.first();
 }

@@ -12,8 +12,8 @@ inline constexpr const char* kFontFileName = "OCRAEXT.TTF";
 inline constexpr const char* kFontFamily = "OCR A Extended";
 
 // Adds folder/OCRAEXT.TTF to the application's fonts and returns the family the file declares.
-// A missing or unusable file is told through dialogs ("Police non charger") and the name
-// "OCR A Extended" is returned, so the controls still ask for it.
+// A missing or unusable file is told through dialogs ("Police non charger") and an empty text
+// is returned.
 QString InstallFont(Dialogs& dialogs, const QString& folder);
 
 } // namespace qs::ui

@@ -3,8 +3,10 @@
 #include "ui/library/PatronSlots.h"
 #include "core/recognition/Drawing.h"
 #include "platform/HookLibrary.h"
+#include "ui/editor/ActionsHost.h"
 #include "ui/library/StateIcons.h"
 #include "ui/mainwindow/QsSeams.h"
+#include "ui/shell/TrayHost.h"
 
 #include <QPixmap>
 #include <QTimer>
@@ -30,7 +32,7 @@ class ShapeControl;
 
 // The main window: patron list, thumbnail, bars with their buttons, status line. It receives
 // the capture library's notifications and owns the patron table for the whole run.
-class QS final : public QWidget, public HookSink {
+class QS final : public QWidget, public HookSink, public TrayHost, public ActionsHost {
     Q_OBJECT
 public:
     explicit QS(QsServices services, QsShellSeams shell = {}, QsEffectSeams effects = {}, QWidget* parent = nullptr);
@@ -48,13 +50,13 @@ public:
     // Fetches the last stroke into the Drawing, plots it raw into PicIco and counts it in lblRes.
     void lire_info_dll();
     // Repaints every control in the colour, then the two bars' gradients in ThemeColour.
-    void coloriser(std::int32_t& Color);
+    void coloriser(std::int32_t& Color) override;
     void ListViewScroll(PatronListView& lvw, int dx, int dy);
 
     // Patron operations of the window.
     void SavePatron();
     void DeletePatron(const std::string& name);
-    void FillThumbnailList();
+    void FillThumbnailList() override;
     void FillIconList();
     void ShowPatronThumbnail();
     // Copies the list's actions into the table and rewrites the patron file with the window's
@@ -62,7 +64,7 @@ public:
     bool WritePatronFile();
 
     // What the other windows read and change.
-    PatronListAccess& patronList();
+    PatronListAccess& patronList() override;
     PatronListView& listView() { return *LV; }
     PatronTable& table() { return m_table; }
     Drawing& drawing() { return m_drawing; }
@@ -85,6 +87,19 @@ public:
 
     // A message of the action dispatcher for the user, in the status line.
     void report(const std::string& message);
+
+    // What the tray menu and the Actions window ask of the main window.
+    bool isMainWindowVisible() const override { return isVisible(); }
+    void showMainWindow() override;
+    void showCaptureIcon(bool running) override;
+    std::int32_t themeColour() const override { return m_themeColour; }
+    void setThemeColour(std::int32_t colour) override { m_themeColour = colour; }
+    void unloadActions() override;
+    void unloadMainWindow() override { close(); }
+    PatronTable& patronTable() override { return m_table; }
+    QRect mainWindowGeometry() const override { return frameGeometry(); }
+    QString displayFontFamily() const override { return m_fontLoaded ? m_fontFamily : QString(); }
+    void setStatusText(const QString& text) override { setInfo(text); }
 
     // Capture notifications (UI thread).
     void hookKeyDown(int keyCode) override;
@@ -185,6 +200,7 @@ private:
     int m_scrollXLeft = 2405;
     int m_scrollYTop = 1560;
     QString m_fontFamily;
+    bool m_fontLoaded = false;
     std::vector<std::string> m_startupProblems;
     std::vector<QWidget*> m_colourOrder;
 };

@@ -85,9 +85,7 @@ void QS::Bouton_Click(int Index) {
         break;
     }
     case 4:
-        if (m_shell.closeActionsWindow) {
-            m_shell.closeActionsWindow();
-        }
+        unloadActions();
         close();
         return;
     case 5:
@@ -146,6 +144,16 @@ void QS::Bouton_Click(int Index) {
         return;
     }
     commonTail();
+}
+
+void QS::showMainWindow() {
+    m_shell.showAnimated(*this, 0);
+}
+
+void QS::unloadActions() {
+    if (m_shell.closeActionsWindow) {
+        m_shell.closeActionsWindow();
+    }
 }
 
 void QS::commonTail() {

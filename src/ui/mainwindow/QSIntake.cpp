@@ -83,6 +83,13 @@ void QS::hookKeyUp(int keyCode) {
     }
 }
 
+void QS::showCaptureIcon(bool running) {
+    setStateIcon(running ? StateIcon::On : StateIcon::Off);
+    if (running && m_shell.captureResumed) {
+        m_shell.captureResumed();
+    }
+}
+
 void QS::report(const std::string& message) {
     setInfo(QString::fromStdString(message));
 }
@@ -103,14 +110,14 @@ void QS::normaliseIntoPicIco() {
 
 void QS::suspendCapture() {
     m_services.hook.DLL_STOP(1);
-    setStateIcon(StateIcon::Off);
+    showCaptureIcon(false);
     update();
     QCoreApplication::processEvents();
 }
 
 void QS::resumeCapture() {
     m_services.hook.DLL_STOP(0);
-    setStateIcon(StateIcon::On);
+    showCaptureIcon(true);
     update();
     QCoreApplication::processEvents();
 }

@@ -34,7 +34,10 @@ std::optional<int> edgeInPixels(const std::optional<std::string>& text) {
 } // namespace
 
 void QS::installFont() {
-    applyFontNames(InstallFont(m_services.dialogs, m_services.fontFolder));
+    const QString family = InstallFont(m_services.dialogs, m_services.fontFolder);
+    m_fontLoaded = !family.isEmpty();
+    // Without the file the controls still ask for the typeface by its name.
+    applyFontNames(m_fontLoaded ? family : QString::fromLatin1(kFontFamily));
 }
 
 void QS::Form_Load() {

@@ -34,8 +34,11 @@ struct QsShellSeams {
     // Cls_Systray.Icon: called right after the window's own icon was set to "On" or "Off"
     // (QS::windowIcon()). Stand-in: nothing.
     std::function<void(QS&)> setTrayIcon;
-    // The check mark of mnuPause. Stand-in: QS::setPausedStandIn().
+    // The check mark of mnuPause (Menu::pauseChecked). Stand-in: QS::setPausedStandIn().
     std::function<bool()> isPaused;
+    // Capture was resumed by Ctrl's release: the mark of mnuPause follows (Menu::captureResumed).
+    // Stand-in: nothing.
+    std::function<void()> captureResumed;
     // mnuMenu as a modal pop-up at a screen point. Stand-in: nothing.
     std::function<void(QPoint screenPos)> popupTrayMenu;
     // Qs_AnimateWindow_Voir(duration; 0 means 500) and Qs_AnimateWindow_Cacher (300 ms).

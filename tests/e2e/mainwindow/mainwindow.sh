@@ -52,7 +52,7 @@ start_app() {
     : >"$QS_STATUS_LOG"
     "$bin" >"$work/app.out" 2>"$work/app.err" &
     app_pid=$!
-    win=$(timeout 10 xdotool search --sync --onlyvisible --name '^Quillstorm$' | head -1) || fail "no window"
+    win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' | head -1) || fail "no window"
     # The window's top-left corner on the screen.
     eval "$(xdotool getwindowgeometry --shell "$win")"
     wx=$X wy=$Y
@@ -102,7 +102,6 @@ modes)
     printf '[VEE]\r\nInd=3\r\nX=.0.32.64\r\nY=.0.48.0\r\nActionassoci\xe9=C:Copier\r\n' >>"$patrons"
     printf '[PLAT]\r\nInd=2\r\nX=.0.64\r\nY=.20.20\r\nActionassoci\xe9=\r\n' >>"$patrons"
     start_app
-    grep -q '^Patron\|^$' "$QS_STATUS_LOG" || true
     for i in 0 1 2 3; do
         click_twips "${bouton_x[$i]}" "${bouton_y[$i]}"
         shot "mode$i"

@@ -32,7 +32,7 @@ TEST(InstallFont, MissingOrBrokenFileIsTold) {
             f.write("not a font");
         }
         test::FakeDialogs dialogs;
-        EXPECT_EQ(InstallFont(dialogs, dir.path()), QStringLiteral("OCR A Extended"));
+        EXPECT_EQ(InstallFont(dialogs, dir.path()), QString());
         ASSERT_EQ(dialogs.asked.size(), 1U);
         EXPECT_EQ(dialogs.asked[0].text, "Police non charger");
         EXPECT_EQ(dialogs.asked[0].title, "QS Erreur:");

@@ -118,7 +118,7 @@ TEST_F(Intake, ShiftSuspendsCtrlReleaseResumesWithTheIcons) {
     hook.keyUp(hookkey::kCtrl);
     EXPECT_EQ(hook.transcript(), "DLL_STOP 1|DLL_STOP 0");
     EXPECT_EQ(w->stateIcon(), ui::StateIcon::On);
-    EXPECT_EQ(seamLog, "tray:Off|tray:On");
+    EXPECT_EQ(seamLog, "tray:Off|tray:On|pause:cleared");
     EXPECT_NE(w->ImageList132(ui::StateIcon::On).toImage(), w->ImageList132(ui::StateIcon::Off).toImage());
 }
 

@@ -26,6 +26,7 @@ TEST_F(Lifecycle, FirstStartWithoutAFile) {
     EXPECT_TRUE(w->LargeIconView());
     EXPECT_EQ(w->width(), 333);
     EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(w->displayFontFamily(), QStringLiteral("OCRA"));
 }
 
 TEST_F(Lifecycle, StartWithAFileTakesPositionAndPatrons) {
@@ -49,6 +50,7 @@ TEST_F(Lifecycle, MissingFontIsToldAtEachInstallation) {
         EXPECT_EQ(q.title, "QS Erreur:");
         EXPECT_EQ(q.style, mb::kOkError);
     }
+    EXPECT_EQ(w->displayFontFamily(), QString()) << "the Actions window then asks for the typeface by name";
 }
 
 TEST_F(Lifecycle, StartupProblemsAreShownOnceAfterStartUp) {

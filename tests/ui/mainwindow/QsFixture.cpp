@@ -111,6 +111,7 @@ ui::QS& QsFixture::make() {
     shell.deleteTrayIcon = [log] { log("tray:delete"); };
     shell.setTrayIcon = [log](ui::QS& q) { log(q.stateIcon() == ui::StateIcon::On ? "tray:On" : "tray:Off"); };
     shell.isPaused = [this] { return paused; };
+    shell.captureResumed = [log] { log("pause:cleared"); };
     shell.showAnimated = [log](ui::QS& q, int ms) {
         log("show:" + std::to_string(ms));
         q.show();
