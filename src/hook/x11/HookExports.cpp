@@ -33,7 +33,11 @@ void DLL_STOP(int32_t flag) {
 
 void ENVOIS_BUF_TMP(QsHookPoint* first, int32_t* count) {
     static_assert(sizeof(QsHookPoint) == sizeof(qs::hook::StrokePoint));
-    if (first == nullptr || count == nullptr) {
+    if (count == nullptr) {
+        return;
+    }
+    *count = 0;
+    if (first == nullptr) {
         return;
     }
     qs::hook::StrokePoint points[qs::hook::kMaxStrokePoints];

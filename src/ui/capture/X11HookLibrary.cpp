@@ -72,7 +72,9 @@ private:
 X11HookLibrary::X11HookLibrary(QString libraryPath, QObject* parent)
     : QObject(parent), m_path(libraryPath.isEmpty() ? defaultLibraryPath() : std::move(libraryPath)) {}
 
-X11HookLibrary::~X11HookLibrary() { EndHook(); }
+X11HookLibrary::~X11HookLibrary() {
+    EndHook();
+}
 
 QString X11HookLibrary::defaultLibraryPath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libQuillstorm.so"));
@@ -86,8 +88,8 @@ bool X11HookLibrary::load() {
     void* handle = dlopen(QFile::encodeName(m_path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();
-        m_error = "La bibliothèque de capture " + m_path.toStdString() + " ne se charge pas : " +
-                  (why != nullptr ? why : "raison inconnue") + ".";
+        m_error = "La bibliothèque de capture " + m_path.toStdString() +
+                  " ne se charge pas : " + (why != nullptr ? why : "raison inconnue") + ".";
         return false;
     }
     auto library = std::make_unique<Library>();

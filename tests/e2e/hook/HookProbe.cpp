@@ -48,9 +48,7 @@ public:
     }
     void hookFailed(const std::string& message) override { say("failed: " + message); }
 
-    static void say(const std::string& line) {
-        std::cout << line << std::endl;
-    }
+    static void say(const std::string& line) { std::cout << line << std::endl; }
 
 private:
     std::vector<qs::HookPoint> fetch() {

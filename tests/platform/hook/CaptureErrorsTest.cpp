@@ -26,8 +26,7 @@ std::string libraryError() {
 TEST(CaptureLibrary, WithoutAnXServerRefusesAndStaysUsable) {
     ASSERT_EQ(setenv("DISPLAY", ":31999", 1), 0);
     EXPECT_EQ(InitHook(0x400001), 0);
-    EXPECT_NE(libraryError().find("Aucun serveur X ne répond (DISPLAY=:31999)"), std::string::npos)
-        << libraryError();
+    EXPECT_NE(libraryError().find("Aucun serveur X ne répond (DISPLAY=:31999)"), std::string::npos) << libraryError();
 
     // Every other call is harmless before a successful start.
     DLL_STOP(1);
@@ -52,7 +51,9 @@ struct AdapterCase {
     const char* message;
 };
 
-void PrintTo(const AdapterCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const AdapterCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class AdapterRefuses : public ::testing::TestWithParam<AdapterCase> {};
 
@@ -69,12 +70,11 @@ TEST_P(AdapterRefuses, WithAClearMessage) {
     hook.EndHook();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AdapterRefuses,
-    ::testing::Values(AdapterCase{"missing", "/nonexistent/libQuillstorm.so", "ne se charge pas"},
-                      AdapterCase{"foreign", "libm.so.6", "n'est pas celle de Quillstorm"},
-                      // No Qt application on X11 in this test program.
-                      AdapterCase{"offX11", QS_HOOK_LIBRARY_PATH, "demande un bureau X11"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AdapterRefuses,
+                         ::testing::Values(AdapterCase{"missing", "/nonexistent/libQuillstorm.so", "ne se charge pas"},
+                                           AdapterCase{"foreign", "libm.so.6", "n'est pas celle de Quillstorm"},
+                                           // No Qt application on X11 in this test program.
+                                           AdapterCase{"offX11", QS_HOOK_LIBRARY_PATH, "demande un bureau X11"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -38,11 +38,15 @@ std::string run(const std::vector<std::string>& events) {
     return out;
 }
 
-void PrintTo(const RelayCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const RelayCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class Relay : public ::testing::TestWithParam<RelayCase> {};
 
-TEST_P(Relay, Notifications) { EXPECT_EQ(run(GetParam().events), GetParam().expected); }
+TEST_P(Relay, Notifications) {
+    EXPECT_EQ(run(GetParam().events), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Relay,

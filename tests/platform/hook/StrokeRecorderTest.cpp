@@ -13,7 +13,9 @@ struct HoldCase {
     bool stroke;
 };
 
-void PrintTo(const HoldCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const HoldCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class ClickOrStroke : public ::testing::TestWithParam<HoldCase> {};
 
@@ -31,11 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
     Holds, ClickOrStroke,
     ::testing::Values(HoldCase{"still", {}, false}, HoldCase{"tremble", {{101, 99}, {103, 102}, {100, 101}}, false},
                       HoldCase{"edgeOfRadius", {{104, 100}, {100, 96}}, false},
-                      HoldCase{"diagonalInside", {{103, 102}}, false},
-                      HoldCase{"justBeyond", {{105, 100}}, true}, HoldCase{"diagonalBeyond", {{104, 103}}, true},
+                      HoldCase{"diagonalInside", {{103, 102}}, false}, HoldCase{"justBeyond", {{105, 100}}, true},
+                      HoldCase{"diagonalBeyond", {{104, 103}}, true},
                       // Away and back again still drew something.
-                      HoldCase{"outAndBack", {{110, 100}, {100, 100}}, true},
-                      HoldCase{"negative", {{-20, -30}}, true}),
+                      HoldCase{"outAndBack", {{110, 100}, {100, 100}}, true}, HoldCase{"negative", {{-20, -30}}, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(StrokeRecorder, KeepsEveryPointOfAShortStroke) {
