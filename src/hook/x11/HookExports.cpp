@@ -54,6 +54,7 @@ void EndHook(void) {
 }
 
 int32_t QsHookLastError(char* buffer, int32_t size) {
+    const std::lock_guard lock(g_mutex);
     const std::string message = capture().error();
     if (buffer != nullptr && size > 0) {
         const auto n = std::min(message.size(), static_cast<std::size_t>(size - 1));

@@ -242,6 +242,26 @@ busy)
     xdotool mousemove 200 200 click 1 mousemove 220 230
     [ "$(xdotool getmouselocation | awk '{print $1 $2}')" = "x:220y:230" ] || fail "the pointer is stuck"
     ;;
+resume-busy)
+    # Another program takes the button while capture is suspended: resuming says so, and a
+    # later resume succeeds once the button is free again.
+    start_probe probe
+    expect_ready
+    echo "stop 1" >&7
+    wait_line "$work/probe.out" '^stopped 1' || fail "DLL_STOP(1) did not return"
+    start_witness --grab
+    grabber=${pids[-1]}
+    wait_line "$work/witness.out" '^grabbed' || fail "the other grabber did not start"
+    echo "stop 0" >&7
+    wait_line "$work/probe.out" '^failed: Un autre programme tient le bouton droit' || fail "no message on resume"
+    kill "$grabber"
+    wait "$grabber" 2>/dev/null || true
+    : >"$work/probe.out"
+    echo "stop 0" >&7
+    wait_line "$work/probe.out" '^stopped 0' || fail "DLL_STOP(0) did not return"
+    right_drag 300 300 30 5 5
+    expect_stroke 15
+    ;;
 lost)
     start_witness
     witness_ready
