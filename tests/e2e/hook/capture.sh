@@ -111,6 +111,15 @@ stroke | stroke-shown)
     [ "$first" = "300,300" ] || fail "first point $first, expected 300,300"
     [ "$last" = "500,420" ] || fail "last point $last, expected 500,420"
     ;;
+locks)
+    # Num Lock and Caps Lock add modifier bits to every press: capture must not depend on them.
+    start_probe probe
+    expect_ready
+    xdotool key Num_Lock key Caps_Lock
+    xset q | grep -q "Caps Lock: *on.*Num Lock: *on" || fail "the lock keys did not switch on"
+    right_drag 300 300 30 5 5
+    expect_stroke 15
+    ;;
 real)
     # Human strokes replayed move by move: the capture must report exactly the places the
     # pointer went through, in order (no event lost, none merged, the release not doubled).
