@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    // Test discovery runs the program without the test's environment: stay off any display.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+    // Widget tests never need a real display; test discovery runs them without ctest's environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);

@@ -14,15 +14,21 @@ inline constexpr int kSlotCount = 101; // slots 0..100
 inline constexpr int kSaveLimit = 100; // a save stores a patron only below this count
 inline constexpr std::string_view kEmptiedName = "-";
 
-// One stored gesture. x/y hold at least pointCount values (a saved patron holds all 501 of the
-// Drawing, a loaded one what the file listed). xText/yText keep the number texts as read from
-// the patron file so that a rewrite gives them back unchanged; they are empty for saved patrons.
+// One stored gesture. x/y normally hold at least pointCount values (a saved patron holds all 501
+// of the Drawing, a loaded one what the file listed, which may be more than 501 points); readers
+// use UsablePointCount so that a short list is never read past its end.
+// A rewrite gives back the number texts of a loaded patron unchanged: the load keeps each point
+// list whole as it stood in the file (xList/yList, e.g. ".0.12,5.64"). xText/yText, when they
+// hold at least pointCount texts, take precedence over the lists. All four are empty for a
+// saved patron, whose numbers are then written from x/y.
 struct Patron {
     std::string name; // "-" emptied, "" vacant
     std::vector<float> x;
     std::vector<float> y;
     std::vector<std::string> xText;
     std::vector<std::string> yText;
+    std::string xList;
+    std::string yList;
     std::int16_t pointCount = 0;
     std::string action; // the ActionString; empty when none
 
@@ -40,12 +46,15 @@ struct PatronTable {
 // made of blanks only keeps its last blank. Input and output are UTF-8.
 std::string MakePatronName(std::string_view answer);
 
-// The slot a new patron takes: the lowest emptied slot of the run, else the first vacant slot.
-// -1 when the table cannot take another patron.
+// The slot a new patron takes: the lowest emptied slot among 0..PatronCount-1, else slot
+// PatronCount (then emptied or vacant, never a live patron). -1 when PatronCount has reached the
+// save limit of 100.
 int ChooseSaveSlot(const PatronTable& table);
 
 // Stores a new patron from the Drawing into slot (copies all 501 values), action empty, and
-// counts it. Returns false (nothing changed) when the slot is out of range or holds a patron.
+// counts it. Returns false (nothing changed) when the slot is out of range, holds a patron, or is
+// a vacant slot beyond the first one (the used slots stay one run from slot 0), or when the name
+// is empty or "-".
 bool StorePatron(PatronTable& table, int slot, const std::string& name, const Drawing& drawing);
 
 // The first slot from 0 to lastSlot whose name equals name exactly; -1 when none.
@@ -54,5 +63,12 @@ int FindSlotByName(const PatronTable& table, std::string_view name, int lastSlot
 // Empties the first slot 0..99 named name: name "-", no points, count decremented, action kept.
 // Returns the slot, or -1 when no slot carries the name.
 int EmptyPatronSlot(PatronTable& table, std::string_view name);
+
+// pointCount held to 0 and to the values the patron really holds.
+int UsablePointCount(const Patron& patron);
+
+// Rounds the patron's points into buffer (the rest zeroed) for drawing; returns how many were
+// filled, at most 501 even for a loaded patron with more points.
+int FillPatronBuffer(const Patron& patron, PatronBuffer& buffer);
 
 } // namespace qs

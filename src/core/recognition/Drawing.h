@@ -32,7 +32,15 @@ public:
     virtual void dot(double x, double y, int size) = 0;
 };
 
-// Scales points 0..count-1 into the 64 x 48 box in place and reports each dot to sink (may be null).
+// The number of valid points: count held to 0..501, so that a corrupt count can never index
+// outside the arrays.
+int DrawingPointCount(const Drawing& drawing);
+
+// Scales points 0..count-1 into the 64 x 48 box in place and reports each dot to sink (may be
+// null): the thumbnail is erased first, even for an empty Drawing; the last point is 3 pixels
+// wide, the others 1. Bounds start at 2000 / 0 and move only when a point crosses them strictly;
+// an axis whose extent is under 10 is scaled against 1; an axis that would then be divided by 0
+// (its minimum is 1) maps every point to 0.
 void NormaliseDrawing(Drawing& drawing, DotSink* sink);
 // Zeroes all 501 x and y values; count is kept.
 void ClearDrawing(Drawing& drawing);

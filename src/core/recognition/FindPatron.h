@@ -16,12 +16,14 @@ struct MatchResult {
         Recognised,
     };
     Outcome outcome = Outcome::NoDrawing;
-    int slot = -1;         // the first slot 0..99 carrying the recognised name
+    int slot = -1;         // recognised: the first slot 0..99 carrying the name (else the patron's own slot)
     std::string name;      // the best patron's name ("" when there was no candidate)
     float error = 2000.0F; // the best mean distance, box units
 };
 
-// Compares the normalised Drawing with every stored patron and picks the best one.
+// Compares the normalised Drawing with every stored patron of at least two points, in whichever
+// slot it sits, and picks the lowest mean distance (strictly lower wins, so the lower slot keeps
+// ties). Recognised when that distance is strictly below 25.
 MatchResult FindPatron(const Drawing& drawing, const PatronTable& table);
 
 } // namespace qs

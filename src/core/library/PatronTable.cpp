@@ -1,0 +1,116 @@
+#include "core/library/PatronTable.h"
+
+#include "core/library/Utf8.h"
+#include "core/recognition/Rounding.h"
+
+#include <algorithm>
+
+namespace qs {
+
+std::string MakePatronName(std::string_view answer) {
+    std::string name = Utf8ToUpper(answer);
+    // At most length - 1 blanks become "_": every blank of an ordinary name, all but the last
+    // one of a name made of blanks only.
+    const std::size_t length = Utf8Length(name);
+    std::size_t left = length == 0 ? 0 : length - 1;
+    for (char& c : name) {
+        if (left == 0) {
+            break;
+        }
+        if (c == ' ') {
+            c = '_';
+            --left;
+        }
+    }
+    return name;
+}
+
+int ChooseSaveSlot(const PatronTable& table) {
+    if (table.PatronCount >= kSaveLimit) {
+        return -1;
+    }
+    const int count = table.PatronCount;
+    for (int s = 0; s < count; ++s) {
+        if (table.slots[static_cast<std::size_t>(s)].isEmptied()) {
+            return s;
+        }
+    }
+    // With no emptied slot below PatronCount, slots 0..PatronCount-1 are all stored, so slot
+    // PatronCount is emptied or vacant: never a live patron.
+    return count;
+}
+
+bool StorePatron(PatronTable& table, int slot, const std::string& name, const Drawing& drawing) {
+    if (slot < 0 || slot >= kSlotCount || name.empty() || name == kEmptiedName) {
+        return false;
+    }
+    Patron& patron = table.slots[static_cast<std::size_t>(slot)];
+    if (patron.isStored() || table.PatronCount >= kSlotCount) {
+        return false;
+    }
+    // A vacant slot is taken only at the end of the run, so that used slots stay one block.
+    if (patron.isVacant() && slot > 0 && table.slots[static_cast<std::size_t>(slot - 1)].isVacant()) {
+        return false;
+    }
+    patron.name = name;
+    patron.x.assign(drawing.x.begin(), drawing.x.end());
+    patron.y.assign(drawing.y.begin(), drawing.y.end());
+    patron.xText.clear();
+    patron.yText.clear();
+    patron.xList.clear();
+    patron.yList.clear();
+    patron.pointCount = static_cast<std::int16_t>(DrawingPointCount(drawing));
+    patron.action.clear();
+    ++table.PatronCount;
+    return true;
+}
+
+int FindSlotByName(const PatronTable& table, std::string_view name, int lastSlot) {
+    const int last = std::min(lastSlot, kSlotCount - 1);
+    for (int s = 0; s <= last; ++s) {
+        if (table.slots[static_cast<std::size_t>(s)].name == name) {
+            return s;
+        }
+    }
+    return -1;
+}
+
+int EmptyPatronSlot(PatronTable& table, std::string_view name) {
+    const int s = FindSlotByName(table, name);
+    if (s < 0) {
+        return -1;
+    }
+    if (table.PatronCount > 0) {
+        --table.PatronCount;
+    }
+    Patron& patron = table.slots[static_cast<std::size_t>(s)];
+    patron.name = std::string(kEmptiedName);
+    patron.pointCount = 0;
+    patron.x.clear();
+    patron.y.clear();
+    patron.xText.clear();
+    patron.yText.clear();
+    patron.xList.clear();
+    patron.yList.clear();
+    return s;
+}
+
+int UsablePointCount(const Patron& patron) {
+    const std::size_t held = std::min(patron.x.size(), patron.y.size());
+    const int count = std::max(0, static_cast<int>(patron.pointCount));
+    return static_cast<int>(std::min(static_cast<std::size_t>(count), held));
+}
+
+int FillPatronBuffer(const Patron& patron, PatronBuffer& buffer) {
+    buffer.x.fill(0);
+    buffer.y.fill(0);
+    const int n = std::min(UsablePointCount(patron), kMaxPoints);
+    for (int k = 0; k < n; ++k) {
+        const auto u = static_cast<std::size_t>(k);
+        buffer.x[u] = nearest(static_cast<double>(patron.x[u]));
+        buffer.y[u] = nearest(static_cast<double>(patron.y[u]));
+    }
+    return n;
+}
+
+} // namespace qs

@@ -1,0 +1,193 @@
+#include "core/recognition/FindPatron.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Points = std::vector<std::pair<float, float>>;
+using Outcome = qs::MatchResult::Outcome;
+
+qs::Drawing makeDrawing(const Points& points) {
+    qs::Drawing d;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        d.x[i] = points[i].first;
+        d.y[i] = points[i].second;
+    }
+    d.count = static_cast<std::int16_t>(points.size());
+    return d;
+}
+
+void put(qs::PatronTable& table, int slot, const std::string& name, const Points& points) {
+    qs::Patron& p = table.slots[static_cast<std::size_t>(slot)];
+    p.name = name;
+    p.x.clear();
+    p.y.clear();
+    for (const auto& [x, y] : points) {
+        p.x.push_back(x);
+        p.y.push_back(y);
+    }
+    p.pointCount = static_cast<std::int16_t>(points.size());
+    if (p.isStored()) {
+        ++table.PatronCount;
+    }
+}
+
+const Points kLine = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
+const Points kFar = {{0, 0}, {0, 40}, {0, 80}, {0, 120}};
+
+TEST(FindPatron, PicksTheBestPatronWithTheExactRules) {
+    struct Case {
+        const char* what;
+        Points drawing;
+        std::vector<std::tuple<int, std::string, Points>> slots;
+        int patronCount; // -1: as counted from the stored slots
+        Outcome outcome;
+        int slot;
+        std::string name;
+        float error;
+    };
+    const float farError = static_cast<float>((std::sqrt(1700.0) + std::sqrt(6800.0) + std::sqrt(15300.0)) / 3);
+    const std::vector<Case> cases = {
+        {"no stored patron", kLine, {}, -1, Outcome::NotRecognised, -1, "", 2000.0F},
+        {"identical points", kLine, {{0, "LIGNE", kLine}}, -1, Outcome::Recognised, 0, "LIGNE", 0.0F},
+        {"error of exactly 25 is not recognised",
+         {{0, 0}, {0, 0}},
+         {{0, "A", {{0, 0}, {25, 0}}}},
+         -1,
+         Outcome::NotRecognised,
+         -1,
+         "A",
+         25.0F},
+        {"error just below 25 is recognised",
+         {{0, 0}, {0.01F, 0}},
+         {{0, "A", {{0, 0}, {25, 0}}}},
+         -1,
+         Outcome::Recognised,
+         0,
+         "A",
+         static_cast<float>(25.0 - static_cast<double>(0.01F))},
+        {"equal errors: the lower slot wins",
+         kLine,
+         {{0, "BAS", kLine}, {1, "HAUT", kLine}},
+         -1,
+         Outcome::Recognised,
+         0,
+         "BAS",
+         0.0F},
+        {"the patron is laid onto the first point of the stroke",
+         {{5, 7}, {15, 7}, {25, 7}, {35, 7}},
+         {{0, "LIGNE", kLine}},
+         -1,
+         Outcome::Recognised,
+         0,
+         "LIGNE",
+         0.0F},
+        {"patron points round half to even",
+         {{0, 0}, {2, 0}},
+         {{0, "P", {{0, 0}, {2.5F, 0}}}},
+         -1,
+         Outcome::Recognised,
+         0,
+         "P",
+         0.0F},
+        {"index mapping rounds half to even (k=1 of 3 against 6 points takes index 2)",
+         {{0, 0}, {99, 99}, {10, 0}, {99, 99}, {99, 99}, {20, 0}},
+         {{0, "P", {{0, 0}, {10, 0}, {20, 0}}}},
+         -1,
+         Outcome::Recognised,
+         0,
+         "P",
+         0.0F},
+        {"a one-point drawing is compared with its single point",
+         {{0, 0}},
+         {{0, "P", {{0, 0}, {3, 4}, {6, 8}}}},
+         -1,
+         Outcome::Recognised,
+         0,
+         "P",
+         7.5F},
+        {"an emptied slot 0 does not block recognition",
+         kLine,
+         {{0, "-", {}}, {1, "LIGNE", kLine}},
+         -1,
+         Outcome::Recognised,
+         1,
+         "LIGNE",
+         0.0F},
+        {"live patrons above emptied slots are searched",
+         kLine,
+         {{0, "-", {}}, {1, "-", {}}, {2, "LIGNE", kLine}},
+         1,
+         Outcome::Recognised,
+         2,
+         "LIGNE",
+         0.0F},
+        {"a one-point patron takes no part",
+         kLine,
+         {{0, "POINT", {{0, 0}}}},
+         -1,
+         Outcome::NotRecognised,
+         -1,
+         "",
+         2000.0F},
+        {"far patron is not recognised", kLine, {{0, "LOIN", kFar}}, -1, Outcome::NotRecognised, -1, "LOIN", farError},
+        {"duplicate names: the first slot carrying the name answers",
+         kLine,
+         {{0, "A", kFar}, {1, "A", kLine}},
+         -1,
+         Outcome::Recognised,
+         0,
+         "A",
+         0.0F},
+    };
+    for (const auto& c : cases) {
+        qs::PatronTable table;
+        for (const auto& [slot, name, points] : c.slots) {
+            put(table, slot, name, points);
+        }
+        if (c.patronCount >= 0) {
+            table.PatronCount = static_cast<std::uint8_t>(c.patronCount);
+        }
+        const qs::MatchResult r = qs::FindPatron(makeDrawing(c.drawing), table);
+        EXPECT_EQ(r.outcome, c.outcome) << c.what;
+        EXPECT_EQ(r.slot, c.slot) << c.what;
+        EXPECT_EQ(r.name, c.name) << c.what;
+        EXPECT_FLOAT_EQ(r.error, c.error) << c.what;
+    }
+}
+
+TEST(FindPatron, EmptyDrawingRunsNothing) {
+    qs::PatronTable table;
+    put(table, 0, "LIGNE", kLine);
+    EXPECT_EQ(qs::FindPatron(makeDrawing({}), table).outcome, Outcome::NoDrawing);
+}
+
+TEST(FindPatron, OddPatronsStayInsideTheirValues) {
+    qs::PatronTable table;
+    // A point count larger than the values held, and a loaded patron of more than 501 points.
+    put(table, 0, "COURT", kLine);
+    table.slots[0].pointCount = 400;
+    Points many;
+    for (int i = 0; i < 3000; ++i) {
+        many.emplace_back(static_cast<float>(i % 64), 0.0F);
+    }
+    put(table, 1, "LONG", many);
+    const qs::MatchResult r = qs::FindPatron(makeDrawing(kLine), table);
+    EXPECT_EQ(r.outcome, Outcome::Recognised);
+    EXPECT_EQ(r.name, "COURT");
+
+    // The 101st patron of a loaded file answers for itself when no lower slot carries its name.
+    qs::PatronTable full;
+    for (int s = 0; s < qs::kSlotCount - 1; ++s) {
+        put(full, s, "F" + std::to_string(s), kFar);
+    }
+    put(full, 100, "DERNIER", kLine);
+    const qs::MatchResult last = qs::FindPatron(makeDrawing(kLine), full);
+    EXPECT_EQ(last.outcome, Outcome::Recognised);
+    EXPECT_EQ(last.slot, 100);
+}
+
+} // namespace
