@@ -3,6 +3,8 @@
 #include "core/library/Utf8.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace qs {
 
@@ -35,6 +37,18 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     out.reserve(bytes.size() + bytes.size() / 8);
     std::size_t run = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
+        // Plain ASCII, by far the most of a patron file, is passed over eight bytes at a time.
+        while (i + 8 <= bytes.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            i += 8;
+        }
+        if (i >= bytes.size()) {
+            break;
+        }
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80U) {
             continue;

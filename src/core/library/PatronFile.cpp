@@ -5,6 +5,7 @@
 #include "core/library/Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +32,9 @@ std::string guillemets(std::string_view s) {
     return "« " + std::string(s) + " »";
 }
 
+constexpr std::array<double, 16> kPow10 = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // One point list of the file (".0.12,5.64"): the SplitValues walk with separator "." and skip 1,
 // done in place. texts are only gathered when asked, for lists not in the usual form.
 struct PointList {
@@ -45,32 +49,71 @@ PointList readPointList(std::string_view s, std::vector<float>& values, std::vec
     if (s.empty()) {
         return list;
     }
-    list.usualForm = s.front() == '.' && s.back() != '.';
+    const bool blanks = s.find(' ') != std::string_view::npos;
+    list.usualForm = s.front() == '.' && s.back() != '.' && !blanks;
     std::size_t start = 0;
     DecodeUtf8(s, start); // skip 1
-    const auto store = [&](std::string_view piece) {
-        const std::optional<double> v = ParseNumberText(piece);
-        if (!v) {
-            ++list.notNumbers;
-        }
+    values.reserve(s.size() / 4 + 1);
+    const auto store = [&](std::string_view piece, std::optional<double> v) {
+        list.notNumbers += v ? 0 : 1;
         values.push_back(static_cast<float>(v.value_or(0.0)));
         if (texts != nullptr) {
             texts->emplace_back(piece);
         }
-        ++list.pieces;
     };
-    values.reserve(s.size() / 4);
-    for (std::size_t i = start; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '.' || c == ' ') {
-            list.usualForm = list.usualForm && c == '.';
-            store(s.substr(start, i - start));
-            start = i + 1;
+    if (blanks) {
+        for (std::size_t i = start; i < s.size(); ++i) {
+            if (s[i] == '.' || s[i] == ' ') {
+                const std::string_view piece = s.substr(start, i - start);
+                store(piece, ParseNumberText(piece));
+                start = i + 1;
+            }
         }
+        if (start < s.size()) {
+            const std::string_view piece = s.substr(start);
+            store(piece, ParseNumberText(piece));
+        }
+        list.pieces = static_cast<int>(values.size());
+        return list;
     }
-    if (start < s.size()) {
-        store(s.substr(start));
+    // Split and read in one pass: the usual texts ("-12,5") are read as they go by, any other
+    // piece by ParseNumberText.
+    const char* p = s.data() + start;
+    const char* const end = s.data() + s.size();
+    while (p < end) {
+        const char* q = p;
+        const bool negative = *q == '-';
+        q += negative ? 1 : 0;
+        std::uint64_t m = 0;
+        int digits = 0;
+        int frac = -1;
+        bool usual = true;
+        for (; q < end && *q != '.'; ++q) {
+            const auto d = static_cast<unsigned>(*q - '0');
+            if (d < 10U) {
+                m = m * 10U + d;
+                ++digits;
+                frac += frac >= 0 ? 1 : 0;
+            } else if (*q == ',' && frac < 0) {
+                frac = 0;
+            } else {
+                usual = false;
+            }
+        }
+        const std::string_view piece(p, static_cast<std::size_t>(q - p));
+        if (usual && digits > 0 && digits <= 15) {
+            // Both operands exact: one correctly rounded division.
+            const double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(frac < 0 ? 0 : frac)];
+            store(piece, negative ? -v : v);
+        } else {
+            store(piece, ParseNumberText(piece));
+        }
+        if (q == end) {
+            break;
+        }
+        p = q + 1;
     }
+    list.pieces = static_cast<int>(values.size());
     return list;
 }
 
@@ -146,7 +189,7 @@ void loadPatron(ProfileFile& profile, std::size_t index, Patron& p, std::vector<
     const auto keep = [count](std::string&& raw, const PointList& list, std::string& whole,
                               std::vector<std::string>& texts) {
         if (list.usualForm) {
-            whole = firstPieces(std::move(raw), count);
+            whole = list.pieces == count ? std::move(raw) : firstPieces(std::move(raw), count);
         } else {
             std::vector<float> ignored;
             readPointList(raw, ignored, &texts);

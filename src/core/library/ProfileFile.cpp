@@ -145,9 +145,10 @@ ProfileFile ProfileFile::parse(std::string_view text) {
     ProfileFile profile;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) {
-            end = text.size();
+        std::size_t end = text.find('\n', pos);
+        end = end == std::string_view::npos ? text.size() : end;
+        if (const std::size_t cr = text.substr(pos, end - pos).find('\r'); cr != std::string_view::npos) {
+            end = pos + cr;
         }
         const std::string_view line = text.substr(pos, end - pos);
         pos = end;
