@@ -5,9 +5,12 @@
 #include "platform/KeySender.h"
 #include "platform/Shell.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qs {
 
@@ -31,10 +34,18 @@ public:
     void RunAction(const std::string& action, const Patron* slotPatron);
 
     bool DesktopShown() const { return m_desktopShown; }
-    // The diagnostic lines of the last call (the hidden Text1 box).
+    // The diagnostic lines of the last call (the hidden Text1 box): "fenetreDLL:", "QS:",
+    // "PPdc:", "PPfp:" and, unless the pointer was over the main window, "fenetre parent:".
     const std::string& Text1() const { return m_text1; }
 
 private:
+    WindowId topLevelOf(WindowId w);
+    void open(std::string_view payload);
+    void runCommand(std::string_view name, WindowId target);
+    void keys(std::initializer_list<std::pair<std::uint16_t, std::uint32_t>> events);
+    void chord(std::uint16_t letter);
+    void report(const std::string& message);
+
     Desktop& m_desktop;
     KeySender& m_keys;
     Shell& m_shell;

@@ -1,0 +1,222 @@
+#include "core/actions/ActionDispatcher.h"
+
+#include "core/actions/KeyboardLocks.h"
+#include "core/actions/KeystrokeNotation.h"
+#include "core/recognition/Rounding.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qs {
+namespace {
+
+// A broken window tree (a cycle reported by a confused desktop) must not hang the dispatcher.
+constexpr int kMaxParentSteps = 64;
+
+constexpr std::uint32_t kDown = keyflag::kDown;
+constexpr std::uint32_t kUp = keyflag::kUp;
+constexpr std::uint32_t kExtDown = keyflag::kExtended;
+constexpr std::uint32_t kExtUp = keyflag::kExtended | keyflag::kUp;
+
+enum class Command {
+    Couper,
+    Copier,
+    Coller,
+    Tout,
+    Agrandir,
+    Diminuer,
+    Bureau,
+    Fermer,
+    Precedent,
+    Suivant,
+    Session,
+    Fin,
+    Executer,
+    Cascade,
+    Horizontal,
+    Vertical,
+    QuillStorm,
+    None,
+};
+
+struct CommandName {
+    std::string_view name;
+    Command command;
+};
+
+constexpr std::array kCommands{
+    CommandName{"Couper", Command::Couper},          CommandName{"Copier", Command::Copier},
+    CommandName{"Coller", Command::Coller},          CommandName{"Tout", Command::Tout},
+    CommandName{"Agrandir", Command::Agrandir},      CommandName{"Diminuer", Command::Diminuer},
+    CommandName{"Bureau", Command::Bureau},          CommandName{"Fermer", Command::Fermer},
+    CommandName{"Précédent", Command::Precedent},    CommandName{"Suivant", Command::Suivant},
+    CommandName{"Session", Command::Session},        CommandName{"Fin", Command::Fin},
+    CommandName{"Exécuter", Command::Executer},      CommandName{"Cascade", Command::Cascade},
+    CommandName{"Horizontal", Command::Horizontal},  CommandName{"Vertical", Command::Vertical},
+    CommandName{"Quill-Storm", Command::QuillStorm},
+};
+
+Command commandByName(std::string_view name) {
+    for (const CommandName& c : kCommands) {
+        if (c.name == name) {
+            return c.command;
+        }
+    }
+    return Command::None;
+}
+
+} // namespace
+
+ActionDispatcher::ActionDispatcher(Desktop& desktop, KeySender& keys, Shell& shell, Callbacks callbacks)
+    : m_desktop(desktop), m_keys(keys), m_shell(shell), m_callbacks(std::move(callbacks)) {}
+
+WindowId ActionDispatcher::topLevelOf(WindowId w) {
+    for (int i = 0; i < kMaxParentSteps && w != 0; ++i) {
+        const WindowId parent = m_desktop.parentOf(w);
+        if (parent == 0 || parent == w) {
+            break;
+        }
+        w = parent;
+    }
+    return w;
+}
+
+void ActionDispatcher::RunAction(const std::string& action, const Patron* slotPatron) {
+    // The log keeps the window ids of the last call: where the stroke began, our own window,
+    // and the window under the pointer now.
+    WindowId strokeWindow = 0;
+    if (slotPatron != nullptr && !slotPatron->x.empty() && !slotPatron->y.empty()) {
+        strokeWindow = m_desktop.windowAt({nearest(slotPatron->x[0]), nearest(slotPatron->y[0])});
+    }
+    m_text1 = "fenetreDLL:" + std::to_string(strokeWindow) + "\r\n";
+    m_text1 += "QS:" + std::to_string(m_mainWindow) + "\r\n";
+    m_text1 += "PPdc:0\r\n"; // no window belongs to the null device context
+    const WindowId atPointer = m_desktop.windowAt(m_desktop.cursorPos());
+    m_text1 += "PPfp:" + std::to_string(atPointer) + "\r\n";
+
+    const WindowId target = topLevelOf(atPointer);
+    if (m_mainWindow != 0 && target == m_mainWindow) {
+        return;
+    }
+    m_text1 += "fenetre parent:" + std::to_string(topLevelOf(strokeWindow)) + "\r\n";
+
+    if (action.size() < 2) {
+        return;
+    }
+    const std::string_view prefix = std::string_view(action).substr(0, 2);
+    const std::string_view payload = std::string_view(action).substr(2);
+    if (prefix == "P:") {
+        open(payload);
+    } else if (prefix == "T:") {
+        std::string error;
+        if (!SendText(m_keys, payload, &error)) {
+            report(error);
+        }
+    } else if (prefix == "C:") {
+        runCommand(payload, target);
+    }
+}
+
+void ActionDispatcher::open(std::string_view payload) {
+    if (payload.empty()) {
+        report("Aucun programme, document ou chemin à ouvrir.");
+        return;
+    }
+    std::string error;
+    if (!m_shell.open(std::string(payload), &error)) {
+        report(error);
+    }
+}
+
+void ActionDispatcher::keys(std::initializer_list<std::pair<std::uint16_t, std::uint32_t>> events) {
+    for (const auto& [key, flags] : events) {
+        m_keys.keyEvent(key, 0, flags);
+    }
+}
+
+void ActionDispatcher::chord(std::uint16_t letter) {
+    keys({{vk::kControl, kDown}, {letter, kDown}, {letter, kUp}, {vk::kControl, kUp}});
+}
+
+void ActionDispatcher::runCommand(std::string_view name, WindowId target) {
+    std::string error;
+    bool ok = true;
+    switch (commandByName(name)) {
+    case Command::Couper:
+        chord(0x58);
+        break;
+    case Command::Copier:
+        chord(0x43);
+        break;
+    case Command::Coller:
+        chord(0x56);
+        break;
+    case Command::Tout:
+        chord(0x41);
+        break;
+    case Command::Agrandir:
+        switch (m_desktop.showState(target)) {
+        case ShowState::Normal:
+            m_desktop.showWindow(target, ShowState::Maximised);
+            break;
+        case ShowState::Maximised:
+            m_desktop.showWindow(target, ShowState::Normal);
+            break;
+        default:
+            break;
+        }
+        break;
+    case Command::Diminuer:
+        m_desktop.showWindow(target, ShowState::Minimised);
+        break;
+    case Command::Bureau:
+        ok = m_shell.desktop(m_desktopShown, &error);
+        m_desktopShown = !m_desktopShown;
+        break;
+    case Command::Fermer:
+        keys({{vk::kMenu, kExtDown}, {0x73, kDown}, {0x73, kUp}, {vk::kMenu, kExtUp}});
+        break;
+    case Command::Precedent:
+        keys({{0xA6, kExtDown}, {0xA6, kExtUp}});
+        break;
+    case Command::Suivant:
+        keys({{0xA7, kExtDown}, {0xA7, kExtUp}});
+        break;
+    case Command::Session:
+        keys({{0x5B, kExtDown}, {0x4C, kExtDown}, {0x4C, kExtUp}, {0x5B, kExtUp}});
+        break;
+    case Command::Fin:
+        ok = m_shell.shutdownDialog(&error);
+        break;
+    case Command::Executer:
+        ok = m_shell.runDialog(&error);
+        break;
+    case Command::Cascade:
+        ok = m_shell.cascade(&error);
+        break;
+    case Command::Horizontal:
+        ok = m_shell.tile(true, &error);
+        break;
+    case Command::Vertical:
+        ok = m_shell.tile(false, &error);
+        break;
+    case Command::QuillStorm:
+        if (m_callbacks.showMainWindow) {
+            m_callbacks.showMainWindow();
+        }
+        break;
+    case Command::None:
+        break;
+    }
+    if (!ok) {
+        report(error);
+    }
+}
+
+void ActionDispatcher::report(const std::string& message) {
+    if (m_callbacks.report && !message.empty()) {
+        m_callbacks.report(message);
+    }
+}
+
+} // namespace qs

@@ -1,0 +1,77 @@
+#include "core/actions/KeyboardLocks.h"
+
+#include "core/actions/KeystrokeNotation.h"
+
+namespace qs {
+namespace {
+
+constexpr std::uint8_t kLockScan = 0x45;
+
+void toggle(KeySender& keys, std::uint16_t key) {
+    switch (keys.platformId()) {
+    case 1:
+        keys.setKeyState(key, static_cast<std::uint8_t>(~keys.keyState(key)));
+        break;
+    case 2:
+        keys.keyEvent(key, kLockScan, keyflag::kExtended);
+        keys.keyEvent(key, kLockScan, keyflag::kExtended | keyflag::kUp);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool CapsLockOn(KeySender& keys) {
+    return keys.keyState(vk::kCapital) != 0;
+}
+bool NumLockOn(KeySender& keys) {
+    return keys.keyState(vk::kNumLock) != 0;
+}
+std::uint8_t ScrollLockState(KeySender& keys) {
+    return keys.keyState(vk::kScroll);
+}
+
+void ToggleCapsLock(KeySender& keys) {
+    toggle(keys, vk::kCapital);
+}
+void ToggleNumLock(KeySender& keys) {
+    toggle(keys, vk::kNumLock);
+}
+void ToggleScrollLock(KeySender& keys) {
+    toggle(keys, vk::kScroll);
+}
+
+bool SendKeysKeepLocks(KeySender& keys, std::string_view text, std::string* error) {
+    KeystrokeParse parsed = ParseKeystrokes(text);
+    if (!parsed.ok()) {
+        if (error != nullptr) {
+            *error = parsed.error;
+        }
+        return false;
+    }
+    if (parsed.strokes.empty()) {
+        return true;
+    }
+    const bool num = NumLockOn(keys);
+    const bool caps = CapsLockOn(keys);
+    const bool scroll = ScrollLockState(keys) != 0;
+    keys.sendKeys(parsed.strokes);
+    if (NumLockOn(keys) != num) {
+        ToggleNumLock(keys);
+    }
+    if (CapsLockOn(keys) != caps) {
+        ToggleCapsLock(keys);
+    }
+    if ((ScrollLockState(keys) != 0) != scroll) {
+        ToggleScrollLock(keys);
+    }
+    return true;
+}
+
+bool SendText(KeySender& keys, std::string_view text, std::string* error) {
+    return SendKeysKeepLocks(keys, text, error);
+}
+
+} // namespace qs

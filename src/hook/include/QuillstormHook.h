@@ -1,0 +1,51 @@
+/* The C interface of the capture library libQuillstorm.so. The program loads it by name and
+ * calls InitHook, DLL_STOP, ENVOIS_BUF_TMP and EndHook from its user-interface thread; the
+ * library watches the right button on its own X connection and its own thread.
+ *
+ * Notifications reach the window given to InitHook as ClientMessage events (format 32) whose
+ * type is the atom QS_HOOK_NOTICE_ATOM: data.l[0] is one of QS_HOOK_KEY_DOWN, QS_HOOK_KEY_UP,
+ * QS_HOOK_FAILED and data.l[1] the key code (67 stroke finished, 17 Ctrl, 16 Shift). After
+ * QS_HOOK_FAILED, QsHookLastError says why. */
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define QS_HOOK_MAX_POINTS 501
+#define QS_HOOK_NOTICE_ATOM "_QUILLSTORM_HOOK_NOTICE"
+/* Owned by the running capture; a second one is refused while it has an owner. */
+#define QS_HOOK_INSTANCE_ATOM "_QUILLSTORM_CAPTURE"
+
+enum { QS_HOOK_KEY_DOWN = 1, QS_HOOK_KEY_UP = 2, QS_HOOK_FAILED = 3 };
+
+typedef struct QsHookPoint {
+    int32_t x;
+    int32_t y;
+} QsHookPoint;
+
+#if defined(__GNUC__)
+#define QS_HOOK_EXPORT __attribute__((visibility("default")))
+#else
+#define QS_HOOK_EXPORT
+#endif
+
+/* Starts capture and sends notifications to that X window. 1 on success; 0 with
+ * QsHookLastError set (no X server, right button held by another program, already running). */
+QS_HOOK_EXPORT int32_t InitHook(uint32_t window);
+/* 1 releases the right button entirely, 0 takes it again. Returns once the server has it. */
+QS_HOOK_EXPORT void DLL_STOP(int32_t flag);
+/* Copies the last finished stroke (never more than QS_HOOK_MAX_POINTS points) into first and
+ * sets *count; calling it again hands over the same stroke. Before any stroke, *count is 0. */
+QS_HOOK_EXPORT void ENVOIS_BUF_TMP(QsHookPoint* first, int32_t* count);
+/* Releases every grab, closes the connection and stops the thread. Safe to call twice. */
+QS_HOOK_EXPORT void EndHook(void);
+/* Copies the last error message (UTF-8, NUL-terminated, cut to size) and returns its full
+ * length in bytes; 0 when nothing failed. */
+QS_HOOK_EXPORT int32_t QsHookLastError(char* buffer, int32_t size);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,66 @@
+// The C entry points of libQuillstorm.so. They are called from the program's user-interface
+// thread; the capture itself runs on its own thread inside X11Capture.
+#include "hook/include/QuillstormHook.h"
+
+#include "hook/x11/X11Capture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+std::mutex g_mutex;
+
+qs::hook::X11Capture& capture() {
+    static qs::hook::X11Capture instance;
+    return instance;
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t InitHook(uint32_t window) {
+    const std::lock_guard lock(g_mutex);
+    return capture().start(window) ? 1 : 0;
+}
+
+void DLL_STOP(int32_t flag) {
+    const std::lock_guard lock(g_mutex);
+    capture().suspend(flag != 0);
+}
+
+void ENVOIS_BUF_TMP(QsHookPoint* first, int32_t* count) {
+    static_assert(sizeof(QsHookPoint) == sizeof(qs::hook::StrokePoint));
+    if (count == nullptr) {
+        return;
+    }
+    *count = 0;
+    if (first == nullptr) {
+        return;
+    }
+    qs::hook::StrokePoint points[qs::hook::kMaxStrokePoints];
+    const int32_t n = capture().copyLastStroke(points);
+    for (int32_t i = 0; i < n; ++i) {
+        first[i] = {points[i].x, points[i].y};
+    }
+    *count = n;
+}
+
+void EndHook(void) {
+    const std::lock_guard lock(g_mutex);
+    capture().stop();
+}
+
+int32_t QsHookLastError(char* buffer, int32_t size) {
+    const std::lock_guard lock(g_mutex);
+    const std::string message = capture().error();
+    if (buffer != nullptr && size > 0) {
+        const auto n = std::min(message.size(), static_cast<std::size_t>(size - 1));
+        std::memcpy(buffer, message.data(), n);
+        buffer[n] = '\0';
+    }
+    return static_cast<int32_t>(message.size());
+}
+}

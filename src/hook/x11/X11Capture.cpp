@@ -1,0 +1,462 @@
+#include "hook/x11/X11Capture.h"
+
+#include "hook/include/QuillstormHook.h"
+#include "hook/x11/KeyRelay.h"
+#include "hook/x11/XErrorTrap.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace qs::hook {
+
+namespace {
+
+constexpr long kStrokeCode = 67;
+constexpr auto kCommandTimeout = std::chrono::seconds(2);
+
+enum class Command { Suspend, Resume, Quit };
+
+} // namespace
+
+struct X11Capture::Impl {
+    explicit Impl(LastStroke& last) : m_last(last) {}
+
+    bool open(std::uint32_t window);
+    void closeDisplay();
+    bool grabButton();
+    void releaseButton();
+    void run();
+    void handle(XEvent& event);
+    void handleRawKey(const XIRawEvent& raw, bool pressed);
+    void replayClick();
+    void abandonStroke();
+    void apply(Command command);
+    void notify(long kind, long code);
+    void fail(const std::string& message);
+    bool post(Command command);
+    void setError(const std::string& message);
+
+    LastStroke& m_last;
+    Display* m_display = nullptr;
+    std::string m_displayName;
+    Window m_root = 0;
+    Window m_owner = 0;
+    Window m_target = 0;
+    Atom m_noticeAtom = 0;
+    Atom m_instanceAtom = 0;
+    int m_xiOpcode = -1;
+    int m_wake[2] = {-1, -1};
+    std::thread m_thread;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::pair<std::uint64_t, Command>> m_commands;
+    std::uint64_t m_posted = 0;
+    std::uint64_t m_done = 0;
+    bool m_ended = false;
+    std::string m_error;
+
+    // Capture thread only.
+    bool m_suspended = false;
+    bool m_quit = false;
+    StrokeRecorder m_recorder;
+    KeyRelay m_keys;
+};
+
+void X11Capture::Impl::setError(const std::string& message) {
+    const std::lock_guard lock(m_mutex);
+    m_error = message;
+}
+
+bool X11Capture::Impl::grabButton() {
+    xtrap::clearError();
+    // Pointer mode synchronous so that a press with Ctrl can be handed back untouched
+    // (ReplayPointer); every other press is answered at once in handle().
+    XGrabButton(m_display, Button3, AnyModifier, m_root, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                GrabModeSync, GrabModeAsync, None, None);
+    XSync(m_display, False);
+    if (xtrap::lastError() == 0 && !xtrap::connectionLost()) {
+        return true;
+    }
+    releaseButton();
+    return false;
+}
+
+void X11Capture::Impl::releaseButton() {
+    XUngrabButton(m_display, Button3, AnyModifier, m_root);
+    XSync(m_display, False);
+}
+
+void X11Capture::Impl::closeDisplay() {
+    if (m_display == nullptr) {
+        return;
+    }
+    if (!xtrap::connectionLost()) {
+        XUngrabPointer(m_display, CurrentTime);
+        XUngrabButton(m_display, Button3, AnyModifier, m_root);
+        if (m_owner != 0) {
+            XDestroyWindow(m_display, m_owner);
+        }
+        XSync(m_display, False);
+    }
+    XCloseDisplay(m_display);
+    m_display = nullptr;
+    m_owner = 0;
+    xtrap::watch(nullptr);
+}
+
+bool X11Capture::Impl::open(std::uint32_t window) {
+    xtrap::install();
+    xtrap::setConnectionLost(false);
+    m_display = XOpenDisplay(nullptr);
+    if (m_display == nullptr) {
+        const char* name = std::getenv("DISPLAY");
+        setError(std::string("Aucun serveur X ne répond (DISPLAY=") + (name != nullptr ? name : "") +
+                 ") : la capture des gestes est impossible.");
+        return false;
+    }
+    xtrap::watch(m_display);
+    m_displayName = DisplayString(m_display);
+    m_root = DefaultRootWindow(m_display);
+    m_target = window;
+
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (XTestQueryExtension(m_display, &event, &error, &major, &minor) == False) {
+        setError("Le serveur X n'offre pas l'extension XTEST : les clics droits ne pourraient pas être rendus "
+                 "aux applications, la capture des gestes reste arrêtée.");
+        closeDisplay();
+        return false;
+    }
+    if (XQueryExtension(m_display, "XInputExtension", &m_xiOpcode, &event, &error) == False) {
+        m_xiOpcode = -1;
+    } else {
+        major = 2;
+        minor = 2;
+        if (XIQueryVersion(m_display, &major, &minor) != Success) {
+            m_xiOpcode = -1;
+        }
+    }
+
+    m_noticeAtom = XInternAtom(m_display, QS_HOOK_NOTICE_ATOM, False);
+    m_instanceAtom = XInternAtom(m_display, QS_HOOK_INSTANCE_ATOM, False);
+    const std::string alreadyRunning =
+        "Quillstorm est déjà lancé sur cet écran : une seule capture des gestes à la fois.";
+    if (XGetSelectionOwner(m_display, m_instanceAtom) != None) {
+        setError(alreadyRunning);
+        closeDisplay();
+        return false;
+    }
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    m_owner = XCreateWindow(m_display, m_root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWOverrideRedirect,
+                            &attributes);
+    XStoreName(m_display, m_owner, "Quillstorm capture");
+    XSetSelectionOwner(m_display, m_instanceAtom, m_owner, CurrentTime);
+    if (XGetSelectionOwner(m_display, m_instanceAtom) != m_owner) {
+        setError(alreadyRunning);
+        closeDisplay();
+        return false;
+    }
+    if (!grabButton()) {
+        setError("Un autre programme tient déjà le bouton droit de la souris : la capture des gestes est "
+                 "impossible tant qu'il le garde.");
+        closeDisplay();
+        return false;
+    }
+    if (m_xiOpcode >= 0) {
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawKeyPress);
+        XISetMask(bits, XI_RawKeyRelease);
+        XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+        XISelectEvents(m_display, m_root, &mask, 1);
+    }
+    XSync(m_display, False);
+    if (pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        setError("La capture des gestes n'a pas pu démarrer (tube interne refusé).");
+        closeDisplay();
+        return false;
+    }
+    return true;
+}
+
+void X11Capture::Impl::notify(long kind, long code) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.display = m_display;
+    event.xclient.window = m_target;
+    event.xclient.message_type = m_noticeAtom;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = kind;
+    event.xclient.data.l[1] = code;
+    // With an empty mask the event goes to the client that created the window, mapped or not.
+    XSendEvent(m_display, m_target, False, NoEventMask, &event);
+    XFlush(m_display);
+}
+
+void X11Capture::Impl::fail(const std::string& message) {
+    setError(message);
+    if (!xtrap::connectionLost()) {
+        notify(QS_HOOK_FAILED, 0);
+        return;
+    }
+    // The capture's own connection is gone; a fresh one still reaches the window when only this
+    // connection was closed (the server itself may be alive).
+    Display* spare = XOpenDisplay(m_displayName.c_str());
+    if (spare == nullptr) {
+        return;
+    }
+    Display* dead = m_display;
+    xtrap::watch(spare);
+    m_display = spare;
+    m_noticeAtom = XInternAtom(spare, QS_HOOK_NOTICE_ATOM, False);
+    xtrap::setConnectionLost(false);
+    notify(QS_HOOK_FAILED, 0);
+    XSync(spare, False);
+    XCloseDisplay(spare);
+    m_display = dead;
+    xtrap::watch(dead);
+    xtrap::setConnectionLost(true);
+}
+
+void X11Capture::Impl::abandonStroke() {
+    if (!m_recorder.recording()) {
+        return;
+    }
+    m_recorder.cancel();
+    // The button is still down: end the active grab so its release goes where it belongs and
+    // nothing stays held by the capture.
+    XUngrabPointer(m_display, CurrentTime);
+    XFlush(m_display);
+}
+
+void X11Capture::Impl::replayClick() {
+    // Without our grab the click goes to the window under the pointer, and it cannot come back
+    // to us as a new stroke.
+    XUngrabButton(m_display, Button3, AnyModifier, m_root);
+    XTestFakeButtonEvent(m_display, Button3, True, CurrentTime);
+    XTestFakeButtonEvent(m_display, Button3, False, CurrentTime);
+    if (!grabButton()) {
+        fail("Un autre programme a pris le bouton droit de la souris : la capture des gestes est interrompue.");
+        m_suspended = true;
+    }
+}
+
+void X11Capture::Impl::handleRawKey(const XIRawEvent& raw, bool pressed) {
+    const KeySym sym = XkbKeycodeToKeysym(m_display, static_cast<KeyCode>(raw.detail), 0, 0);
+    Modifier modifier;
+    if (sym == XK_Control_L || sym == XK_Control_R) {
+        modifier = Modifier::Ctrl;
+    } else if (sym == XK_Shift_L || sym == XK_Shift_R) {
+        modifier = Modifier::Shift;
+    } else {
+        return;
+    }
+    const auto keycode = static_cast<std::uint32_t>(raw.detail);
+    const KeyOutcome outcome =
+        pressed ? m_keys.press(modifier, keycode, m_recorder.recording()) : m_keys.release(modifier, keycode);
+    if (outcome.abandonStroke) {
+        abandonStroke();
+    }
+    if (outcome.keyDown != 0) {
+        notify(QS_HOOK_KEY_DOWN, outcome.keyDown);
+    }
+    if (outcome.keyUp != 0) {
+        notify(QS_HOOK_KEY_UP, outcome.keyUp);
+    }
+}
+
+void X11Capture::Impl::handle(XEvent& event) {
+    switch (event.type) {
+    case ButtonPress:
+        if (event.xbutton.button != Button3 || m_recorder.recording()) {
+            break;
+        }
+        if ((event.xbutton.state & ControlMask) != 0 || m_keys.held(Modifier::Ctrl) || m_suspended) {
+            // The application under the pointer gets this press, the drag and the release.
+            XAllowEvents(m_display, ReplayPointer, event.xbutton.time);
+        } else {
+            XAllowEvents(m_display, AsyncPointer, event.xbutton.time);
+            m_recorder.begin(event.xbutton.x_root, event.xbutton.y_root);
+        }
+        XFlush(m_display);
+        break;
+    case MotionNotify:
+        m_recorder.add(event.xmotion.x_root, event.xmotion.y_root);
+        break;
+    case ButtonRelease:
+        if (event.xbutton.button != Button3 || !m_recorder.recording()) {
+            break;
+        }
+        m_recorder.add(event.xbutton.x_root, event.xbutton.y_root);
+        if (m_recorder.finish()) {
+            m_last.store(m_recorder.points());
+            notify(QS_HOOK_KEY_DOWN, kStrokeCode);
+        } else {
+            replayClick();
+        }
+        break;
+    case GenericEvent:
+        if (event.xcookie.extension == m_xiOpcode && XGetEventData(m_display, &event.xcookie) != False) {
+            if (event.xcookie.evtype == XI_RawKeyPress || event.xcookie.evtype == XI_RawKeyRelease) {
+                handleRawKey(*static_cast<const XIRawEvent*>(event.xcookie.data),
+                             event.xcookie.evtype == XI_RawKeyPress);
+            }
+            XFreeEventData(m_display, &event.xcookie);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void X11Capture::Impl::apply(Command command) {
+    switch (command) {
+    case Command::Suspend:
+        abandonStroke();
+        if (!m_suspended) {
+            releaseButton();
+            m_suspended = true;
+        }
+        break;
+    case Command::Resume:
+        if (m_suspended) {
+            if (grabButton()) {
+                m_suspended = false;
+                setError({});
+            } else {
+                fail("Un autre programme tient le bouton droit de la souris : la capture des gestes ne peut "
+                     "pas reprendre.");
+            }
+        }
+        break;
+    case Command::Quit:
+        m_quit = true;
+        break;
+    }
+}
+
+void X11Capture::Impl::run() {
+    while (!m_quit) {
+        while (!xtrap::connectionLost() && XPending(m_display) > 0) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            handle(event);
+        }
+        if (xtrap::connectionLost()) {
+            fail("La connexion au serveur X est perdue : la capture des gestes est arrêtée.");
+            break;
+        }
+        pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 && errno != EINTR) {
+            fail("La capture des gestes s'est arrêtée (attente refusée par le système).");
+            break;
+        }
+        if ((fds[1].revents & POLLIN) == 0) {
+            continue;
+        }
+        char drain[64];
+        while (read(m_wake[0], drain, sizeof drain) > 0) {
+        }
+        std::deque<std::pair<std::uint64_t, Command>> commands;
+        {
+            const std::lock_guard lock(m_mutex);
+            commands.swap(m_commands);
+        }
+        for (const auto& [id, command] : commands) {
+            apply(command);
+            const std::lock_guard lock(m_mutex);
+            m_done = id;
+        }
+        m_changed.notify_all();
+    }
+    closeDisplay();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ended = true;
+    }
+    m_changed.notify_all();
+}
+
+bool X11Capture::Impl::post(Command command) {
+    std::unique_lock lock(m_mutex);
+    if (m_ended) {
+        return false;
+    }
+    const std::uint64_t id = ++m_posted;
+    m_commands.emplace_back(id, command);
+    const char byte = 1;
+    // The pipe is non-blocking: when it is full the thread is already due to wake up.
+    [[maybe_unused]] const auto written = write(m_wake[1], &byte, 1);
+    return m_changed.wait_for(lock, kCommandTimeout, [&] { return m_done >= id || m_ended; });
+}
+
+X11Capture::X11Capture() : m_impl(std::make_unique<Impl>(m_last)) {}
+
+X11Capture::~X11Capture() {
+    stop();
+}
+
+bool X11Capture::start(std::uint32_t window) {
+    if (m_impl->m_thread.joinable()) {
+        bool ended = false;
+        {
+            const std::lock_guard lock(m_impl->m_mutex);
+            ended = m_impl->m_ended;
+        }
+        if (!ended) {
+            m_impl->setError("La capture des gestes est déjà démarrée.");
+            return false;
+        }
+        stop();
+    }
+    m_impl = std::make_unique<Impl>(m_last);
+    if (!m_impl->open(window)) {
+        return false;
+    }
+    m_impl->m_thread = std::thread([impl = m_impl.get()] { impl->run(); });
+    return true;
+}
+
+void X11Capture::suspend(bool suspended) {
+    if (m_impl->m_thread.joinable()) {
+        m_impl->post(suspended ? Command::Suspend : Command::Resume);
+    }
+}
+
+void X11Capture::stop() {
+    if (!m_impl->m_thread.joinable()) {
+        return;
+    }
+    m_impl->post(Command::Quit);
+    m_impl->m_thread.join();
+    for (int& fd : m_impl->m_wake) {
+        if (fd >= 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+}
+
+std::string X11Capture::error() const {
+    const std::lock_guard lock(m_impl->m_mutex);
+    return m_impl->m_error;
+}
+
+} // namespace qs::hook

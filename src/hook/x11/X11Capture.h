@@ -1,0 +1,36 @@
+#pragma once
+
+#include "hook/x11/StrokeRecorder.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace qs::hook {
+
+// System-wide capture of right-button strokes on X11, on its own connection and thread, so a
+// busy user-interface thread never delays or freezes the pointer.
+class X11Capture {
+public:
+    X11Capture();
+    ~X11Capture();
+    X11Capture(const X11Capture&) = delete;
+    X11Capture& operator=(const X11Capture&) = delete;
+
+    // Connects, takes the right button and starts the capture thread. On failure nothing is
+    // left grabbed or open and error() says why.
+    bool start(std::uint32_t window);
+    // Both wait until the capture thread has done it (or has ended).
+    void suspend(bool suspended);
+    void stop();
+
+    std::int32_t copyLastStroke(StrokePoint* out) const { return m_last.copyTo(out); }
+    std::string error() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    LastStroke m_last;
+};
+
+} // namespace qs::hook

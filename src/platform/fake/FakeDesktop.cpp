@@ -1,0 +1,28 @@
+#include "platform/fake/FakeDesktop.h"
+
+#include <string>
+
+namespace qs::fake {
+
+WindowId FakeDesktop::windowAt(ScreenPoint p) {
+    const auto it = m_at.find({p.x, p.y});
+    return it == m_at.end() ? 0 : it->second;
+}
+
+WindowId FakeDesktop::parentOf(WindowId w) {
+    const auto it = m_parent.find(w);
+    return it == m_parent.end() ? 0 : it->second;
+}
+
+ShowState FakeDesktop::showState(WindowId w) {
+    const auto it = m_state.find(w);
+    return it == m_state.end() ? ShowState::Unknown : it->second;
+}
+
+void FakeDesktop::showWindow(WindowId w, ShowState state) {
+    static constexpr const char* kNames[] = {"unknown", "normal", "minimised", "maximised"};
+    m_transcript.add("show " + std::to_string(w) + " " + kNames[static_cast<int>(state)]);
+    m_state[w] = state;
+}
+
+} // namespace qs::fake

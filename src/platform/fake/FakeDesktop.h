@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Desktop.h"
+#include "platform/fake/Transcript.h"
+
+#include <map>
+#include <utility>
+
+namespace qs::fake {
+
+// A desktop of windows described by the test: which window lies at which point, their
+// parents and show states. showWindow is recorded ("show 7 maximised") and applied.
+class FakeDesktop : public Desktop {
+public:
+    explicit FakeDesktop(Transcript& transcript) : m_transcript(transcript) {}
+
+    void setCursor(ScreenPoint p) { m_cursor = p; }
+    void placeWindow(ScreenPoint p, WindowId w) { m_at[{p.x, p.y}] = w; }
+    void setParent(WindowId child, WindowId parent) { m_parent[child] = parent; }
+    void setShowState(WindowId w, ShowState s) { m_state[w] = s; }
+
+    ScreenPoint cursorPos() override { return m_cursor; }
+    WindowId windowAt(ScreenPoint p) override;
+    WindowId parentOf(WindowId w) override;
+    ShowState showState(WindowId w) override;
+    void showWindow(WindowId w, ShowState state) override;
+
+private:
+    Transcript& m_transcript;
+    ScreenPoint m_cursor;
+    std::map<std::pair<std::int32_t, std::int32_t>, WindowId> m_at;
+    std::map<WindowId, WindowId> m_parent;
+    std::map<WindowId, ShowState> m_state;
+};
+
+} // namespace qs::fake

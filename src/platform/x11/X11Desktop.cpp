@@ -1,0 +1,297 @@
+#include "platform/x11/X11Desktop.h"
+
+#include "platform/x11/Arrangement.h"
+#include "platform/x11/XDisplay.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <deque>
+
+#include <unistd.h>
+
+namespace qs::x11 {
+namespace {
+
+constexpr long kNetWmStateRemove = 0;
+constexpr long kNetWmStateAdd = 1;
+constexpr long kSourcePager = 2;
+constexpr int kMaxSearchDepth = 8;
+
+bool fail(std::string* error, const char* message) {
+    if (error != nullptr) {
+        *error = message;
+    }
+    return false;
+}
+
+} // namespace
+
+struct X11Desktop::Impl {
+    XDisplay x;
+    std::vector<WindowId> own;
+
+    bool isClient(Window w) const { return x.hasProperty(w, "WM_STATE"); }
+
+    // The client window inside a window-manager frame, breadth first.
+    Window clientIn(Window top) const {
+        std::deque<std::pair<Window, int>> queue{{top, 0}};
+        while (!queue.empty()) {
+            const auto [w, depth] = queue.front();
+            queue.pop_front();
+            if (isClient(w)) {
+                return w;
+            }
+            if (depth >= kMaxSearchDepth) {
+                continue;
+            }
+            Window rootReturn = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(x.get(), w, &rootReturn, &parent, &children, &count) != 0 && children != nullptr) {
+                for (unsigned int i = count; i > 0; --i) {
+                    queue.emplace_back(children[i - 1], depth + 1);
+                }
+                XFree(children);
+            }
+        }
+        return 0;
+    }
+
+    std::vector<unsigned long> states(Window w) const { return x.cardinals(w, "_NET_WM_STATE", XA_ATOM); }
+    bool hasState(const std::vector<unsigned long>& s, const char* name) const {
+        return std::find(s.begin(), s.end(), x.atom(name)) != s.end();
+    }
+
+    bool isOurs(Window w) const {
+        if (std::find(own.begin(), own.end(), w) != own.end()) {
+            return true;
+        }
+        const auto pid = x.cardinals(w, "_NET_WM_PID", XA_CARDINAL);
+        return !pid.empty() && pid[0] == static_cast<unsigned long>(getpid());
+    }
+
+    bool supports(const char* name) const {
+        const auto supported = x.cardinals(x.root(), "_NET_SUPPORTED", XA_ATOM);
+        return std::find(supported.begin(), supported.end(), x.atom(name)) != supported.end();
+    }
+
+    // The normal, visible windows of the current desktop (bottom of the stack first) and the
+    // work area they are arranged in.
+    bool arrangeable(std::vector<Window>& windows, ScreenRect& work, std::string* error) const {
+        auto list = x.cardinals(x.root(), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+        if (list.empty()) {
+            list = x.cardinals(x.root(), "_NET_CLIENT_LIST", XA_WINDOW);
+        }
+        if (list.empty() && !supports("_NET_CLIENT_LIST")) {
+            return fail(error, "Le gestionnaire de fenêtres ne donne pas la liste des fenêtres.");
+        }
+        const auto currentProp = x.cardinals(x.root(), "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+        const unsigned long current = currentProp.empty() ? 0 : currentProp[0];
+        const auto area = x.cardinals(x.root(), "_NET_WORKAREA", XA_CARDINAL);
+        Display* d = x.get();
+        if (area.size() >= (current + 1) * 4) {
+            const auto* a = &area[current * 4];
+            work = {static_cast<std::int32_t>(a[0]), static_cast<std::int32_t>(a[1]), static_cast<std::int32_t>(a[2]),
+                    static_cast<std::int32_t>(a[3])};
+        } else {
+            work = {0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+        }
+        const Atom normal = x.atom("_NET_WM_WINDOW_TYPE_NORMAL");
+        for (unsigned long id : list) {
+            const Window w = id;
+            if (isOurs(w)) {
+                continue;
+            }
+            const auto types = x.cardinals(w, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+            if (!types.empty() && std::find(types.begin(), types.end(), normal) == types.end()) {
+                continue;
+            }
+            if (hasState(states(w), "_NET_WM_STATE_HIDDEN")) {
+                continue;
+            }
+            const auto desk = x.cardinals(w, "_NET_WM_DESKTOP", XA_CARDINAL);
+            if (!desk.empty() && desk[0] != current && desk[0] != 0xFFFFFFFFul) {
+                continue;
+            }
+            windows.push_back(w);
+        }
+        return true;
+    }
+
+    // Places a window so that its frame fills r.
+    void place(Window w, ScreenRect r) const {
+        const auto s = states(w);
+        if (hasState(s, "_NET_WM_STATE_MAXIMIZED_VERT") || hasState(s, "_NET_WM_STATE_MAXIMIZED_HORZ")) {
+            x.sendToRoot(w, "_NET_WM_STATE", kNetWmStateRemove,
+                         static_cast<long>(x.atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+                         static_cast<long>(x.atom("_NET_WM_STATE_MAXIMIZED_HORZ")), kSourcePager);
+        }
+        auto extents = x.cardinals(w, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        extents.resize(4, 0); // left, right, top, bottom
+        const long width = std::max(1L, static_cast<long>(r.width) - static_cast<long>(extents[0] + extents[1]));
+        const long height = std::max(1L, static_cast<long>(r.height) - static_cast<long>(extents[2] + extents[3]));
+        // North-west gravity: x and y place the frame's outer corner.
+        const long flags = NorthWestGravity | (1L << 8) | (1L << 9) | (1L << 10) | (1L << 11) | (kSourcePager << 12);
+        x.sendToRoot(w, "_NET_MOVERESIZE_WINDOW", flags, r.left, r.top, width, height);
+    }
+
+    bool arrange(bool cascade, bool horizontal, std::string* error) const {
+        if (!x) {
+            return fail(error, "Pas de serveur X : les fenêtres ne peuvent pas être rangées.");
+        }
+        std::vector<Window> windows;
+        ScreenRect work;
+        if (!arrangeable(windows, work, error)) {
+            return false;
+        }
+        const auto rects = cascade ? cascadeRects(work, windows.size()) : tileRects(work, windows.size(), horizontal);
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            place(windows[i], rects[i]);
+        }
+        XSync(x.get(), False);
+        return true;
+    }
+};
+
+X11Desktop::X11Desktop() : m_impl(std::make_unique<Impl>()) {}
+X11Desktop::~X11Desktop() = default;
+
+bool X11Desktop::connected() const {
+    return static_cast<bool>(m_impl->x);
+}
+
+void X11Desktop::setOwnWindows(std::vector<WindowId> ids) {
+    m_impl->own = std::move(ids);
+}
+
+ScreenPoint X11Desktop::cursorPos() {
+    if (!m_impl->x) {
+        return {};
+    }
+    Window rootReturn = 0;
+    Window child = 0;
+    int rx = 0;
+    int ry = 0;
+    int wx = 0;
+    int wy = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer(m_impl->x.get(), m_impl->x.root(), &rootReturn, &child, &rx, &ry, &wx, &wy, &mask) == 0) {
+        return {};
+    }
+    return {rx, ry};
+}
+
+WindowId X11Desktop::windowAt(ScreenPoint p) {
+    Display* d = m_impl->x.get();
+    if (d == nullptr) {
+        return 0;
+    }
+    const Window root = m_impl->x.root();
+    int dx = 0;
+    int dy = 0;
+    Window top = 0;
+    if (XTranslateCoordinates(d, root, root, p.x, p.y, &dx, &dy, &top) == 0 || top == 0) {
+        return 0;
+    }
+    if (const Window client = m_impl->clientIn(top)) {
+        return client;
+    }
+    // No managed window there (an override-redirect popup, the bare root): the deepest window.
+    Window w = top;
+    for (int i = 0; i < kMaxSearchDepth; ++i) {
+        Window child = 0;
+        if (XTranslateCoordinates(d, root, w, p.x, p.y, &dx, &dy, &child) == 0 || child == 0) {
+            break;
+        }
+        w = child;
+    }
+    return w;
+}
+
+WindowId X11Desktop::parentOf(WindowId w) {
+    Display* d = m_impl->x.get();
+    if (d == nullptr || w == 0 || m_impl->isClient(w)) {
+        return 0;
+    }
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(d, w, &rootReturn, &parent, &children, &count) == 0) {
+        return 0;
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return parent == rootReturn ? 0 : parent;
+}
+
+ShowState X11Desktop::showState(WindowId w) {
+    if (!m_impl->x || w == 0) {
+        return ShowState::Unknown;
+    }
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(m_impl->x.get(), w, &attributes) == 0) {
+        return ShowState::Unknown;
+    }
+    const auto s = m_impl->states(w);
+    const auto wmState = m_impl->x.cardinals(w, "WM_STATE");
+    if (m_impl->hasState(s, "_NET_WM_STATE_HIDDEN") || (!wmState.empty() && wmState[0] == IconicState)) {
+        return ShowState::Minimised;
+    }
+    if (m_impl->hasState(s, "_NET_WM_STATE_MAXIMIZED_VERT") && m_impl->hasState(s, "_NET_WM_STATE_MAXIMIZED_HORZ")) {
+        return ShowState::Maximised;
+    }
+    return ShowState::Normal;
+}
+
+void X11Desktop::showWindow(WindowId w, ShowState state) {
+    Display* d = m_impl->x.get();
+    if (d == nullptr || w == 0) {
+        return;
+    }
+    const auto vert = static_cast<long>(m_impl->x.atom("_NET_WM_STATE_MAXIMIZED_VERT"));
+    const auto horz = static_cast<long>(m_impl->x.atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    switch (state) {
+    case ShowState::Maximised:
+        m_impl->x.sendToRoot(w, "_NET_WM_STATE", kNetWmStateAdd, vert, horz, kSourcePager);
+        break;
+    case ShowState::Normal:
+        if (showState(w) == ShowState::Minimised) {
+            m_impl->x.sendToRoot(w, "_NET_ACTIVE_WINDOW", kSourcePager, CurrentTime);
+        }
+        m_impl->x.sendToRoot(w, "_NET_WM_STATE", kNetWmStateRemove, vert, horz, kSourcePager);
+        break;
+    case ShowState::Minimised:
+        XIconifyWindow(d, w, DefaultScreen(d));
+        break;
+    case ShowState::Unknown:
+        break;
+    }
+    XSync(d, False);
+}
+
+bool X11Desktop::showDesktop(bool show, std::string* error) {
+    if (!m_impl->x) {
+        return fail(error, "Pas de serveur X : le bureau ne peut pas être montré.");
+    }
+    if (!m_impl->supports("_NET_SHOWING_DESKTOP")) {
+        return fail(error, "Le gestionnaire de fenêtres ne sait pas montrer le bureau.");
+    }
+    m_impl->x.sendToRoot(m_impl->x.root(), "_NET_SHOWING_DESKTOP", show ? 1 : 0);
+    XSync(m_impl->x.get(), False);
+    return true;
+}
+
+bool X11Desktop::cascade(std::string* error) {
+    return m_impl->arrange(true, false, error);
+}
+
+bool X11Desktop::tile(bool horizontal, std::string* error) {
+    return m_impl->arrange(false, horizontal, error);
+}
+
+} // namespace qs::x11

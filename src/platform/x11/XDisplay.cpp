@@ -1,0 +1,117 @@
+#include "platform/x11/XDisplay.h"
+
+#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace qs::x11 {
+namespace {
+
+// Xlib's error handler is process-wide and the capture library keeps its own. Errors on our
+// connections are harmless (a window vanished between two calls); everything else goes on to
+// the handler that was there before, so no other connection loses its error reports.
+std::mutex g_ownersMutex;
+std::vector<Display*> g_owners;
+XErrorHandler g_previous = nullptr;
+
+int onXError(Display* display, XErrorEvent* event) {
+    {
+        const std::lock_guard lock(g_ownersMutex);
+        if (std::find(g_owners.begin(), g_owners.end(), display) != g_owners.end()) {
+            return 0;
+        }
+    }
+    return g_previous != nullptr ? g_previous(display, event) : 0;
+}
+
+} // namespace
+
+XDisplay::XDisplay() {
+    static std::once_flag handlerSet;
+    std::call_once(handlerSet, [] { g_previous = XSetErrorHandler(onXError); });
+    m_display = XOpenDisplay(nullptr);
+    if (m_display != nullptr) {
+        const std::lock_guard lock(g_ownersMutex);
+        g_owners.push_back(m_display);
+    }
+}
+
+XDisplay::~XDisplay() {
+    if (m_display != nullptr) {
+        {
+            const std::lock_guard lock(g_ownersMutex);
+            g_owners.erase(std::remove(g_owners.begin(), g_owners.end(), m_display), g_owners.end());
+        }
+        XCloseDisplay(m_display);
+    }
+}
+
+Window XDisplay::root() const {
+    return m_display != nullptr ? DefaultRootWindow(m_display) : 0;
+}
+
+Atom XDisplay::atom(const char* name) const {
+    return XInternAtom(m_display, name, False);
+}
+
+std::vector<unsigned long> XDisplay::cardinals(Window w, const char* name, Atom type) const {
+    std::vector<unsigned long> out;
+    if (m_display == nullptr || w == 0) {
+        return out;
+    }
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, w, atom(name), 0, 4096, False, type, &actualType, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            // Xlib hands 32-bit properties back as an array of long.
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            out.assign(values, values + count);
+        }
+        XFree(data);
+    }
+    return out;
+}
+
+bool XDisplay::hasProperty(Window w, const char* name) const {
+    if (m_display == nullptr || w == 0) {
+        return false;
+    }
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(m_display, w, atom(name), 0, 0, False, AnyPropertyType, &actualType, &format,
+                                          &count, &after, &data);
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return status == Success && actualType != None;
+}
+
+void XDisplay::sendToRoot(Window w, const char* message, long l0, long l1, long l2, long l3, long l4) const {
+    if (m_display == nullptr) {
+        return;
+    }
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = atom(message);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = l0;
+    ev.xclient.data.l[1] = l1;
+    ev.xclient.data.l[2] = l2;
+    ev.xclient.data.l[3] = l3;
+    ev.xclient.data.l[4] = l4;
+    XSendEvent(m_display, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(m_display);
+}
+
+} // namespace qs::x11

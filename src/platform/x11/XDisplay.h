@@ -1,0 +1,36 @@
+#pragma once
+
+// Private to the X11 back-end: a display connection of its own and the property helpers the
+// window commands share. Included by the back-end's sources only.
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+namespace qs::x11 {
+
+// Opens its own connection (DISPLAY) and makes X errors harmless: a window that vanished
+// between two calls must not end the program, as Xlib's default handler would.
+class XDisplay {
+public:
+    XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    Display* get() const { return m_display; }
+    explicit operator bool() const { return m_display != nullptr; }
+    Window root() const;
+    Atom atom(const char* name) const;
+
+    // A 32-bit-format property as a list of values; empty when absent.
+    std::vector<unsigned long> cardinals(Window w, const char* name, Atom type = AnyPropertyType) const;
+    bool hasProperty(Window w, const char* name) const;
+    // A client message to the root window, as the window manager expects EWMH requests.
+    void sendToRoot(Window w, const char* message, long l0, long l1 = 0, long l2 = 0, long l3 = 0, long l4 = 0) const;
+
+private:
+    Display* m_display = nullptr;
+};
+
+} // namespace qs::x11

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Shell.h"
+#include "platform/WindowArranger.h"
+#include "ui/actions/RunDialog.h"
+#include "ui/actions/ShutdownDialog.h"
+
+#include <QDBusConnection>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QWidget;
+
+namespace qs::ui {
+
+class PowerControl;
+
+// The shell services of the built-in commands: opening, window arrangement (handed to the
+// desktop back-end), and the program's own shut-down and Run dialogs.
+class DesktopShell : public Shell {
+public:
+    // How programs start and other things open; tests replace them. The defaults start an
+    // executable with no arguments, never through a command shell, and hand anything else to
+    // the desktop's default handler.
+    struct Launchers {
+        std::function<bool(const QString& program)> startProgram;
+        std::function<bool(const QUrl& url)> openUrl;
+    };
+
+    // login1Bus: the system bus in the program, a private bus in tests.
+    DesktopShell(WindowArranger& arranger, QDBusConnection login1Bus, Launchers launchers = {});
+    ~DesktopShell() override;
+
+    bool open(const std::string& target, std::string* error) override;
+    bool desktop(bool restore, std::string* error) override;
+    bool cascade(std::string* error) override;
+    bool tile(bool horizontal, std::string* error) override;
+    bool shutdownDialog(std::string* error) override;
+    bool runDialog(std::string* error) override;
+
+    // The dialogs once shown (null before); for the program's own-window list and for tests.
+    ShutdownDialog* shutdownDialogWidget() const { return m_shutdown; }
+    RunDialog* runDialogWidget() const { return m_run; }
+
+private:
+    QString openTarget(const QString& target);
+
+    WindowArranger& m_arranger;
+    Launchers m_launchers;
+    PowerControl* m_power = nullptr;
+    QPointer<ShutdownDialog> m_shutdown;
+    QPointer<RunDialog> m_run;
+};
+
+} // namespace qs::ui

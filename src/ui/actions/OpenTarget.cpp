@@ -1,0 +1,55 @@
+#include "ui/actions/OpenTarget.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace qs::ui {
+
+OpenTarget ResolveOpenTarget(const QString& payload) {
+    OpenTarget t;
+    if (payload.isEmpty()) {
+        t.error = QStringLiteral("Aucun programme, document ou chemin à ouvrir.");
+        return t;
+    }
+    // A scheme of two letters or more ("C:" alone is a drive letter, not a URL).
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    if (scheme.match(payload).hasMatch()) {
+        const QUrl url(payload, QUrl::TolerantMode);
+        if (!url.isValid()) {
+            t.error = QStringLiteral("Adresse invalide : « %1 ».").arg(payload);
+            return t;
+        }
+        t.kind = OpenTarget::Kind::Url;
+        t.url = url;
+        return t;
+    }
+    QString path = payload;
+    if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/"))) {
+        path = QDir::homePath() + path.mid(1);
+    }
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (info.isFile() && info.isExecutable()) {
+            t.kind = OpenTarget::Kind::Program;
+            t.program = info.absoluteFilePath();
+        } else {
+            t.kind = OpenTarget::Kind::Url;
+            t.url = QUrl::fromLocalFile(info.absoluteFilePath());
+        }
+        return t;
+    }
+    if (!path.contains(QLatin1Char('/'))) {
+        const QString found = QStandardPaths::findExecutable(path);
+        if (!found.isEmpty()) {
+            t.kind = OpenTarget::Kind::Program;
+            t.program = found;
+            return t;
+        }
+    }
+    t.error = QStringLiteral("Introuvable : « %1 ».").arg(payload);
+    return t;
+}
+
+} // namespace qs::ui

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace qs::ui {
+
+// What opening a "P:" payload (or a Run dialog entry) means: start an executable file, hand a
+// document, folder or URL to the desktop's default handler, or nothing with a reason.
+struct OpenTarget {
+    enum class Kind { Program, Url, Nothing };
+    Kind kind = Kind::Nothing;
+    QString program; // absolute path of the executable for Program
+    QUrl url;        // for Url
+    QString error;   // French, for Nothing
+};
+
+// The payload is taken exactly as written: no quoting, no arguments, no command shell. A bare
+// name without "/" that is no file here is looked up on PATH like a typed command; "~/" means
+// the home folder.
+OpenTarget ResolveOpenTarget(const QString& payload);
+
+} // namespace qs::ui

@@ -1,0 +1,70 @@
+#include "ui/actions/PowerControl.h"
+
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+#include <unistd.h>
+
+namespace qs::ui {
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.login1");
+const QString kManagerPath = QStringLiteral("/org/freedesktop/login1");
+const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString kSession = QStringLiteral("org.freedesktop.login1.Session");
+
+} // namespace
+
+PowerControl::PowerControl(QDBusConnection bus, QObject* parent) : QObject(parent), m_bus(std::move(bus)) {}
+
+void PowerControl::call(const QDBusMessage& message, const QString& what,
+                        std::function<void(const QDBusMessage&)> then) {
+    if (!m_bus.isConnected()) {
+        emit failed(
+            QStringLiteral("%1 impossible : le service de session (systemd-logind) est injoignable.").arg(what));
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, what, then = std::move(then)](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                const QDBusMessage reply = w->reply();
+                if (reply.type() == QDBusMessage::ErrorMessage) {
+                    emit failed(QStringLiteral("%1 refusé : %2").arg(what, reply.errorMessage()));
+                    return;
+                }
+                then(reply);
+            });
+}
+
+void PowerControl::powerOff() {
+    // interactive = true: the system may ask the user to authorise it.
+    auto m = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("PowerOff"));
+    m << true;
+    call(m, QStringLiteral("Arrêt"), [this](const QDBusMessage&) { emit accepted(); });
+}
+
+void PowerControl::reboot() {
+    auto m = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("Reboot"));
+    m << true;
+    call(m, QStringLiteral("Redémarrage"), [this](const QDBusMessage&) { emit accepted(); });
+}
+
+void PowerControl::logOut() {
+    auto m = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("GetSessionByPID"));
+    m << static_cast<uint>(getpid());
+    call(m, QStringLiteral("Fermeture de session"), [this](const QDBusMessage& reply) {
+        const QDBusObjectPath session =
+            reply.arguments().isEmpty() ? QDBusObjectPath() : qvariant_cast<QDBusObjectPath>(reply.arguments().first());
+        if (session.path().isEmpty()) {
+            emit failed(QStringLiteral("Fermeture de session impossible : session introuvable."));
+            return;
+        }
+        auto terminate =
+            QDBusMessage::createMethodCall(kService, session.path(), kSession, QStringLiteral("Terminate"));
+        call(terminate, QStringLiteral("Fermeture de session"), [this](const QDBusMessage&) { emit accepted(); });
+    });
+}
+
+} // namespace qs::ui

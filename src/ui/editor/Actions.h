@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace qs {
+class Dialogs;
+class HookLibrary;
+} // namespace qs
+
+namespace qs::ui {
+
+class ActionsHost;
+class EventLabel;
+class LineShape;
+class PictureBox;
+class ShapeBox;
+
+// The editor of one patron's action. It always works on the patron selected in the main
+// window's list at the moment something happens, never on a patron it remembers.
+class Actions : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCommandCount = 17;
+    static constexpr std::int32_t kOtherColour = 16384; // kinds and commands not chosen
+    static inline const QString kHeading = QStringLiteral("Choisir une des 3 possibilités suivantes pour le patron: ");
+    static inline const QString kTextePrompt =
+        QStringLiteral("Entrer ici le texte de votre choix: \r\nValider en tappant sur la touche Entré.");
+    static inline const QString kProgPrompt = QStringLiteral("Entrer ici son chemin d'accès:");
+    static inline const QString kNoSelection = QStringLiteral("Aucun patron n'est sélectionné dans la liste.");
+    static const std::array<QString, kCommandCount> kCommandCaptions;
+
+    Actions(ActionsHost& host, HookLibrary& hook, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~Actions() override;
+
+    // From the patron list (double-click or Enter): loads the window when it is not loaded,
+    // otherwise shows it again as it was left.
+    void open();
+    // The unload steps: capture resumes and the normal icon returns. Nothing when not loaded.
+    void Unload();
+    bool isLoaded() const { return m_loaded; }
+
+    // Texte's content with CR LF line breaks, as it is assigned.
+    QString texteText() const;
+
+    // Handlers, named after the events they serve.
+    void lblCom_MouseDown(int Index, Qt::MouseButton Button);
+    void lblComC_MouseDown(int Index);
+    void lblComC_MouseUp(int Index);
+    void Raz_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Order { ListFirst, TableFirst };
+
+    void buildControls();
+    void resetDesign();
+    void Form_Load();
+    void applyFonts();
+    void showCurrentAction();
+    void setTexteText(const QString& crlfText);
+    void assign(const QString& action, Order order);
+    void writeTable(const QString& name, const QString& action);
+    int selectedEntry() const;
+    void sayNoSelection();
+    void Pictitre_MouseDown(Qt::MouseButton button, QPointF pos);
+    void Pictitre_MouseMove(Qt::MouseButtons buttons, QPointF pos);
+    bool Texte_KeyPress(QKeyEvent* event);
+    bool TextProg_KeyPress(QKeyEvent* event);
+
+    ActionsHost& m_host;
+    HookLibrary& m_hook;
+    Dialogs& m_dialogs;
+    bool m_loaded = false;
+    std::int16_t m_showDuration = 1000;
+    bool m_manualDrag = false;
+    QPoint m_dragOffset;
+
+    ShapeBox* m_contour = nullptr;
+    PictureBox* m_pictitre = nullptr;
+    EventLabel* m_lblpatron = nullptr;
+    ShapeBox* m_shape3_4 = nullptr;
+    EventLabel* m_bouton4 = nullptr;
+    std::array<EventLabel*, 4> m_lblCom{};
+    LineShape* m_line1 = nullptr;
+    std::array<EventLabel*, kCommandCount> m_lblComC{};
+    QPlainTextEdit* m_texte = nullptr;
+    PictureBox* m_prog = nullptr;
+    EventLabel* m_lblinfo = nullptr;
+    QLineEdit* m_textProg = nullptr;
+    ShapeBox* m_shape1 = nullptr;
+    std::array<LineShape*, 2> m_line2{};
+    EventLabel* m_raz = nullptr;
+};
+
+} // namespace qs::ui

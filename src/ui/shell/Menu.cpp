@@ -1,0 +1,92 @@
+#include "ui/shell/Menu.h"
+
+#include "platform/Dialogs.h"
+#include "platform/HookLibrary.h"
+#include "ui/shell/Cls_Systray.h"
+#include "ui/shell/TrayHost.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+namespace qs::ui {
+
+namespace {
+
+void addSeparator(QMenu& menu, const char* name) {
+    menu.addSeparator()->setObjectName(QString::fromLatin1(name));
+}
+
+} // namespace
+
+Menu::Menu(TrayHost& host, HookLibrary& hook, Dialogs& dialogs, QObject* parent)
+    : QObject(parent), m_host(host), m_hook(hook), m_dialogs(dialogs), m_menu(std::make_unique<QMenu>()) {
+    setObjectName(QStringLiteral("Menu"));
+    m_menu->setObjectName(QStringLiteral("mnuMenu"));
+    m_menu->setTitle(QStringLiteral("Menu"));
+
+    m_voir = m_menu->addAction(QStringLiteral("Voir"));
+    m_voir->setObjectName(QStringLiteral("mnuVoir"));
+    addSeparator(*m_menu, "mnuSep1");
+    m_pause = m_menu->addAction(QStringLiteral("Pause"));
+    m_pause->setObjectName(QStringLiteral("mnuPause"));
+    m_pause->setCheckable(true);
+    addSeparator(*m_menu, "mnuSep2");
+    m_color = m_menu->addAction(QStringLiteral("Couleurs"));
+    m_color->setObjectName(QStringLiteral("mnucolor"));
+    addSeparator(*m_menu, "sep3");
+    m_exit = m_menu->addAction(QStringLiteral("Exit"));
+    m_exit->setObjectName(QStringLiteral("mnuExit"));
+
+    // Queued so that the menu has closed before a handler opens a dialog or ends the program.
+    connect(m_voir, &QAction::triggered, this, &Menu::mnuVoir_Click, Qt::QueuedConnection);
+    connect(m_pause, &QAction::triggered, this, &Menu::mnuPause_Click);
+    connect(m_color, &QAction::triggered, this, &Menu::mnucolor_Click, Qt::QueuedConnection);
+    connect(m_exit, &QAction::triggered, this, &Menu::mnuExit_Click, Qt::QueuedConnection);
+}
+
+Menu::~Menu() = default;
+
+bool Menu::pauseChecked() const {
+    return m_pause->isChecked();
+}
+
+void Menu::captureResumed() {
+    m_pause->setChecked(false);
+}
+
+void Menu::attach(Cls_Systray& systray) {
+    connect(&systray, &Cls_Systray::notified, this, &Menu::trayNotified);
+}
+
+void Menu::trayNotified() {
+    if (m_host.isMainWindowVisible() || m_menu->isVisible()) {
+        return;
+    }
+    m_menu->popup(QCursor::pos());
+}
+
+void Menu::mnuVoir_Click() {
+    m_host.showMainWindow();
+}
+
+void Menu::mnuPause_Click(bool checked) {
+    // The action has already turned its check mark over; capture follows the mark.
+    m_hook.DLL_STOP(checked ? 1 : 0);
+    m_host.showCaptureIcon(!checked);
+}
+
+void Menu::mnucolor_Click() {
+    std::int32_t colour = m_dialogs.chooseColour(m_host.themeColour());
+    m_host.setThemeColour(colour);
+    m_host.coloriser(colour);
+    m_host.FillThumbnailList();
+}
+
+void Menu::mnuExit_Click() {
+    m_menu->hide();
+    m_host.unloadActions();
+    m_host.unloadMainWindow();
+}
+
+} // namespace qs::ui

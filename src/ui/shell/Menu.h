@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace qs {
+class Dialogs;
+class HookLibrary;
+} // namespace qs
+
+namespace qs::ui {
+
+class Cls_Systray;
+class TrayHost;
+
+// The holder of the tray menu mnuMenu. It lives as long as the program, so the "Pause" check
+// mark never forgets that capture is stopped.
+class Menu : public QObject {
+    Q_OBJECT
+public:
+    Menu(TrayHost& host, HookLibrary& hook, Dialogs& dialogs, QObject* parent = nullptr);
+    ~Menu() override;
+
+    QMenu& mnuMenu() { return *m_menu; }
+    QAction* mnuVoir() const { return m_voir; }
+    QAction* mnuPause() const { return m_pause; }
+    QAction* mnucolor() const { return m_color; }
+    QAction* mnuExit() const { return m_exit; }
+
+    // True while capture is paused from this menu; the main window ignores the hook's keys then.
+    bool pauseChecked() const;
+    // Capture was resumed by another path (closing the Actions window, releasing Ctrl): the
+    // check mark follows, so the next "Pause" really pauses.
+    void captureResumed();
+
+    // Mouse reports of the tray icon open the menu at the pointer while the main window is
+    // hidden; while it is shown they do nothing.
+    void attach(Cls_Systray& systray);
+    void trayNotified();
+
+    void mnuVoir_Click();
+    void mnuPause_Click(bool checked);
+    void mnucolor_Click();
+    void mnuExit_Click();
+
+private:
+    TrayHost& m_host;
+    HookLibrary& m_hook;
+    Dialogs& m_dialogs;
+    std::unique_ptr<QMenu> m_menu;
+    QAction* m_voir = nullptr;
+    QAction* m_pause = nullptr;
+    QAction* m_color = nullptr;
+    QAction* m_exit = nullptr;
+};
+
+} // namespace qs::ui

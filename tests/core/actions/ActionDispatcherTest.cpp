@@ -1,0 +1,161 @@
+#include "core/actions/ActionDispatcher.h"
+
+#include "platform/fake/FakeDesktop.h"
+#include "platform/fake/FakeKeySender.h"
+#include "platform/fake/FakeShell.h"
+
+#include <gtest/gtest.h>
+
+namespace qs {
+namespace {
+
+constexpr WindowId kMain = 99;
+constexpr WindowId kMainChild = 98;
+constexpr WindowId kTop = 10;   // a user's top-level window
+constexpr WindowId kInner = 11; // a control inside it, under the pointer
+
+// A pointer over a control of a normal top-level window; the main window elsewhere.
+struct Fixture {
+    fake::Transcript t;
+    fake::FakeDesktop desktop{t};
+    fake::FakeKeySender keys{t};
+    fake::FakeShell shell{t};
+    std::vector<std::string> reports;
+    ActionDispatcher dispatcher{desktop,
+                                keys,
+                                shell,
+                                {[this] { t.add("main window shown"); },
+                                 [this](const std::string& m) {
+                                     reports.push_back(m);
+                                     t.add("report");
+                                 }}};
+
+    Fixture() {
+        desktop.setCursor({100, 100});
+        desktop.placeWindow({100, 100}, kInner);
+        desktop.setParent(kInner, kTop);
+        desktop.setShowState(kTop, ShowState::Normal);
+        desktop.placeWindow({500, 500}, kMainChild);
+        desktop.setParent(kMainChild, kMain);
+        dispatcher.setMainWindow(kMain);
+    }
+
+    std::string run(const std::string& action) {
+        dispatcher.RunAction(action, nullptr);
+        return t.text();
+    }
+};
+
+struct Row {
+    const char* action;
+    const char* transcript;
+};
+
+TEST(ActionDispatcher, EachActionStringDoesWhatItSays) {
+    const Row rows[] = {
+        {"C:Couper", "key 0x11 down|key 0x58 down|key 0x58 up|key 0x11 up"},
+        {"C:Copier", "key 0x11 down|key 0x43 down|key 0x43 up|key 0x11 up"},
+        {"C:Coller", "key 0x11 down|key 0x56 down|key 0x56 up|key 0x11 up"},
+        {"C:Tout", "key 0x11 down|key 0x41 down|key 0x41 up|key 0x11 up"},
+        {"C:Agrandir", "show 10 maximised"},
+        {"C:Diminuer", "show 10 minimised"},
+        {"C:Bureau", "desktop minimise"},
+        {"C:Fermer", "key 0x12 ext down|key 0x73 down|key 0x73 up|key 0x12 ext up"},
+        {"C:Précédent", "key 0xA6 ext down|key 0xA6 ext up"},
+        {"C:Suivant", "key 0xA7 ext down|key 0xA7 ext up"},
+        {"C:Session", "key 0x5B ext down|key 0x4C ext down|key 0x4C ext up|key 0x5B ext up"},
+        {"C:Fin", "shutdown dialog"},
+        {"C:Exécuter", "run dialog"},
+        {"C:Cascade", "cascade"},
+        {"C:Horizontal", "tile H"},
+        {"C:Vertical", "tile V"},
+        {"C:Quill-Storm", "main window shown"},
+        {"C:copier", ""},
+        {"C:Copier ", ""},
+        {"C:", ""},
+        {"X:Copier", ""},
+        {"t:abc", ""},
+        {"T:", ""},
+        {"T:a+b", "char a|press 0x10|char b|release 0x10"},
+        {"T:a{BAD}b", "report"},
+        {"P:", "report"},
+        {"P:/home/u/mon document.txt", "open /home/u/mon document.txt"},
+        {"P:\"/bin/rm\" -rf", "open \"/bin/rm\" -rf"},
+        {"", ""},
+        {"C", ""},
+    };
+    for (const Row& r : rows) {
+        Fixture f;
+        EXPECT_EQ(f.run(r.action), r.transcript) << "action: " << r.action;
+    }
+}
+
+TEST(ActionDispatcher, NothingRunsWhenThePointerIsOverTheMainWindow) {
+    for (const char* action : {"C:Copier", "C:Bureau", "C:Quill-Storm", "T:abc", "P:/bin/true", "P:"}) {
+        Fixture f;
+        f.desktop.setCursor({500, 500});
+        EXPECT_EQ(f.run(action), "") << "action: " << action;
+    }
+}
+
+TEST(ActionDispatcher, AgrandirDependsOnTheShowState) {
+    const std::pair<ShowState, const char*> cases[] = {
+        {ShowState::Normal, "show 10 maximised"},
+        {ShowState::Maximised, "show 10 normal"},
+        {ShowState::Minimised, ""},
+        {ShowState::Unknown, ""},
+    };
+    for (const auto& [state, transcript] : cases) {
+        Fixture f;
+        f.desktop.setShowState(kTop, state);
+        EXPECT_EQ(f.run("C:Agrandir"), transcript);
+    }
+}
+
+TEST(ActionDispatcher, BureauAlternatesWhateverHappensBetween) {
+    Fixture f;
+    f.run("C:Bureau");
+    EXPECT_TRUE(f.dispatcher.DesktopShown());
+    f.run("C:Copier");
+    f.run("C:Bureau");
+    EXPECT_FALSE(f.dispatcher.DesktopShown());
+    f.run("C:Bureau");
+    EXPECT_EQ(f.t.text(), "desktop minimise|key 0x11 down|key 0x43 down|key 0x43 up|key 0x11 up|"
+                          "desktop restore|desktop minimise");
+}
+
+TEST(ActionDispatcher, ProblemsReachTheStatusLine) {
+    Fixture f;
+    f.run("P:");
+    f.run("T:{TAB");
+    f.shell.failWith("Le gestionnaire de fenêtres ne répond pas.");
+    f.run("C:Cascade");
+    ASSERT_EQ(f.reports.size(), 3u);
+    EXPECT_NE(f.reports[0].find("ouvrir"), std::string::npos);
+    EXPECT_NE(f.reports[1].find("non fermée"), std::string::npos);
+    EXPECT_EQ(f.reports[2], "Le gestionnaire de fenêtres ne répond pas.");
+}
+
+TEST(ActionDispatcher, Text1LogsTheWindowsOfTheLastCall) {
+    Fixture f;
+    f.desktop.placeWindow({10, 20}, 21);
+    f.desktop.setParent(21, 20);
+    Patron p;
+    p.x = {10.5f, 0.0f};
+    p.y = {19.5f, 0.0f}; // both round to the even neighbour
+    f.dispatcher.RunAction("C:Copier", &p);
+    EXPECT_EQ(f.dispatcher.Text1(), "fenetreDLL:21\r\nQS:99\r\nPPdc:0\r\nPPfp:11\r\nfenetre parent:20\r\n");
+
+    f.desktop.setCursor({500, 500});
+    f.dispatcher.RunAction("C:Copier", nullptr);
+    EXPECT_EQ(f.dispatcher.Text1(), "fenetreDLL:0\r\nQS:99\r\nPPdc:0\r\nPPfp:98\r\n");
+}
+
+TEST(ActionDispatcher, AParentCycleDoesNotHang) {
+    Fixture f;
+    f.desktop.setParent(kTop, kInner); // kInner -> kTop -> kInner ...
+    EXPECT_EQ(f.run("C:Copier"), "key 0x11 down|key 0x43 down|key 0x43 up|key 0x11 up");
+}
+
+} // namespace
+} // namespace qs

@@ -1,0 +1,132 @@
+#include "core/effects/Gradient.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using qs::GradientPlan;
+
+TEST(SplitColour, SplitsPackedChannels) {
+    struct Case {
+        std::int32_t colour;
+        std::int32_t red, green, blue;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0},
+        {255, 255, 0, 0},
+        {65280, 0, 255, 0},
+        {16777215, 255, 255, 255},
+        {1 + 2 * 256 + 3 * 65536, 1, 2, 3},
+        {-1, 255, 255, -1},
+    };
+    for (const auto& c : cases) {
+        std::int32_t r = 7, g = 7, b = 7;
+        qs::SplitColour(c.colour, r, g, b);
+        EXPECT_EQ(r, c.red) << c.colour;
+        EXPECT_EQ(g, c.green) << c.colour;
+        EXPECT_EQ(b, c.blue) << c.colour;
+    }
+}
+
+struct PlanCase {
+    const char* what;
+    GradientPlan plan;
+    bool topToBottom, leftToRight;
+    std::int32_t first, last;
+};
+
+TEST(GradientPlan, ChannelsDirectionsAndEndBands) {
+    const PlanCase cases[] = {
+        {"black: no channel", qs::fadeColourPlan(0, true, false, false), true, false, 0, 0},
+        {"red 1: presence only", qs::fadeColourPlan(1, true, false, false), true, false, 0, 255},
+        {"green bar", qs::fadeColourPlan(65280, true, false, false), true, false, 0, 65280},
+        {"invert by default", qs::fadeColourPlan(65280, true, false), true, false, 65280, 0},
+        {"white", qs::fadeColourPlan(16777215, false, true, false), false, true, 0, 16777215},
+        {"dim mixed colour", qs::fadeColourPlan(1 + 65536, true, true, false), true, true, 0, 255 + 255 * 65536},
+        {"components: none named is blue, left to right", qs::fadeComponentsPlan(false, false, false, false, {}), false,
+         true, 255 * 65536, 0},
+        {"components: blue kept beside green", qs::fadeComponentsPlan(false, true, true, true, false, false), true,
+         false, 0, 255 * 256 + 255 * 65536},
+        {"components: red and blue", qs::fadeComponentsPlan(true, false, true, true, false, false), true, false, 0,
+         255 + 255 * 65536},
+        {"components: top to bottom implies not left to right", qs::fadeComponentsPlan(true, false, false, true, {}),
+         true, false, 255, 0},
+        {"components: neither direction falls back to left to right",
+         qs::fadeComponentsPlan(true, false, false, false, false), false, true, 255, 0},
+        {"components: both directions", qs::fadeComponentsPlan(false, true, false, true, true, false), true, true, 0,
+         65280},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.plan.topToBottom, c.topToBottom);
+        EXPECT_EQ(c.plan.leftToRight, c.leftToRight);
+        EXPECT_EQ(qs::bandColour(c.plan, 0), c.first);
+        EXPECT_EQ(qs::bandColour(c.plan, qs::kGradientBandCount - 1), c.last);
+        const auto bands = qs::gradientBands(c.plan);
+        EXPECT_EQ(bands.size(), qs::kGradientBandCount * ((c.topToBottom ? 1u : 0u) + (c.leftToRight ? 1u : 0u)));
+    }
+}
+
+TEST(GradientPlan, FadeColourWithoutDirectionPaintsNothing) {
+    const auto plan = qs::fadeColourPlan(65280, false, false);
+    EXPECT_TRUE(qs::gradientBands(plan).empty());
+    EXPECT_FALSE(qs::colourAt(plan, 0, 0).has_value());
+}
+
+// Painting the boxes in order on a 512 × 512 grid must give exactly what colourAt predicts
+// for every point: the painter relies on colourAt instead of drawing 512 boxes.
+TEST(GradientPlan, ColourAtMatchesPaintingTheBoxesInOrder) {
+    const GradientPlan plans[] = {
+        qs::fadeColourPlan(65280, true, false, false),
+        qs::fadeComponentsPlan(true, false, false, false, {}),
+        qs::fadeColourPlan(255 + 65536, true, true, false),
+        qs::fadeColourPlan(65280, true, true, true),
+    };
+    constexpr int n = qs::kGradientUnits;
+    for (const auto& plan : plans) {
+        std::vector<std::int32_t> grid(n * n, -1);
+        for (const auto& b : qs::gradientBands(plan)) {
+            for (int y = b.top; y < b.bottom; ++y) {
+                for (int x = b.left; x < b.right; ++x) {
+                    grid[static_cast<std::size_t>(y * n + x)] = b.colour;
+                }
+            }
+        }
+        int mismatches = 0;
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const auto want = qs::colourAt(plan, qs::bandAtPixel(y, n), qs::bandAtPixel(x, n));
+                ASSERT_TRUE(want.has_value());
+                mismatches += grid[static_cast<std::size_t>(y * n + x)] != *want ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
+TEST(GradientPlan, BothDirectionsTheLargerCoordinateWins) {
+    const auto plan = qs::fadeColourPlan(65280, true, true, false);
+    EXPECT_EQ(qs::colourAt(plan, 10, 200), 200 * 256);
+    EXPECT_EQ(qs::colourAt(plan, 200, 10), 200 * 256);
+    const auto inverted = qs::fadeColourPlan(65280, true, true, true);
+    EXPECT_EQ(qs::colourAt(inverted, 10, 200), 55 * 256);
+}
+
+TEST(BandAtPixel, EndsAreTheEndBandsAtAnySize) {
+    for (const int count : {1, 2, 3, 15, 16, 255, 512, 1024}) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(qs::bandAtPixel(0, count), 0);
+        if (count > 1) {
+            EXPECT_EQ(qs::bandAtPixel(count - 1, count), qs::kGradientBandCount - 1);
+        }
+        for (int p = 1; p < count; ++p) {
+            ASSERT_LE(qs::bandAtPixel(p - 1, count), qs::bandAtPixel(p, count));
+        }
+    }
+    EXPECT_EQ(qs::bandAtPixel(-3, 15), 0);
+    EXPECT_EQ(qs::bandAtPixel(99, 15), qs::kGradientBandCount - 1);
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+// Runs ActionStrings on the real desktop, the way recognised strokes do:
+//   qs_action_driver [--main-window ID] [--keep-open] ACTION
+//   qs_action_driver [--main-window ID] -     (one ActionString per line of stdin, "done" after each)
+// Prints the diagnostic log to stdout and anything the user would be told as "report: ...".
+// --keep-open stays while a dialog of the action is on screen. The stdin form keeps one
+// dispatcher, so state that lasts between strokes (the shown desktop) behaves as in the program.
+#include "core/actions/ActionDispatcher.h"
+#include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11KeySender.h"
+#include "ui/actions/DesktopShell.h"
+#include "ui/actions/RunDialog.h"
+#include "ui/actions/ShutdownDialog.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    qs::WindowId mainWindow = 0;
+    bool keepOpen = false;
+    std::string action;
+    bool haveAction = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--main-window" && i + 1 < argc) {
+            mainWindow = std::strtoull(argv[++i], nullptr, 0);
+        } else if (arg == "--keep-open") {
+            keepOpen = true;
+        } else {
+            action = arg;
+            haveAction = true;
+        }
+    }
+    if (!haveAction) {
+        std::fprintf(stderr, "usage: qs_action_driver [--main-window ID] [--keep-open] ACTION\n");
+        return 2;
+    }
+    qs::x11::X11Desktop desktop;
+    qs::x11::X11KeySender keys;
+    if (!desktop.connected() || !keys.connected()) {
+        std::fprintf(stderr, "qs_action_driver: no X server with XTest\n");
+        return 1;
+    }
+    // Never the real login service: a private bus when the test gives one, else none at all.
+    const QByteArray busAddress = qgetenv("QS_LOGIN1_BUS");
+    QDBusConnection bus = busAddress.isEmpty()
+                              ? QDBusConnection(QStringLiteral("none"))
+                              : QDBusConnection::connectToBus(QString::fromUtf8(busAddress), QStringLiteral("login1"));
+    qs::ui::DesktopShell shell(desktop, bus);
+    qs::ActionDispatcher dispatcher(desktop, keys, shell,
+                                    {[] { std::puts("main window shown"); },
+                                     [](const std::string& m) { std::fprintf(stderr, "report: %s\n", m.c_str()); }});
+    dispatcher.setMainWindow(mainWindow);
+    if (action == "-") {
+        QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+        std::string pending;
+        QObject::connect(&input, &QSocketNotifier::activated, [&] {
+            char buf[4096];
+            const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+            if (n <= 0) {
+                QTimer::singleShot(400, [] { QApplication::quit(); });
+                input.setEnabled(false);
+                return;
+            }
+            pending.append(buf, static_cast<std::size_t>(n));
+            for (std::size_t eol = pending.find('\n'); eol != std::string::npos; eol = pending.find('\n')) {
+                dispatcher.RunAction(pending.substr(0, eol), nullptr);
+                pending.erase(0, eol + 1);
+                std::fputs("done\n", stdout);
+                std::fflush(stdout);
+                std::fflush(stderr);
+            }
+        });
+        return QApplication::exec();
+    }
+    dispatcher.RunAction(action, nullptr);
+    std::fputs(dispatcher.Text1().c_str(), stdout);
+    std::fflush(stdout);
+    std::fflush(stderr);
+
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const bool dialogShown = (shell.runDialogWidget() != nullptr && shell.runDialogWidget()->isVisible()) ||
+                                 (shell.shutdownDialogWidget() != nullptr && shell.shutdownDialogWidget()->isVisible());
+        if (!keepOpen || !dialogShown) {
+            QApplication::quit();
+        }
+    });
+    // Long enough for the borrowed keycodes to be given back before the program ends.
+    QTimer::singleShot(400, [&] { poll.start(100); });
+    QTimer::singleShot(60000, [] { QApplication::quit(); });
+    return QApplication::exec();
+}

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Typing texts into a real window: accents, a character no US key has, line breaks, Caps Lock
+# left on, Num Lock put back, and the clipboard and browser-key commands.
+source "$(dirname "$0")/common.sh"
+
+start_sink sink
+point_at "$SINK_ID"
+
+run_action 'T:Crème brûlée, ça fait 5 € ½ Ω ł{ENTER}+(abc)~fin'
+expected=$'Crème brûlée, ça fait 5 € ½ Ω ł\nABC\nfin'
+wait_until 30 sh -c "[ \"\$(cat '$work/sink.txt')\" = \"\$1\" ]" _ "$expected" ||
+    fail "typed text arrived as '$(cat "$work/sink.txt")'"
+
+# Caps Lock on must not turn the typed letters upside down.
+xdotool key ctrl+a BackSpace
+xdotool key Caps_Lock
+xset q | grep -q "Caps Lock: *on" || fail "could not switch Caps Lock on"
+run_action 'T:Abc é'
+wait_until 30 sh -c "[ \"\$(cat '$work/sink.txt')\" = 'Abc é' ]" || fail "with Caps Lock: '$(cat "$work/sink.txt")'"
+xset q | grep -q "Caps Lock: *on" || fail "Caps Lock did not stay on"
+xdotool key Caps_Lock
+
+# A text that switches Num Lock off leaves it on afterwards.
+xdotool key Num_Lock
+xset q | grep -q "Num Lock: *on" || fail "could not switch Num Lock on"
+run_action 'T:x{NUMLOCK}y'
+xset q | grep -q "Num Lock: *on" || fail "Num Lock was not put back"
+
+# Tout + Couper empties the window, Coller brings the text back.
+xdotool key ctrl+a BackSpace
+run_action 'T:presse-papiers'
+wait_until 30 grep -qx 'presse-papiers' "$work/sink.txt" || fail "clipboard text not typed"
+run_action 'C:Tout'
+run_action 'C:Couper'
+wait_until 30 sh -c "[ ! -s '$work/sink.txt' ]" || fail "Couper left '$(cat "$work/sink.txt")'"
+run_action 'C:Coller'
+run_action 'C:Coller'
+wait_until 30 grep -qx 'presse-papierspresse-papiers' "$work/sink.txt" || fail "Coller gave '$(cat "$work/sink.txt")'"
+run_action 'C:Tout'
+run_action 'C:Copier'
+xdotool key End
+run_action 'C:Coller'
+wait_until 30 grep -qx 'presse-papierspresse-papierspresse-papierspresse-papiers' "$work/sink.txt" ||
+    fail "Copier gave '$(cat "$work/sink.txt")'"
+
+# Browser history and the session lock arrive as their keys (XF86Back, XF86Forward, Super+L).
+: >"$work/sink.keys"
+run_action 'C:Précédent'
+run_action 'C:Suivant'
+run_action 'C:Session'
+wait_until 30 grep -q '^0x6c ' "$work/sink.keys" || fail "no Super+L: $(cat "$work/sink.keys")"
+grep -q '^0x1008ff26 ' "$work/sink.keys" || fail "no XF86Back: $(cat "$work/sink.keys")"
+grep -q '^0x1008ff27 ' "$work/sink.keys" || fail "no XF86Forward: $(cat "$work/sink.keys")"
+grep '^0x6c ' "$work/sink.keys" | grep -q 'mods 0x10000000' || fail "L without Super: $(cat "$work/sink.keys")"
+
+# A malformed text types nothing and says why.
+xdotool key ctrl+a BackSpace
+run_action 'T:abc{TAB'
+grep -q "report: .*non fermée" "$work/driver.err" || fail "no report for a malformed text"
+sleep 0.3
+[ ! -s "$work/sink.txt" ] || fail "a malformed text typed '$(cat "$work/sink.txt")'"
+echo "typing: ok"

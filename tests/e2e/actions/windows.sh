@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Window commands on real client windows under openbox: maximise/restore, minimise, close,
+# show desktop and back, cascade and tiling, and nothing at all over the program's own window.
+source "$(dirname "$0")/common.sh"
+
+start_sink one
+one=$SINK_ID
+point_at "$one"
+
+run_action --main-window "$one" 'C:Agrandir'
+sleep 0.3
+net_state "$one" | grep -q MAXIMIZED && fail "a command over the main window ran"
+
+run_action 'C:Agrandir'
+wait_until 30 sh -c "xprop -id $one _NET_WM_STATE | grep -q MAXIMIZED_VERT" || fail "Agrandir did not maximise"
+net_state "$one" | grep -q MAXIMIZED_HORZ || fail "Agrandir maximised one way only"
+run_action 'C:Agrandir'
+wait_until 30 sh -c "! xprop -id $one _NET_WM_STATE | grep -q MAXIMIZED" || fail "second Agrandir did not restore"
+
+run_action 'C:Diminuer'
+wait_until 30 sh -c "xprop -id $one _NET_WM_STATE | grep -q HIDDEN" || fail "Diminuer did not minimise"
+# Minimised: Agrandir does nothing.
+run_action 'C:Agrandir'
+sleep 0.3
+net_state "$one" | grep -q MAXIMIZED && fail "Agrandir acted on a minimised window"
+xdotool windowactivate --sync "$one" >/dev/null 2>&1 || wmctrl -i -a "$one"
+wait_until 30 sh -c "! xprop -id $one _NET_WM_STATE | grep -q HIDDEN" || fail "could not bring the window back"
+
+# One dispatcher for both strokes: it remembers that the desktop is shown.
+coproc DRIVER { exec "$QS_DRIVER" -; }
+started+=($DRIVER_PID)
+echo 'C:Bureau' >&"${DRIVER[1]}"
+read -r -t 10 reply <&"${DRIVER[0]}" || fail "the driver did not answer"
+wait_until 30 sh -c "xprop -root _NET_SHOWING_DESKTOP | grep -q '= 1'" || fail "Bureau did not show the desktop"
+echo 'C:Bureau' >&"${DRIVER[1]}"
+read -r -t 10 reply <&"${DRIVER[0]}" || fail "the driver did not answer"
+wait_until 30 sh -c "xprop -root _NET_SHOWING_DESKTOP | grep -q '= 0'" || fail "second Bureau did not bring the windows back"
+
+start_sink two
+two=$SINK_ID
+start_sink three
+three=$SINK_ID
+read -r _ _ wx wy ww wh < <(xprop -root _NET_WORKAREA | tr -d ',' | awk '{print $1, $2, $3, $4, $5, $6}')
+
+# Outer (frame) rectangle of a window: "x y w h".
+outer() {
+    local l r t b
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //' | tr -d ',')
+    local info X Y WIDTH HEIGHT
+    info=$(xwininfo -id "$1")
+    X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+    WIDTH=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+    HEIGHT=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+    echo $((X - l)) $((Y - t)) $((WIDTH + l + r)) $((HEIGHT + t + b))
+}
+near() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; }
+
+check_tiles() {
+    local dir=$1 w i=0 x y cw ch seen=""
+    for w in "$one" "$two" "$three"; do
+        read -r x y cw ch < <(outer "$w")
+        seen="$seen [$x $y $cw $ch]"
+    done
+    for w in "$one" "$two" "$three"; do
+        read -r x y cw ch < <(outer "$w")
+        if [ "$dir" = H ]; then
+            near "$x" "$wx" && near "$cw" "$ww" && near "$ch" $((wh / 3)) || fail "Horizontal gave$seen"
+        else
+            near "$y" "$wy" && near "$ch" "$wh" && near "$cw" $((ww / 3)) || fail "Vertical gave$seen"
+        fi
+        i=$((i + 1))
+    done
+    # Three different strips.
+    [ "$(echo "$seen" | tr ']' '\n' | sort -u | grep -c '\[')" = 3 ] || fail "$dir tiles overlap:$seen"
+}
+
+run_action 'C:Horizontal'
+sleep 0.5
+check_tiles H
+run_action 'C:Vertical'
+sleep 0.5
+check_tiles V
+
+run_action 'C:Cascade'
+sleep 0.5
+positions=""
+for w in "$one" "$two" "$three"; do
+    read -r x y cw ch < <(outer "$w")
+    near "$cw" $((ww * 2 / 3)) && near "$ch" $((wh * 2 / 3)) || fail "cascaded window $w is $cw x $ch"
+    positions="$positions $((x - wx)),$((y - wy))"
+done
+[ "$(echo "$positions" | tr ' ' '\n' | sort -n | tr '\n' ' ')" = " 0,0 32,32 64,64 " ] || fail "cascade offsets:$positions"
+
+point_at "$three"
+run_action 'C:Fermer'
+wait_until 50 sh -c "! xdotool search --name '^three\$'" || fail "Fermer did not close the window"
+echo "windows: ok"

@@ -1,0 +1,62 @@
+// A plain X client standing for "the application under the pointer": it prints the right
+// button events it receives. With --grab it instead holds the right button on the root
+// window, like another gesture tool would.
+//   mapped <x> <y> <w> <h> | press <button> | release <button> | motion <x> <y> | grabbed
+#include <cstdio>
+#include <cstring>
+
+#include <X11/Xlib.h>
+
+int main(int argc, char* argv[]) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "witness: no X display\n");
+        return 1;
+    }
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    const Window root = DefaultRootWindow(display);
+    if (argc > 1 && std::strcmp(argv[1], "--grab") == 0) {
+        XGrabButton(display, Button3, AnyModifier, root, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
+                    GrabModeAsync, None, None);
+        XSync(display, False);
+        std::printf("grabbed\n");
+        for (;;) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+    }
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+    attributes.event_mask = ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | StructureNotifyMask;
+    const Window window = XCreateWindow(display, root, 100, 100, 400, 300, 0, CopyFromParent, InputOutput,
+                                        CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    XStoreName(display, window, "qs-click-witness");
+    XMapWindow(display, window);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        switch (event.type) {
+        case MapNotify: {
+            int x = 0;
+            int y = 0;
+            Window child = 0;
+            XWindowAttributes wa{};
+            XGetWindowAttributes(display, window, &wa);
+            XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+            std::printf("mapped %d %d %d %d\n", x, y, wa.width, wa.height);
+            break;
+        }
+        case ButtonPress:
+            std::printf("press %u\n", event.xbutton.button);
+            break;
+        case ButtonRelease:
+            std::printf("release %u\n", event.xbutton.button);
+            break;
+        case MotionNotify:
+            std::printf("motion %d %d\n", event.xmotion.x_root, event.xmotion.y_root);
+            break;
+        default:
+            break;
+        }
+    }
+}

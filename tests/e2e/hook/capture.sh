@@ -1,0 +1,294 @@
+#!/usr/bin/env bash
+# Desktop checks of the right-button capture, run inside tests/e2e/xdesktop.sh:
+#   capture.sh <scenario>
+# The probe (qs_hook_probe) prints the notifications it receives; the witness
+# (qs_click_witness) prints what an ordinary application under the pointer receives.
+set -euo pipefail
+
+scenario=${1:?usage: capture.sh scenario}
+here=${QS_BUILD_DIR:?QS_BUILD_DIR is not set}/tests/e2e/hook
+probe_bin=$here/qs_hook_probe
+witness_bin=$here/qs_click_witness
+for tool in xdotool xwininfo xkill; do
+    command -v "$tool" >/dev/null || { echo "capture: $tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d /tmp/qs-capture.XXXXXX)
+pids=()
+cleanup() {
+    local pid
+    exec 7>&- 2>/dev/null || true
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'echo "capture: command failed at line $LINENO" >&2' ERR
+
+fail() {
+    echo "FAIL ($scenario): $*" >&2
+    local f
+    for f in "$work"/*.out; do
+        [ -e "$f" ] && { echo "--- $(basename "$f")" >&2; cut -c1-200 "$f" >&2; }
+    done
+    exit 1
+}
+
+# Waits up to $3 tenths of a second (default 50) for a line matching $2 in file $1.
+wait_line() {
+    local file=$1 pattern=$2 tenths=${3:-50} i
+    for ((i = 0; i < tenths; i++)); do
+        grep -qE -- "$pattern" "$file" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+start_probe() { # name args...
+    local name=$1
+    shift
+    mkfifo "$work/$name.in"
+    # Appending, so that a test may empty the file between two checks.
+    "$probe_bin" "$@" <"$work/$name.in" >>"$work/$name.out" 2>"$work/$name.err" &
+    pids+=($!)
+    exec 7>"$work/$name.in"
+}
+
+start_witness() { # args...
+    "$witness_bin" "$@" >"$work/witness.out" 2>&1 &
+    pids+=($!)
+}
+
+# A right-button drag from ($1,$2) over $3 steps of ($4,$5) pixels.
+right_drag() {
+    local x=$1 y=$2 steps=$3 dx=$4 dy=$5 i
+    xdotool mousemove "$x" "$y"
+    xdotool mousedown 3
+    sleep 0.05
+    for ((i = 1; i <= steps; i++)); do
+        xdotool mousemove $((x + i * dx)) $((y + i * dy))
+    done
+    xdotool mouseup 3
+}
+
+expect_ready() {
+    wait_line "$work/probe.out" '^(ready|refused)' || fail "the probe did not start"
+    grep -q '^ready' "$work/probe.out" || fail "capture refused: $(cat "$work/probe.out")"
+}
+
+expect_no_stroke() {
+    sleep 0.4
+    ! grep -q '^down 67' "$work/probe.out" || fail "a stroke was reported"
+}
+
+expect_stroke() { # minimum point count
+    wait_line "$work/probe.out" '^stroke ' || fail "no stroke notice"
+    local line count
+    line=$(grep -m1 '^stroke ' "$work/probe.out")
+    count=$(echo "$line" | awk '{print $2}')
+    [ "$count" -ge "$1" ] && [ "$count" -le 501 ] || fail "implausible point count $count"
+    grep -q '^again [0-9]* same' "$work/probe.out" || fail "the second fetch differs"
+}
+
+witness_ready() {
+    wait_line "$work/witness.out" '^mapped' || fail "the witness window did not map"
+    read -r _ wx wy ww wh < <(grep -m1 '^mapped' "$work/witness.out")
+    cx=$((wx + ww / 2))
+    cy=$((wy + wh / 2))
+}
+
+case "$scenario" in
+stroke | stroke-shown)
+    [ "$scenario" = stroke ] && start_probe probe || start_probe probe --show
+    expect_ready
+    right_drag 300 300 40 5 3
+    expect_stroke 20
+    line=$(grep -m1 '^stroke ' "$work/probe.out")
+    first=$(echo "$line" | awk '{print $3}')
+    last=$(echo "$line" | awk '{print $NF}')
+    [ "$first" = "300,300" ] || fail "first point $first, expected 300,300"
+    [ "$last" = "500,420" ] || fail "last point $last, expected 500,420"
+    ;;
+locks)
+    # Num Lock and Caps Lock add modifier bits to every press: capture must not depend on them.
+    start_probe probe
+    expect_ready
+    xdotool key Num_Lock key Caps_Lock
+    xset q | grep -q "Caps Lock: *on.*Num Lock: *on" || fail "the lock keys did not switch on"
+    right_drag 300 300 30 5 5
+    expect_stroke 15
+    ;;
+real)
+    # Human strokes replayed move by move: the capture must report exactly the places the
+    # pointer went through, in order (no event lost, none merged, the release not doubled).
+    data=${QS_UNISTROKE_DIR:-/work/shared/data/unistroke}
+    if [ ! -d "$data" ]; then
+        echo "SKIP ($scenario): no real strokes in $data (set QS_UNISTROKE_DIR)"
+        exit 0
+    fi
+    start_probe probe
+    expect_ready
+    for sample in s02/medium/star01 s05/medium/pigtail03 s08/medium/circle05 s10/medium/question_mark02; do
+        [ -f "$data/$sample.xml" ] || fail "missing sample $sample"
+        mapfile -t places < <(grep -o 'X="[0-9]*" Y="[0-9]*"' "$data/$sample.xml" |
+            awk -F'"' '{p = ($2 + 200) "," ($4 + 200); if (p != last) print p; last = p}')
+        : >"$work/probe.out"
+        moves=()
+        for p in "${places[@]:1}"; do moves+=(mousemove "${p%,*}" "${p#*,}"); done
+        xdotool mousemove "${places[0]%,*}" "${places[0]#*,}"
+        xdotool mousedown 3
+        sleep 0.05
+        xdotool "${moves[@]}" mouseup 3
+        wait_line "$work/probe.out" '^stroke ' || fail "no stroke notice for $sample"
+        reported=$(grep -m1 '^stroke ' "$work/probe.out" | cut -d' ' -f3-)
+        [ "$reported" = "${places[*]}" ] || fail "$sample: reported points differ from the ${#places[@]} replayed"
+    done
+    ;;
+click)
+    start_witness
+    witness_ready
+    start_probe probe
+    expect_ready
+    # A still click, then one with a two-pixel tremble: both are clicks for the application.
+    xdotool mousemove "$cx" "$cy" click 3
+    wait_line "$work/witness.out" '^release 3' || fail "the witness got no right click"
+    xdotool mousemove "$cx" "$cy" mousedown 3
+    sleep 0.05
+    xdotool mousemove $((cx + 2)) $((cy + 1)) mouseup 3
+    wait_line "$work/witness.out" '^release 3' 50 &&
+        [ "$(grep -c '^press 3' "$work/witness.out")" = 2 ] || fail "the trembling click did not reach the witness"
+    expect_no_stroke
+    # Capture is still on afterwards.
+    right_drag 300 600 30 6 0
+    expect_stroke 15
+    ;;
+ctrl)
+    start_witness
+    witness_ready
+    start_probe probe
+    expect_ready
+    xdotool keydown ctrl
+    wait_line "$work/probe.out" '^down 17' || fail "no Ctrl down notice"
+    right_drag $((cx - 100)) "$cy" 20 10 0
+    xdotool keyup ctrl
+    wait_line "$work/probe.out" '^up 17' || fail "no Ctrl up notice"
+    wait_line "$work/witness.out" '^release 3' || fail "the witness got no release"
+    grep -q '^press 3' "$work/witness.out" || fail "the witness got no press"
+    [ "$(grep -c '^motion' "$work/witness.out")" -ge 10 ] || fail "the witness got no drag"
+    expect_no_stroke
+    ;;
+ctrl-mid-stroke)
+    start_probe probe
+    expect_ready
+    xdotool mousemove 300 300 mousedown 3
+    sleep 0.05
+    for i in $(seq 1 15); do xdotool mousemove $((300 + i * 6)) 300; done
+    xdotool keydown ctrl
+    wait_line "$work/probe.out" '^down 17' || fail "no Ctrl down notice"
+    for i in $(seq 1 15); do xdotool mousemove $((390 + i * 6)) 300; done
+    xdotool mouseup 3 keyup ctrl
+    expect_no_stroke
+    # Nothing stays grabbed: the pointer moves, and the next stroke is captured.
+    xdotool mousemove 123 456
+    [ "$(xdotool getmouselocation | awk '{print $1 $2}')" = "x:123y:456" ] || fail "the pointer is stuck"
+    right_drag 300 600 30 6 0
+    expect_stroke 15
+    ;;
+suspended)
+    start_witness
+    witness_ready
+    start_probe probe
+    expect_ready
+    echo "stop 1" >&7
+    wait_line "$work/probe.out" '^stopped 1' || fail "DLL_STOP(1) did not return"
+    right_drag $((cx - 100)) "$cy" 20 10 0
+    wait_line "$work/witness.out" '^release 3' || fail "the suspended drag did not reach the witness"
+    [ "$(grep -c '^motion' "$work/witness.out")" -ge 10 ] || fail "the witness got no drag"
+    expect_no_stroke
+    echo "stop 0" >&7
+    wait_line "$work/probe.out" '^stopped 0' || fail "DLL_STOP(0) did not return"
+    right_drag 300 600 30 6 0
+    expect_stroke 15
+    ;;
+shift)
+    start_witness
+    witness_ready
+    start_probe probe --relay
+    expect_ready
+    # Shift typed outside a stroke is not relayed: capture stays on.
+    xdotool key shift+a
+    right_drag 300 600 30 6 0
+    expect_stroke 15
+    grep -q '^down 16' "$work/probe.out" && fail "Shift outside a stroke was relayed"
+    # Shift during a stroke abandons it and the probe, like the main window, suspends capture.
+    : >"$work/probe.out"
+    xdotool mousemove 300 300 mousedown 3
+    sleep 0.05
+    for i in $(seq 1 15); do xdotool mousemove $((300 + i * 6)) 300; done
+    xdotool keydown shift
+    wait_line "$work/probe.out" '^down 16' || fail "no Shift notice during the stroke"
+    xdotool mouseup 3 keyup shift
+    expect_no_stroke
+    right_drag $((cx - 100)) "$cy" 20 10 0
+    wait_line "$work/witness.out" '^release 3' || fail "the drag after Shift did not pass through"
+    expect_no_stroke
+    ;;
+second)
+    start_probe probe
+    expect_ready
+    "$probe_bin" >"$work/second.out" 2>&1 </dev/null && fail "a second capture started"
+    grep -q '^refused: Quillstorm est déjà lancé' "$work/second.out" || fail "no clear refusal"
+    right_drag 300 300 30 5 5
+    expect_stroke 15
+    ;;
+busy)
+    start_witness --grab
+    wait_line "$work/witness.out" '^grabbed' || fail "the other grabber did not start"
+    "$probe_bin" >"$work/probe.out" 2>&1 </dev/null && fail "capture started while another program holds the button"
+    grep -q '^refused: Un autre programme tient déjà le bouton droit' "$work/probe.out" || fail "no clear refusal"
+    xdotool mousemove 200 200 click 1 mousemove 220 230
+    [ "$(xdotool getmouselocation | awk '{print $1 $2}')" = "x:220y:230" ] || fail "the pointer is stuck"
+    ;;
+resume-busy)
+    # Another program takes the button while capture is suspended: resuming says so, and a
+    # later resume succeeds once the button is free again.
+    start_probe probe
+    expect_ready
+    echo "stop 1" >&7
+    wait_line "$work/probe.out" '^stopped 1' || fail "DLL_STOP(1) did not return"
+    start_witness --grab
+    grabber=${pids[-1]}
+    wait_line "$work/witness.out" '^grabbed' || fail "the other grabber did not start"
+    echo "stop 0" >&7
+    wait_line "$work/probe.out" '^failed: Un autre programme tient le bouton droit' || fail "no message on resume"
+    kill "$grabber"
+    wait "$grabber" 2>/dev/null || true
+    : >"$work/probe.out"
+    echo "stop 0" >&7
+    wait_line "$work/probe.out" '^stopped 0' || fail "DLL_STOP(0) did not return"
+    right_drag 300 300 30 5 5
+    expect_stroke 15
+    ;;
+lost)
+    start_witness
+    witness_ready
+    start_probe probe
+    expect_ready
+    owner=$(xwininfo -root -tree | awk '/"Quillstorm capture"/ && !found {print $1; found = 1}')
+    [ -n "$owner" ] || fail "the capture's own window was not found"
+    xkill -id "$owner" >/dev/null
+    wait_line "$work/probe.out" '^failed: La connexion au serveur X est perdue' || fail "no message for the lost connection"
+    kill -0 "${pids[-1]}" || fail "the probe died with the capture's connection"
+    xdotool mousemove "$cx" "$cy" click 3
+    wait_line "$work/witness.out" '^release 3' || fail "a grab was left behind"
+    echo quit >&7
+    wait_line "$work/probe.out" '^ended' || fail "EndHook after the loss did not return"
+    ;;
+*)
+    echo "capture: unknown scenario $scenario" >&2
+    exit 2
+    ;;
+esac
+echo "ok ($scenario)"

@@ -1,0 +1,108 @@
+#include "ui/actions/DesktopShell.h"
+
+#include "ui/actions/RunDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qs::ui {
+namespace {
+
+struct NoArranger : WindowArranger {
+    bool showDesktop(bool, std::string*) override { return true; }
+    bool cascade(std::string*) override { return true; }
+    bool tile(bool, std::string*) override { return true; }
+};
+
+// Records what the shell would start or open instead of doing it.
+struct Fixture {
+    QTemporaryDir dir;
+    QStringList started;
+    QStringList opened;
+    NoArranger arranger;
+    DesktopShell shell{arranger,
+                       QDBusConnection(QStringLiteral("none")),
+                       {[this](const QString& p) {
+                            started << p;
+                            return true;
+                        },
+                        [this](const QUrl& u) {
+                            opened << u.toString();
+                            return true;
+                        }}};
+
+    QString file(const QString& name, bool executable) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\n");
+        f.close();
+        if (executable) {
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        }
+        return path;
+    }
+};
+
+TEST(DesktopShell, StartsProgramsAndOpensEverythingElse) {
+    Fixture f;
+    const QString program = f.file(QStringLiteral("mon programme; rm -rf x"), true);
+    const QString document = f.file(QStringLiteral("lettre à Léa.txt"), false);
+    std::string error;
+    EXPECT_TRUE(f.shell.open(program.toStdString(), &error));
+    EXPECT_TRUE(f.shell.open(document.toStdString(), &error));
+    EXPECT_TRUE(f.shell.open(f.dir.path().toStdString(), &error));
+    EXPECT_TRUE(f.shell.open("https://exemple.org/a b?x=1", &error));
+    EXPECT_TRUE(f.shell.open("sh", &error)); // a bare command name, found on PATH
+    ASSERT_EQ(f.started.size(), 2);
+    EXPECT_EQ(f.started[0], program);
+    EXPECT_TRUE(f.started[1].endsWith(QStringLiteral("/sh")));
+    EXPECT_EQ(f.opened,
+              (QStringList{QUrl::fromLocalFile(document).toString(), QUrl::fromLocalFile(f.dir.path()).toString(),
+                           QUrl(QStringLiteral("https://exemple.org/a b?x=1")).toString()}));
+}
+
+TEST(DesktopShell, BadTargetsOpenNothingAndSayWhy) {
+    Fixture f;
+    struct Bad {
+        std::string target;
+        const char* mentions;
+    };
+    const Bad cases[] = {
+        {"", "Aucun programme"},
+        {f.dir.filePath(QStringLiteral("absent.txt")).toStdString(), "Introuvable"},
+        {"commande-qui-n-existe-pas-ici", "Introuvable"},
+        {"/bin/sh -c 'touch x'", "Introuvable"},
+    };
+    for (const Bad& c : cases) {
+        std::string error;
+        EXPECT_FALSE(f.shell.open(c.target, &error)) << c.target;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.target << " -> " << error;
+    }
+    EXPECT_TRUE(f.started.isEmpty());
+    EXPECT_TRUE(f.opened.isEmpty());
+}
+
+TEST(DesktopShell, RunDialogOpensLikeAnActionAndKeepsProblemsOnScreen) {
+    Fixture f;
+    ASSERT_TRUE(f.shell.runDialog(nullptr));
+    RunDialog* dialog = f.shell.runDialogWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->entry()->setText(QStringLiteral("/nulle/part"));
+    dialog->okButton()->click();
+    EXPECT_TRUE(dialog->isVisible());
+    const QString program = f.file(QStringLiteral("outil"), true);
+    dialog->entry()->setText(program);
+    dialog->okButton()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(f.started, QStringList{program});
+}
+
+} // namespace
+} // namespace qs::ui

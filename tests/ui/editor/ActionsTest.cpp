@@ -1,0 +1,320 @@
+// First: it brings the patron table ahead of Qt's "slots" macro.
+#include "FakeActionsHost.h"
+
+#include "TableFixture.h"
+#include "ui/editor/Actions.h"
+#include "ui/editor/StoredAction.h"
+#include "hook/stub/ScriptedHookLibrary.h"
+#include "support/FakeDialogs.h"
+#include "ui/editor/EditorControls.h"
+#include "ui/shell/WindowAnimation.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qs::ui {
+namespace {
+
+using test::FakeActionsHost;
+
+const QColor kChosen = packedColour(255); // the fixture's theme colour: red
+const QColor kOther = packedColour(Actions::kOtherColour);
+
+class ActionsTest : public ::testing::Test {
+protected:
+    ActionsTest() {
+        host.addPatron(QStringLiteral("-"), QString()); // an emptied slot ahead of the others
+        host.addPatron(QStringLiteral("CARRE"), QString());
+        host.addPatron(QStringLiteral("ROND"), QStringLiteral("T:bonjour"));
+        host.addPatron(QStringLiteral("ZIG"), QStringLiteral("C:Agrandir"));
+        hook.DLL_STOP(1);
+        hook.clearTranscript();
+    }
+
+    void openOn(int entry) {
+        host.list.selected = entry;
+        window.open();
+        finishFade(window);
+    }
+
+    template <typename T = QWidget> T* control(const QString& name) {
+        auto* w = window.findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    EventLabel* label(const QString& name) { return control<EventLabel>(name); }
+
+    void press(const QString& name, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(control(name), button);
+    }
+    void click(const QString& name, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(control(name), button);
+    }
+    void key(QWidget* target, int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+        QKeyEvent event(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(target, &event);
+    }
+    void type(QWidget* target, const QString& text) {
+        for (QChar c : text) {
+            key(target, 0, Qt::NoModifier, QString(c));
+        }
+    }
+    void moveOver(QWidget* target) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), target->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+    }
+    QString actionOf(int entry) { return host.list.rows[static_cast<std::size_t>(entry - 1)].action; }
+    std::string tableActionOf(const char* name) { return StoredAction(host.table, name).value_or("<absent>"); }
+
+    FakeActionsHost host;
+    ScriptedHookLibrary hook;
+    test::FakeDialogs dialogs;
+    Actions window{host, hook, dialogs};
+};
+
+TEST_F(ActionsTest, LoadingShowsTheCurrentActionByItsKind) {
+    struct Case {
+        QString action;
+        int chosenKind;    // 0: none
+        QString editor;    // "", "Texte", "Prog"
+        int chosenCommand; // -1: none
+    };
+    const Case cases[] = {
+        {QString(), 0, QString(), -1},
+        {QStringLiteral("T:ligne1\r\nligne2"), 2, QStringLiteral("Texte"), -1},
+        {QStringLiteral("C:Agrandir"), 1, QString(), 4},
+        {QStringLiteral("C:Inconnu"), 1, QString(), -1},
+        {QStringLiteral("P:/usr/bin/xterm"), 3, QStringLiteral("Prog"), -1},
+        {QStringLiteral("X:autre chose"), 0, QString(), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action.toStdString());
+        host.list.rows[1].action = c.action;
+        openOn(2);
+        EXPECT_EQ(label(QStringLiteral("lblCom_0"))->text(), Actions::kHeading + QStringLiteral("CARRE"));
+        for (int i = 1; i < 4; ++i) {
+            EXPECT_EQ(label(QStringLiteral("lblCom_%1").arg(i))->textColour(), i == c.chosenKind ? kChosen : kOther)
+                << i;
+        }
+        EXPECT_EQ(control(QStringLiteral("Texte"))->isVisible(), c.editor == QStringLiteral("Texte"));
+        EXPECT_EQ(control(QStringLiteral("Prog"))->isVisible(), c.editor == QStringLiteral("Prog"));
+        for (int i = 0; i < Actions::kCommandCount; ++i) {
+            EventLabel* command = label(QStringLiteral("lblComC_%1").arg(i));
+            EXPECT_FALSE(command->isVisible());
+            EXPECT_EQ(command->textColour(), i == c.chosenCommand ? kChosen : kOther) << i;
+        }
+        if (c.editor == QStringLiteral("Texte")) {
+            EXPECT_EQ(window.texteText(), c.action.mid(2));
+        }
+        if (c.editor == QStringLiteral("Prog")) {
+            EXPECT_EQ(control<QLineEdit>(QStringLiteral("TextProg"))->text(), c.action.mid(2));
+        }
+        window.Unload();
+    }
+}
+
+TEST_F(ActionsTest, OpensOverTheMainWindowWithItsControlsInPlace) {
+    openOn(2);
+    EXPECT_EQ(window.pos(), QPoint(120, 80));
+    EXPECT_EQ(window.size(), QSize(333, 277));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const struct {
+        const char* name;
+        QRect rect;
+    } places[] = {
+        {"Pictitre", {1, 1, 331, 15}},      {"lblpatron", {128, 0, 73, 17}},  {"Bouton_4", {312, 1, 11, 13}},
+        {"lblCom_0", {32, 24, 273, 33}},    {"lblCom_3", {96, 104, 137, 25}}, {"lblComC_0", {56, 152, 49, 17}},
+        {"lblComC_16", {208, 240, 89, 17}}, {"Texte", {24, 152, 273, 113}},   {"Prog", {16, 144, 281, 121}},
+        {"TextProg", {8, 32, 225, 17}},     {"Raz", {304, 184, 25, 33}},      {"Contour", {0, 0, 333, 277}},
+    };
+    for (const auto& p : places) {
+        EXPECT_EQ(control(QString::fromLatin1(p.name))->geometry(), p.rect) << p.name;
+    }
+    EXPECT_EQ(label(QStringLiteral("lblComC_11"))->font().family(), QStringLiteral("OCRA"));
+    EXPECT_NE(label(QStringLiteral("lblComC_12"))->font().family(), QStringLiteral("OCRA"));
+    EXPECT_EQ(label(QStringLiteral("lblComC_4"))->cursor().shape(), Qt::BitmapCursor);
+}
+
+TEST_F(ActionsTest, EnterInTexteAssignsTheTextWithItsLineBreaks) {
+    openOn(2);
+    press(QStringLiteral("lblCom_2"));
+    auto* texte = control<QPlainTextEdit>(QStringLiteral("Texte"));
+    texte->selectAll();
+    type(texte, QStringLiteral("ligne1"));
+    key(texte, Qt::Key_Return, Qt::ShiftModifier);
+    type(texte, QStringLiteral("ligne2"));
+    key(texte, Qt::Key_Return);
+
+    EXPECT_EQ(actionOf(2), QStringLiteral("T:ligne1\r\nligne2"));
+    EXPECT_EQ(tableActionOf("CARRE"), "T:ligne1\r\nligne2");
+    EXPECT_EQ(host.list.log, (QStringList{QStringLiteral("column CARRE = T:ligne1\r\nligne2 (table: )"),
+                                          QStringLiteral("icon On"), QStringLiteral("repaint")}));
+    EXPECT_EQ(hook.transcript(), "DLL_STOP 0");
+    EXPECT_FALSE(window.isLoaded());
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(ActionsTest, TheUnreplacedPromptIsAssignedAsItStands) {
+    openOn(2);
+    press(QStringLiteral("lblCom_2"));
+    key(control(QStringLiteral("Texte")), Qt::Key_Enter);
+    EXPECT_EQ(actionOf(2), QStringLiteral("T:") + Actions::kTextePrompt);
+}
+
+TEST_F(ActionsTest, EnterInTheProgramPathAssignsIt) {
+    openOn(2);
+    press(QStringLiteral("lblCom_3"));
+    auto* path = control<QLineEdit>(QStringLiteral("TextProg"));
+    EXPECT_EQ(path->selectedText(), Actions::kProgPrompt);
+    type(path, QStringLiteral("/usr/bin/xterm"));
+    key(path, Qt::Key_Return);
+    EXPECT_EQ(actionOf(2), QStringLiteral("P:/usr/bin/xterm"));
+    EXPECT_EQ(tableActionOf("CARRE"), "P:/usr/bin/xterm");
+    EXPECT_EQ(host.list.log.last(), QStringLiteral("repaint"));
+}
+
+TEST_F(ActionsTest, AnyButtonOnACommandAssignsItTableFirst) {
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        host.list.log.clear();
+        openOn(3);
+        press(QStringLiteral("lblCom_1"));
+        EXPECT_TRUE(control(QStringLiteral("lblComC_7"))->isVisible());
+        click(QStringLiteral("lblComC_7"), button);
+        EXPECT_EQ(actionOf(3), QStringLiteral("C:Fermer"));
+        // The table already holds the command when the list column is written; no repaint follows.
+        EXPECT_EQ(host.list.log,
+                  (QStringList{QStringLiteral("column ROND = C:Fermer (table: C:Fermer)"), QStringLiteral("icon On")}));
+        host.list.rows[2].action = QStringLiteral("T:bonjour");
+        SetStoredAction(host.table, "ROND", "T:bonjour");
+    }
+}
+
+TEST_F(ActionsTest, ChoosingAKindWithAnotherButtonOnlyColoursIt) {
+    openOn(2);
+    press(QStringLiteral("lblCom_2"), Qt::RightButton);
+    EXPECT_FALSE(control(QStringLiteral("Texte"))->isVisible());
+    EXPECT_EQ(label(QStringLiteral("lblCom_2"))->textColour(), kChosen);
+    press(QStringLiteral("lblCom_0"));
+    EXPECT_EQ(label(QStringLiteral("lblCom_0"))->textColour(), kChosen);
+    EXPECT_EQ(label(QStringLiteral("lblCom_2"))->textColour(), kOther);
+}
+
+TEST_F(ActionsTest, ThePromptsVanishWhenThePointerMovesOverThem) {
+    openOn(2);
+    press(QStringLiteral("lblCom_2"));
+    auto* texte = control<QPlainTextEdit>(QStringLiteral("Texte"));
+    moveOver(texte->viewport());
+    EXPECT_EQ(texte->toPlainText(), QString());
+
+    press(QStringLiteral("lblCom_3"));
+    auto* path = control<QLineEdit>(QStringLiteral("TextProg"));
+    path->setSelection(0, 6); // part of the prompt stays
+    moveOver(path);
+    EXPECT_EQ(path->text(), Actions::kProgPrompt);
+    path->selectAll();
+    moveOver(path);
+    EXPECT_EQ(path->text(), QString());
+}
+
+TEST_F(ActionsTest, ResetAsksAndClearsOnlyTheListColumn) {
+    for (int answer : {mb::kNo, mb::kYes}) {
+        SCOPED_TRACE(answer);
+        openOn(3);
+        dialogs.buttons = {answer};
+        click(QStringLiteral("Raz"));
+        ASSERT_EQ(dialogs.asked.size(), 1U);
+        EXPECT_EQ(dialogs.asked[0].text, "Etes-vous sûr de vouloir supprimer l'Action du patron: ROND");
+        EXPECT_EQ(dialogs.asked[0].title, "Quillstorm");
+        EXPECT_EQ(dialogs.asked[0].style, mb::kYesNoInformation);
+        EXPECT_EQ(actionOf(3), answer == mb::kYes ? QString() : QStringLiteral("T:bonjour"));
+        EXPECT_EQ(tableActionOf("ROND"), "T:bonjour");
+        EXPECT_TRUE(window.isLoaded());
+        dialogs.asked.clear();
+        window.Unload();
+    }
+    openOn(3);
+    click(QStringLiteral("Raz")); // nothing left to reset: no question
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST_F(ActionsTest, EscInTexteHidesButEscOnTheWindowUnloads) {
+    openOn(3);
+    auto* texte = control<QPlainTextEdit>(QStringLiteral("Texte"));
+    type(texte, QStringLiteral("!"));
+    key(texte, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.isLoaded());
+    EXPECT_EQ(hook.transcript(), "");
+
+    // Shown again as it was left: no new load, the edit is still there.
+    host.list.selected = 4;
+    window.open();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(isFading(window));
+    EXPECT_EQ(label(QStringLiteral("lblCom_0"))->text(), Actions::kHeading + QStringLiteral("ROND"));
+    EXPECT_TRUE(window.texteText().contains(QStringLiteral("!")));
+
+    key(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isLoaded());
+    EXPECT_EQ(hook.transcript(), "DLL_STOP 0");
+    EXPECT_FALSE(hook.suspended());
+    EXPECT_EQ(host.list.log, QStringList{QStringLiteral("icon On")});
+}
+
+TEST_F(ActionsTest, TheCloseButtonHighlightsAndUnloads) {
+    openOn(2);
+    moveOver(control(QStringLiteral("Bouton_4")));
+    auto* shape = control<ShapeBox>(QStringLiteral("Shape3_4"));
+    EXPECT_TRUE(shape->fillOpaque());
+    EXPECT_EQ(shape->fillColour(), kChosen);
+    EXPECT_EQ(host.status, QStringLiteral("Fermer Actions."));
+    moveOver(&window);
+    EXPECT_FALSE(shape->fillOpaque());
+    click(QStringLiteral("Bouton_4"));
+    EXPECT_FALSE(window.isLoaded());
+    EXPECT_EQ(hook.transcript(), "DLL_STOP 0");
+}
+
+TEST_F(ActionsTest, AssignmentGoesToThePatronSelectedNow) {
+    openOn(3);
+    host.list.selected = 4;
+    press(QStringLiteral("lblCom_1"));
+    click(QStringLiteral("lblComC_6"));
+    EXPECT_EQ(actionOf(4), QStringLiteral("C:Bureau"));
+    EXPECT_EQ(tableActionOf("ZIG"), "C:Bureau");
+    EXPECT_EQ(actionOf(3), QStringLiteral("T:bonjour"));
+    EXPECT_EQ(tableActionOf("ROND"), "T:bonjour");
+}
+
+TEST_F(ActionsTest, WithoutASelectionNothingIsAssignedAndTheWindowSaysSo) {
+    openOn(0);
+    EXPECT_EQ(label(QStringLiteral("lblCom_0"))->text(), Actions::kNoSelection);
+    press(QStringLiteral("lblCom_1"));
+    click(QStringLiteral("lblComC_0"));
+    EXPECT_TRUE(window.isLoaded());
+    EXPECT_EQ(host.status, Actions::kNoSelection);
+    EXPECT_TRUE(host.list.log.isEmpty());
+}
+
+TEST_F(ActionsTest, ANameNoStoredPatronCarriesLeavesTheTableAlone) {
+    host.list.rows.push_back({QStringLiteral("FANTOME"), QString()});
+    const std::vector<std::string> before = test::tableActions(host.table);
+    for (int entry : {1, 5}) { // the emptied "-" entry, then a name the table does not know
+        openOn(entry);
+        press(QStringLiteral("lblCom_1"));
+        click(QStringLiteral("lblComC_2"));
+        EXPECT_EQ(actionOf(entry), QStringLiteral("C:Coller"));
+    }
+    EXPECT_EQ(test::tableActions(host.table), before);
+}
+
+} // namespace
+} // namespace qs::ui
