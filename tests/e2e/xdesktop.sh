@@ -70,8 +70,8 @@ if [ "$tray" = 1 ]; then
     trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true >"$work/trayer.log" 2>&1 &
     pids+=($!)
     export QS_E2E_TRAY_PID=$!
-    wait_for 50 sh -c 'xprop -root | grep -q "_NET_SYSTEM_TRAY_S0"' ||
-        wait_for 50 sh -c "xwininfo -root -tree | grep -qi trayer" ||
+    # The tray selection has no command-line reader; trayer's own window shows it is up.
+    wait_for 50 sh -c "xwininfo -root -tree | grep -qi trayer" ||
         { echo "xdesktop: trayer did not start" >&2; exit 1; }
 fi
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,9 +12,18 @@ namespace qs {
 // and key names compared without regard to case, the first matching key of the first matching
 // section wins, values trimmed of blanks and enclosing quotes, a write replaces in place or
 // appends. Text is UTF-8 in memory.
+//
+// A value that these rules could not give back whole is stored encoded: "&" followed by the
+// text in which line breaks and other control characters, characters that Windows-1252 cannot
+// hold, "&" itself, a leading blank or quote and a trailing blank are written "&#N;" (N the
+// decimal code point). Every other value, including every value of a file written without such
+// characters, is stored and read exactly as it stands; a stored value is decoded only when it
+// starts with "&" and every "&" after that begins a well-formed "&#N;" (there is at least one).
 class ProfileFile {
 public:
-    // Parses text already converted to UTF-8 (CR LF, LF or CR line ends).
+    // Parses text already converted to UTF-8 (CR LF, LF or CR line ends). A section line holds
+    // the name between "[" and the last "]"; a key line is name=value; other lines (comments,
+    // malformed ones, keys before the first section) are kept as they were and never matched.
     static ProfileFile parse(std::string_view text);
 
     std::vector<std::string> sectionNames() const;
@@ -21,7 +31,16 @@ public:
     std::string ReadProfileValue(std::string_view section, std::string_view key) const;
     // nullopt when the section or key does not exist (to tell "missing" from "empty").
     std::optional<std::string> find(std::string_view section, std::string_view key) const;
+    // Section and key names are single-line: a line break in them is written as a blank.
     void WriteProfileValue(std::string_view section, std::string_view key, std::string_view value);
+
+    // The sections one by one in file order, so that two sections of the same name stay apart.
+    std::size_t sectionCount() const { return m_sections.size(); }
+    const std::string& sectionName(std::size_t index) const { return m_sections[index].name; }
+    // The decoded value of the first matching key of that one section.
+    std::optional<std::string> findIn(std::size_t index, std::string_view key) const;
+    // The value as it stands in the file (not decoded), moved out of the profile.
+    std::optional<std::string> takeStoredIn(std::size_t index, std::string_view key);
 
     // The whole profile as UTF-8 text with CR LF line ends.
     std::string serialize() const;
@@ -29,8 +48,8 @@ public:
 private:
     struct Entry {
         std::string key;
-        std::string value;
-        std::string rawLine; // other lines (comments, malformed) kept as they were
+        std::string value;   // as stored: encoded when it had to be
+        std::string rawLine; // the line as read when it was not plain key=value; other lines
         bool isKey = true;
     };
     struct Section {
@@ -40,5 +59,10 @@ private:
     std::vector<Entry> m_preamble;
     std::vector<Section> m_sections;
 };
+
+// The stored form of a value under the rules above, and back.
+bool NeedsProfileEncoding(std::string_view value);
+std::string EncodeProfileValue(std::string_view value);
+std::string DecodeProfileValue(std::string_view stored);
 
 } // namespace qs

@@ -33,7 +33,11 @@ void DLL_STOP(int32_t flag) {
 
 void ENVOIS_BUF_TMP(QsHookPoint* first, int32_t* count) {
     static_assert(sizeof(QsHookPoint) == sizeof(qs::hook::StrokePoint));
-    if (first == nullptr || count == nullptr) {
+    if (count == nullptr) {
+        return;
+    }
+    *count = 0;
+    if (first == nullptr) {
         return;
     }
     qs::hook::StrokePoint points[qs::hook::kMaxStrokePoints];
@@ -50,6 +54,7 @@ void EndHook(void) {
 }
 
 int32_t QsHookLastError(char* buffer, int32_t size) {
+    const std::lock_guard lock(g_mutex);
     const std::string message = capture().error();
     if (buffer != nullptr && size > 0) {
         const auto n = std::min(message.size(), static_cast<std::size_t>(size - 1));

@@ -18,7 +18,8 @@ void StrokeRecorder::begin(std::int32_t x, std::int32_t y) {
 }
 
 void StrokeRecorder::add(std::int32_t x, std::int32_t y) {
-    if (!m_recording) {
+    // A release or a repeated event at the same place adds nothing to the shape.
+    if (!m_recording || StrokePoint{x, y} == m_latest) {
         return;
     }
     const std::int64_t dx = std::int64_t{x} - m_press.x;

@@ -2,8 +2,8 @@
 
 #include "hook/include/QuillstormHook.h"
 #include "hook/x11/KeyRelay.h"
+#include "hook/x11/XErrorTrap.h"
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -13,7 +13,6 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -28,47 +27,6 @@ namespace {
 
 constexpr long kStrokeCode = 67;
 constexpr auto kCommandTimeout = std::chrono::seconds(2);
-
-// Xlib's handlers are process-wide and its default ones end the process. Errors and a lost
-// connection on the capture's own display are recorded here; those of any other display in the
-// process go to the handlers that were there before.
-struct ErrorTrap {
-    std::atomic<Display*> display{nullptr};
-    std::atomic<bool> connectionLost{false};
-    // Only touched by the thread currently using the capture's display.
-    int lastCode = 0;
-    XErrorHandler previous = nullptr;
-    XIOErrorHandler previousIo = nullptr;
-    bool installed = false;
-};
-ErrorTrap g_trap;
-
-int onXError(Display* display, XErrorEvent* event) {
-    if (display == g_trap.display.load()) {
-        g_trap.lastCode = event->error_code;
-        return 0;
-    }
-    return g_trap.previous != nullptr ? g_trap.previous(display, event) : 0;
-}
-
-int onIoError(Display* display) {
-    if (display == g_trap.display.load()) {
-        g_trap.connectionLost = true;
-        return 0;
-    }
-    return g_trap.previousIo != nullptr ? g_trap.previousIo(display) : 0;
-}
-
-// Returning from here keeps the process alive after the capture's connection dies.
-void onIoExit(Display*, void*) {}
-
-void installTrap() {
-    if (!g_trap.installed) {
-        g_trap.previous = XSetErrorHandler(onXError);
-        g_trap.previousIo = XSetIOErrorHandler(onIoError);
-        g_trap.installed = true;
-    }
-}
 
 enum class Command { Suspend, Resume, Quit };
 
@@ -125,13 +83,13 @@ void X11Capture::Impl::setError(const std::string& message) {
 }
 
 bool X11Capture::Impl::grabButton() {
-    g_trap.lastCode = 0;
+    xtrap::clearError();
     // Pointer mode synchronous so that a press with Ctrl can be handed back untouched
     // (ReplayPointer); every other press is answered at once in handle().
     XGrabButton(m_display, Button3, AnyModifier, m_root, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                 GrabModeSync, GrabModeAsync, None, None);
     XSync(m_display, False);
-    if (g_trap.lastCode == 0 && !g_trap.connectionLost) {
+    if (xtrap::lastError() == 0 && !xtrap::connectionLost()) {
         return true;
     }
     releaseButton();
@@ -147,7 +105,7 @@ void X11Capture::Impl::closeDisplay() {
     if (m_display == nullptr) {
         return;
     }
-    if (!g_trap.connectionLost) {
+    if (!xtrap::connectionLost()) {
         XUngrabPointer(m_display, CurrentTime);
         XUngrabButton(m_display, Button3, AnyModifier, m_root);
         if (m_owner != 0) {
@@ -158,12 +116,12 @@ void X11Capture::Impl::closeDisplay() {
     XCloseDisplay(m_display);
     m_display = nullptr;
     m_owner = 0;
-    g_trap.display = nullptr;
+    xtrap::watch(nullptr);
 }
 
 bool X11Capture::Impl::open(std::uint32_t window) {
-    installTrap();
-    g_trap.connectionLost = false;
+    xtrap::install();
+    xtrap::setConnectionLost(false);
     m_display = XOpenDisplay(nullptr);
     if (m_display == nullptr) {
         const char* name = std::getenv("DISPLAY");
@@ -171,8 +129,7 @@ bool X11Capture::Impl::open(std::uint32_t window) {
                  ") : la capture des gestes est impossible.");
         return false;
     }
-    g_trap.display = m_display;
-    XSetIOErrorExitHandler(m_display, onIoExit, nullptr);
+    xtrap::watch(m_display);
     m_displayName = DisplayString(m_display);
     m_root = DefaultRootWindow(m_display);
     m_target = window;
@@ -255,7 +212,7 @@ void X11Capture::Impl::notify(long kind, long code) {
 
 void X11Capture::Impl::fail(const std::string& message) {
     setError(message);
-    if (!g_trap.connectionLost) {
+    if (!xtrap::connectionLost()) {
         notify(QS_HOOK_FAILED, 0);
         return;
     }
@@ -266,16 +223,16 @@ void X11Capture::Impl::fail(const std::string& message) {
         return;
     }
     Display* dead = m_display;
-    g_trap.display = spare;
+    xtrap::watch(spare);
     m_display = spare;
     m_noticeAtom = XInternAtom(spare, QS_HOOK_NOTICE_ATOM, False);
-    g_trap.connectionLost = false;
+    xtrap::setConnectionLost(false);
     notify(QS_HOOK_FAILED, 0);
     XSync(spare, False);
     XCloseDisplay(spare);
     m_display = dead;
-    g_trap.display = dead;
-    g_trap.connectionLost = true;
+    xtrap::watch(dead);
+    xtrap::setConnectionLost(true);
 }
 
 void X11Capture::Impl::abandonStroke() {
@@ -397,12 +354,12 @@ void X11Capture::Impl::apply(Command command) {
 
 void X11Capture::Impl::run() {
     while (!m_quit) {
-        while (!g_trap.connectionLost && XPending(m_display) > 0) {
+        while (!xtrap::connectionLost() && XPending(m_display) > 0) {
             XEvent event;
             XNextEvent(m_display, &event);
             handle(event);
         }
-        if (g_trap.connectionLost) {
+        if (xtrap::connectionLost()) {
             fail("La connexion au serveur X est perdue : la capture des gestes est arrêtée.");
             break;
         }

@@ -26,7 +26,6 @@ class ShapeBox;
 // The editor of one patron's action. It always works on the patron selected in the main
 // window's list at the moment something happens, never on a patron it remembers.
 class Actions : public QWidget {
-    Q_OBJECT
 public:
     static constexpr int kCommandCount = 17;
     static constexpr std::int32_t kOtherColour = 16384; // kinds and commands not chosen

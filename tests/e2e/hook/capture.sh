@@ -50,7 +50,8 @@ start_probe() { # name args...
     local name=$1
     shift
     mkfifo "$work/$name.in"
-    "$probe_bin" "$@" <"$work/$name.in" >"$work/$name.out" 2>"$work/$name.err" &
+    # Appending, so that a test may empty the file between two checks.
+    "$probe_bin" "$@" <"$work/$name.in" >>"$work/$name.out" 2>"$work/$name.err" &
     pids+=($!)
     exec 7>"$work/$name.in"
 }
@@ -109,6 +110,41 @@ stroke | stroke-shown)
     last=$(echo "$line" | awk '{print $NF}')
     [ "$first" = "300,300" ] || fail "first point $first, expected 300,300"
     [ "$last" = "500,420" ] || fail "last point $last, expected 500,420"
+    ;;
+locks)
+    # Num Lock and Caps Lock add modifier bits to every press: capture must not depend on them.
+    start_probe probe
+    expect_ready
+    xdotool key Num_Lock key Caps_Lock
+    xset q | grep -q "Caps Lock: *on.*Num Lock: *on" || fail "the lock keys did not switch on"
+    right_drag 300 300 30 5 5
+    expect_stroke 15
+    ;;
+real)
+    # Human strokes replayed move by move: the capture must report exactly the places the
+    # pointer went through, in order (no event lost, none merged, the release not doubled).
+    data=${QS_UNISTROKE_DIR:-/work/shared/data/unistroke}
+    if [ ! -d "$data" ]; then
+        echo "SKIP ($scenario): no real strokes in $data (set QS_UNISTROKE_DIR)"
+        exit 0
+    fi
+    start_probe probe
+    expect_ready
+    for sample in s02/medium/star01 s05/medium/pigtail03 s08/medium/circle05 s10/medium/question_mark02; do
+        [ -f "$data/$sample.xml" ] || fail "missing sample $sample"
+        mapfile -t places < <(grep -o 'X="[0-9]*" Y="[0-9]*"' "$data/$sample.xml" |
+            awk -F'"' '{p = ($2 + 200) "," ($4 + 200); if (p != last) print p; last = p}')
+        : >"$work/probe.out"
+        moves=()
+        for p in "${places[@]:1}"; do moves+=(mousemove "${p%,*}" "${p#*,}"); done
+        xdotool mousemove "${places[0]%,*}" "${places[0]#*,}"
+        xdotool mousedown 3
+        sleep 0.05
+        xdotool "${moves[@]}" mouseup 3
+        wait_line "$work/probe.out" '^stroke ' || fail "no stroke notice for $sample"
+        reported=$(grep -m1 '^stroke ' "$work/probe.out" | cut -d' ' -f3-)
+        [ "$reported" = "${places[*]}" ] || fail "$sample: reported points differ from the ${#places[@]} replayed"
+    done
     ;;
 click)
     start_witness
@@ -214,6 +250,26 @@ busy)
     grep -q '^refused: Un autre programme tient déjà le bouton droit' "$work/probe.out" || fail "no clear refusal"
     xdotool mousemove 200 200 click 1 mousemove 220 230
     [ "$(xdotool getmouselocation | awk '{print $1 $2}')" = "x:220y:230" ] || fail "the pointer is stuck"
+    ;;
+resume-busy)
+    # Another program takes the button while capture is suspended: resuming says so, and a
+    # later resume succeeds once the button is free again.
+    start_probe probe
+    expect_ready
+    echo "stop 1" >&7
+    wait_line "$work/probe.out" '^stopped 1' || fail "DLL_STOP(1) did not return"
+    start_witness --grab
+    grabber=${pids[-1]}
+    wait_line "$work/witness.out" '^grabbed' || fail "the other grabber did not start"
+    echo "stop 0" >&7
+    wait_line "$work/probe.out" '^failed: Un autre programme tient le bouton droit' || fail "no message on resume"
+    kill "$grabber"
+    wait "$grabber" 2>/dev/null || true
+    : >"$work/probe.out"
+    echo "stop 0" >&7
+    wait_line "$work/probe.out" '^stopped 0' || fail "DLL_STOP(0) did not return"
+    right_drag 300 300 30 5 5
+    expect_stroke 15
     ;;
 lost)
     start_witness

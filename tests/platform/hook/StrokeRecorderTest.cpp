@@ -39,15 +39,17 @@ INSTANTIATE_TEST_SUITE_P(
                       HoldCase{"outAndBack", {{110, 100}, {100, 100}}, true}, HoldCase{"negative", {{-20, -30}}, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(StrokeRecorder, KeepsEveryPointOfAShortStroke) {
+TEST(StrokeRecorder, KeepsEveryPlaceOfAShortStrokeOnce) {
     StrokeRecorder recorder;
     recorder.begin(0, 0);
     for (int i = 1; i < 100; ++i) {
         recorder.add(i, 2 * i);
     }
+    recorder.add(99, 198); // the release, where the last motion left the pointer
     ASSERT_TRUE(recorder.finish());
     ASSERT_EQ(recorder.points().size(), 100U);
     EXPECT_EQ(recorder.points()[37], (StrokePoint{37, 74}));
+    EXPECT_EQ(recorder.points().back(), (StrokePoint{99, 198}));
 }
 
 TEST(StrokeRecorder, LongStrokesStayWithinTheCapAndKeepTheirEnds) {

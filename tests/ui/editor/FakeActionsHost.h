@@ -35,7 +35,7 @@ public:
     QStringList log;
 };
 
-class FakeActionsHost final : public ui::ActionsHost {
+class FakeActionsHost : public ui::ActionsHost {
 public:
     FakeActionsHost();
     ui::PatronListAccess& patronList() override { return list; }

@@ -1,0 +1,228 @@
+#include "BenchData.h"
+
+#include "core/library/PatronFile.h"
+#include "core/recognition/FindPatron.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using qs::bench::MakeTable;
+using qs::bench::NormalisedDrawing;
+using qs::bench::Strokes;
+
+namespace {
+
+// The search against its floor: the same number of point distances over the same values,
+// without rounding, offsets or index mapping.
+double plainDistances(const qs::Drawing& d, const qs::PatronTable& table) {
+    double total = 0.0;
+    for (const qs::Patron& p : table.slots) {
+        const int n = p.pointCount;
+        double sum = 0.0;
+        for (int k = 1; k < n; ++k) {
+            const auto u = static_cast<std::size_t>(k);
+            const auto j = static_cast<std::size_t>(k % d.count);
+            const double dx = static_cast<double>(p.x[u]) - static_cast<double>(d.x[j]);
+            const double dy = static_cast<double>(p.y[u]) - static_cast<double>(d.y[j]);
+            sum += std::sqrt(dx * dx + dy * dy);
+        }
+        total += n > 1 ? sum / (n - 1) : 0.0;
+    }
+    return total;
+}
+
+struct SearchCase {
+    qs::PatronTable table;
+    qs::Drawing drawing;
+};
+
+const SearchCase& largeSearch() {
+    static const SearchCase c{MakeTable(100, 501, 0), NormalisedDrawing(Strokes()[101], 501)};
+    return c;
+}
+
+const SearchCase& typicalSearch() {
+    const auto& stroke = Strokes()[101];
+    static const SearchCase c{MakeTable(10, 60, 0), NormalisedDrawing(stroke, static_cast<int>(stroke.size()))};
+    return c;
+}
+
+void BM_FindPatron_100x501(benchmark::State& state) {
+    const SearchCase& c = largeSearch();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qs::FindPatron(c.drawing, c.table));
+    }
+}
+void BM_Baseline_Distances_100x501(benchmark::State& state) {
+    const SearchCase& c = largeSearch();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plainDistances(c.drawing, c.table));
+    }
+}
+void BM_FindPatron_10x60(benchmark::State& state) {
+    const SearchCase& c = typicalSearch();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qs::FindPatron(c.drawing, c.table));
+    }
+}
+void BM_Baseline_Distances_10x60(benchmark::State& state) {
+    const SearchCase& c = typicalSearch();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plainDistances(c.drawing, c.table));
+    }
+}
+
+// 101 patrons of 501 points: as saved (numbers to format) and as loaded (texts kept).
+struct FileCase {
+    fs::path folder;
+    fs::path file;
+    qs::PatronTable saved;
+    qs::PatronTable loaded;
+    std::string bytes;
+
+    FileCase() : saved(MakeTable(101, 501, 0)) {
+        folder = fs::temp_directory_path() / ("qs-bench-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        file = folder / "bench.AI";
+        qs::WritePatronFile(file, saved, 1500, 1500);
+        qs::LoadPatronFile(file, loaded);
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ~FileCase() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    FileCase(const FileCase&) = delete;
+    FileCase& operator=(const FileCase&) = delete;
+};
+
+FileCase& files() {
+    static FileCase c;
+    return c;
+}
+
+void BM_LoadPatronFile_101x501(benchmark::State& state) {
+    FileCase& c = files();
+    static qs::PatronTable table;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qs::LoadPatronFile(c.file, table));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes.size()));
+}
+void BM_Baseline_ReadLines(benchmark::State& state) {
+    FileCase& c = files();
+    for (auto _ : state) {
+        std::ifstream in(c.file, std::ios::binary);
+        std::string bytes(c.bytes.size(), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::vector<std::string> lines;
+        for (std::size_t pos = 0; pos < bytes.size();) {
+            std::size_t end = bytes.find('\n', pos);
+            end = end == std::string::npos ? bytes.size() : end;
+            lines.emplace_back(bytes, pos, end - pos);
+            pos = end + 1;
+        }
+        benchmark::DoNotOptimize(lines.data());
+    }
+}
+void BM_WritePatronFile_101x501_loaded(benchmark::State& state) {
+    FileCase& c = files();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qs::WritePatronFile(c.file, c.loaded, 1500, 1500));
+    }
+}
+void BM_WritePatronFile_101x501_saved(benchmark::State& state) {
+    FileCase& c = files();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qs::WritePatronFile(c.file, c.saved, 1500, 1500));
+    }
+}
+// The same bytes written and flushed to disk, as the rewrite must do to be safe.
+void BM_Baseline_WriteFlush(benchmark::State& state) {
+    FileCase& c = files();
+    const fs::path plain = c.folder / "plain.AI";
+    for (auto _ : state) {
+        const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        benchmark::DoNotOptimize(::write(fd, c.bytes.data(), c.bytes.size()));
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+BENCHMARK(BM_FindPatron_100x501)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline_Distances_100x501)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindPatron_10x60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline_Distances_10x60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadPatronFile_101x501)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline_ReadLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WritePatronFile_101x501_loaded)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WritePatronFile_101x501_saved)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline_WriteFlush)->Unit(benchmark::kMicrosecond);
+
+// Keeps every figure so that each one can be set beside its baseline at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printRatios() const {
+        struct Pair {
+            const char* figure;
+            const char* baseline;
+            double goal;
+        };
+        const Pair pairs[] = {
+            {"BM_FindPatron_100x501", "BM_Baseline_Distances_100x501", 1.5},
+            {"BM_FindPatron_10x60", "BM_Baseline_Distances_10x60", 1.5},
+            {"BM_LoadPatronFile_101x501", "BM_Baseline_ReadLines", 4.0},
+            {"BM_WritePatronFile_101x501_loaded", "BM_Baseline_WriteFlush", 3.0},
+            {"BM_WritePatronFile_101x501_saved", "BM_Baseline_WriteFlush", 3.0},
+        };
+        std::string note;
+        Strokes(&note);
+        std::printf("\nStrokes: %s\n%-36s %12s %12s %8s %6s\n", note.c_str(), "figure", "us", "baseline us", "ratio",
+                    "goal");
+        for (const Pair& p : pairs) {
+            const auto f = m_times.find(p.figure);
+            const auto b = m_times.find(p.baseline);
+            if (f == m_times.end() || b == m_times.end() || b->second <= 0) {
+                continue;
+            }
+            const double ratio = f->second / b->second;
+            std::printf("%-36s %12.1f %12.1f %7.2fx %5.1fx %s\n", p.figure, f->second, b->second, ratio, p.goal,
+                        ratio <= p.goal ? "ok" : "OVER GOAL");
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

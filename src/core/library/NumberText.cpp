@@ -1,0 +1,182 @@
+#include "core/library/PatronFile.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace qs {
+
+namespace {
+
+constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The 7 significant digits of a (> 0) as an integer m and a power p with a ~ m x 10^p.
+bool sevenDigits(double a, std::uint64_t& m, int& p) {
+    if (!(a >= 1e-15 && a < 1e22)) {
+        return false;
+    }
+    int e = 0; // 10^e <= a < 10^(e+1)
+    while (e < 22 && a >= kPow10[static_cast<std::size_t>(e + 1)]) {
+        ++e;
+    }
+    while (e > -15 && a < (e >= 0 ? kPow10[static_cast<std::size_t>(e)] : 1.0 / kPow10[static_cast<std::size_t>(-e)])) {
+        --e;
+    }
+    const int shift = 6 - e;
+    const double scaled =
+        shift >= 0 ? a * kPow10[static_cast<std::size_t>(shift)] : a / kPow10[static_cast<std::size_t>(-shift)];
+    double r = std::nearbyint(scaled);
+    p = -shift;
+    if (r >= 1e7) {
+        r = std::nearbyint(r / 10.0);
+        ++p;
+    }
+    m = static_cast<std::uint64_t>(r);
+    return true;
+}
+
+void appendDigits(std::string& out, std::uint64_t m, int p) {
+    std::array<char, 24> buf{};
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), m);
+    (void)ec;
+    std::string digits(buf.data(), end);
+    if (p >= 0) {
+        out += digits;
+        out.append(static_cast<std::size_t>(p), '0');
+        return;
+    }
+    // Drop trailing zeros of the fraction, then place the comma.
+    int frac = -p;
+    while (frac > 0 && digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        --frac;
+    }
+    if (frac == 0) {
+        out += digits;
+        return;
+    }
+    const auto n = static_cast<int>(digits.size());
+    if (n > frac) {
+        out.append(digits, 0, static_cast<std::size_t>(n - frac));
+        out += ',';
+        out.append(digits, static_cast<std::size_t>(n - frac), std::string::npos);
+    } else {
+        out += "0,";
+        out.append(static_cast<std::size_t>(frac - n), '0');
+        out += digits;
+    }
+}
+
+} // namespace
+
+void AppendNumberText(std::string& out, double value) {
+    if (!std::isfinite(value) || value == 0.0) {
+        out += '0'; // a point must always read back as a number
+        return;
+    }
+    std::uint64_t m = 0;
+    int p = 0;
+    if (!sevenDigits(std::fabs(value), m, p)) {
+        // Far outside the box: let the library do the rounding on the scientific form.
+        std::array<char, 64> buf{};
+        const int len = std::snprintf(buf.data(), buf.size(), "%.6e", std::fabs(value));
+        const std::string_view text(buf.data(), static_cast<std::size_t>(len));
+        const auto ePos = text.find('e');
+        m = 0;
+        for (const char c : text.substr(0, ePos)) {
+            if (c >= '0' && c <= '9') {
+                m = m * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+        }
+        int exp10 = 0;
+        std::from_chars(text.data() + ePos + 1 + (text[ePos + 1] == '+' ? 1 : 0), text.data() + text.size(), exp10);
+        p = exp10 - 6;
+    }
+    if (m == 0) {
+        out += '0';
+        return;
+    }
+    if (value < 0) {
+        out += '-';
+    }
+    appendDigits(out, m, p);
+}
+
+std::string FormatNumberText(double value) {
+    std::string out;
+    AppendNumberText(out, value);
+    return out;
+}
+
+std::optional<double> ParseNumberText(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::uint64_t m = 0;
+    int digits = 0;
+    int fracDigits = 0;
+    bool any = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        any = true;
+        if (m != 0 || text[i] != '0') {
+            ++digits;
+        }
+        m = digits <= 19 ? m * 10 + static_cast<std::uint64_t>(text[i] - '0') : m;
+    }
+    if (i < text.size() && (text[i] == ',' || text[i] == '.')) {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            any = true;
+            if (m != 0 || text[i] != '0') {
+                ++digits;
+            }
+            m = digits <= 19 ? m * 10 + static_cast<std::uint64_t>(text[i] - '0') : m;
+            ++fracDigits;
+        }
+    }
+    if (!any) {
+        return std::nullopt;
+    }
+    int exp10 = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        const auto [end, ec] = std::from_chars(text.data() + i + 1 + (i + 1 < text.size() && text[i + 1] == '+'),
+                                               text.data() + text.size(), exp10);
+        if (ec != std::errc{} || end != text.data() + text.size()) {
+            return std::nullopt;
+        }
+        i = text.size();
+    }
+    if (i != text.size()) {
+        return std::nullopt;
+    }
+    const int scale = exp10 - fracDigits;
+    double v = 0.0;
+    if (digits <= 15 && scale >= -22 && scale <= 22) {
+        // Both operands exact: one correctly rounded operation.
+        const double dm = static_cast<double>(m);
+        v = scale >= 0 ? dm * kPow10[static_cast<std::size_t>(scale)] : dm / kPow10[static_cast<std::size_t>(-scale)];
+    } else {
+        std::string plain(text);
+        for (char& c : plain) {
+            c = c == ',' ? '.' : c;
+        }
+        const char* first = plain.data() + (plain[0] == '+' ? 1 : 0);
+        const auto [end, ec] = std::from_chars(first, plain.data() + plain.size(), v);
+        (void)end;
+        if (ec != std::errc{}) {
+            v = std::numeric_limits<double>::infinity();
+        }
+        v = std::fabs(v);
+    }
+    if (!std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return negative ? -v : v;
+}
+
+} // namespace qs

@@ -1,0 +1,448 @@
+#include "core/library/PatronFile.h"
+
+#include "core/library/FileStore.h"
+#include "core/library/ProfileFile.h"
+#include "core/library/Utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#if __has_include(<pwd.h>)
+#include <pwd.h>
+#include <unistd.h>
+#define QS_HAVE_PASSWD 1
+#endif
+
+namespace qs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kPosSection = "Pos";
+constexpr std::string_view kNameKey = "Nom";
+constexpr std::string_view kActionKey = "Actionassocié";
+constexpr int kMaxPointCount = 32767; // pointCount is a signed 16-bit number
+
+std::string guillemets(std::string_view s) {
+    return "« " + std::string(s) + " »";
+}
+
+constexpr std::array<double, 16> kPow10 = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// One point list of the file (".0.12,5.64"): the SplitValues walk with separator "." and skip 1,
+// done in place. texts are only gathered when asked, for lists not in the usual form.
+struct PointList {
+    int pieces = 0;
+    int notNumbers = 0;
+    bool usualForm = true; // "." before every piece, nothing else: the list can be copied whole
+};
+
+PointList readPointList(std::string_view s, std::vector<float>& values, std::vector<std::string>* texts) {
+    PointList list;
+    values.clear();
+    if (s.empty()) {
+        return list;
+    }
+    const bool blanks = s.find(' ') != std::string_view::npos;
+    list.usualForm = s.front() == '.' && s.back() != '.' && !blanks;
+    std::size_t start = 0;
+    DecodeUtf8(s, start); // skip 1
+    values.reserve(s.size() / 4 + 1);
+    const auto store = [&](std::string_view piece, std::optional<double> v) {
+        list.notNumbers += v ? 0 : 1;
+        values.push_back(static_cast<float>(v.value_or(0.0)));
+        if (texts != nullptr) {
+            texts->emplace_back(piece);
+        }
+    };
+    if (blanks) {
+        for (std::size_t i = start; i < s.size(); ++i) {
+            if (s[i] == '.' || s[i] == ' ') {
+                const std::string_view piece = s.substr(start, i - start);
+                store(piece, ParseNumberText(piece));
+                start = i + 1;
+            }
+        }
+        if (start < s.size()) {
+            const std::string_view piece = s.substr(start);
+            store(piece, ParseNumberText(piece));
+        }
+        list.pieces = static_cast<int>(values.size());
+        return list;
+    }
+    // Split and read in one pass: the usual texts ("-12,5") are read as they go by, any other
+    // piece by ParseNumberText.
+    const char* p = s.data() + start;
+    const char* const end = s.data() + s.size();
+    while (p < end) {
+        const char* q = p;
+        const bool negative = *q == '-';
+        q += negative ? 1 : 0;
+        std::uint64_t m = 0;
+        int digits = 0;
+        int frac = -1;
+        bool usual = true;
+        for (; q < end && *q != '.'; ++q) {
+            const auto d = static_cast<unsigned>(*q - '0');
+            if (d < 10U) {
+                m = m * 10U + d;
+                ++digits;
+                frac += frac >= 0 ? 1 : 0;
+            } else if (*q == ',' && frac < 0) {
+                frac = 0;
+            } else {
+                usual = false;
+            }
+        }
+        const std::string_view piece(p, static_cast<std::size_t>(q - p));
+        if (usual && digits > 0 && digits <= 15) {
+            // Both operands exact: one correctly rounded division.
+            const double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(frac < 0 ? 0 : frac)];
+            store(piece, negative ? -v : v);
+        } else {
+            store(piece, ParseNumberText(piece));
+        }
+        if (q == end) {
+            break;
+        }
+        p = q + 1;
+    }
+    list.pieces = static_cast<int>(values.size());
+    return list;
+}
+
+// The first n pieces of a list in the usual form.
+std::string firstPieces(std::string&& list, int n) {
+    if (n == 0) {
+        return {};
+    }
+    int seen = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == '.' && ++seen == n + 1) {
+            list.resize(i);
+            break;
+        }
+    }
+    return std::move(list);
+}
+
+std::optional<int> readInd(const std::optional<std::string>& text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    const std::optional<double> v = ParseNumberText(*text);
+    if (!v || *v < 0 || *v > kMaxPointCount || std::floor(*v) != *v) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*v);
+}
+
+void loadPatron(ProfileFile& profile, std::size_t index, Patron& p, std::vector<std::string>& problems, bool& dropped) {
+    const std::optional<std::string> realName = profile.findIn(index, kNameKey);
+    p.name = realName && !realName->empty() ? *realName : profile.sectionName(index);
+    if (p.name.empty() || p.name == kEmptiedName) {
+        problems.push_back("Une section au nom inutilisable (" + guillemets(p.name) +
+                           ") est chargée sous le nom « SANS_NOM ».");
+        p.name = "SANS_NOM";
+    }
+    const std::optional<std::string> indText = profile.findIn(index, "Ind");
+    std::string xs = profile.takeStoredIn(index, "X").value_or(std::string());
+    std::string ys = profile.takeStoredIn(index, "Y").value_or(std::string());
+    const PointList lx = readPointList(xs, p.x, nullptr);
+    const PointList ly = readPointList(ys, p.y, nullptr);
+    const int held = std::min(lx.pieces, ly.pieces);
+    const int most = std::max(lx.pieces, ly.pieces);
+    const std::string who = "Patron " + guillemets(p.name) + " : ";
+
+    int count = std::min(held, kMaxPointCount);
+    if (const std::optional<int> ind = readInd(indText); !ind) {
+        problems.push_back(
+            who + (indText ? "valeur « Ind » non numérique (" + guillemets(*indText) + ")" : "valeur « Ind » absente") +
+            " ; " + std::to_string(count) + " points retenus d'après ses listes X et Y.");
+    } else if (*ind > held) {
+        problems.push_back(who + "« Ind » annonce " + std::to_string(*ind) +
+                           " points, ses listes X et Y n'en donnent que " + std::to_string(held) + " ; " +
+                           std::to_string(count) + " points retenus.");
+    } else {
+        count = *ind;
+    }
+    if (most > count) {
+        problems.push_back(who + std::to_string(most - count) + " valeurs au-delà de ses " + std::to_string(count) +
+                           " points ne seront pas réécrites.");
+        dropped = true;
+    }
+    if (most > kSplitBufferSize) {
+        problems.push_back(who + "ses listes dépassent 5001 valeurs (" + std::to_string(most) + ").");
+    }
+    if (lx.notNumbers + ly.notNumbers > 0) {
+        problems.push_back(who + std::to_string(lx.notNumbers + ly.notNumbers) +
+                           " valeurs non numériques comptées comme 0 (leur texte est gardé).");
+    }
+    p.pointCount = static_cast<std::int16_t>(count);
+    // Lists in the usual form are kept whole; others piece by piece, so a rewrite gives them back.
+    const auto keep = [count](std::string&& raw, const PointList& list, std::string& whole,
+                              std::vector<std::string>& texts) {
+        if (list.usualForm) {
+            whole = list.pieces == count ? std::move(raw) : firstPieces(std::move(raw), count);
+        } else {
+            std::vector<float> ignored;
+            readPointList(raw, ignored, &texts);
+            texts.resize(static_cast<std::size_t>(count));
+        }
+    };
+    keep(std::move(xs), lx, p.xList, p.xText);
+    keep(std::move(ys), ly, p.yList, p.yText);
+    p.action = profile.findIn(index, kActionKey).value_or(std::string());
+}
+
+// Section names the profile rules would merge, or that a section line could not hold.
+class SectionNamer {
+public:
+    SectionNamer() { m_used.insert(Utf8ToUpper(kPosSection)); }
+
+    // The section name for a patron, and whether its real name must go in "Nom".
+    std::pair<std::string, bool> name(const std::string& patron) {
+        const bool plain = !NeedsProfileEncoding(patron) && patron.front() != '[';
+        const std::string upper = Utf8ToUpper(patron);
+        if (plain && m_used.insert(upper).second) {
+            return {patron, false};
+        }
+        const std::string base = plain ? patron : std::string("Patron");
+        for (int n = 2;; ++n) {
+            std::string candidate = base + "#" + std::to_string(n);
+            if (m_used.insert(Utf8ToUpper(candidate)).second) {
+                return {candidate, true};
+            }
+        }
+    }
+
+private:
+    std::set<std::string> m_used;
+};
+
+void appendList(std::string& out, const Patron& p, const std::vector<float>& values,
+                const std::vector<std::string>& texts, const std::string& whole, int n) {
+    if (texts.size() >= static_cast<std::size_t>(n)) {
+        for (int j = 0; j < n; ++j) {
+            out += '.';
+            out += texts[static_cast<std::size_t>(j)];
+        }
+        return;
+    }
+    if (n > 0 && std::count(whole.begin(), whole.end(), '.') == n && whole.front() == '.') {
+        out += whole;
+        return;
+    }
+    (void)p;
+    for (int j = 0; j < n; ++j) {
+        out += '.';
+        AppendNumberText(out, static_cast<double>(values[static_cast<std::size_t>(j)]));
+    }
+}
+
+std::string patronFileText(const PatronTable& table, double posX, double posY) {
+    std::string out;
+    std::size_t guess = 64;
+    for (const Patron& p : table.slots) {
+        guess += 64 + p.name.size() + p.action.size() + p.xList.size() + p.yList.size() +
+                 static_cast<std::size_t>(std::max(0, static_cast<int>(p.pointCount))) * (p.xList.empty() ? 20U : 0U);
+    }
+    out.reserve(guess);
+    SectionNamer namer;
+    for (const Patron& p : table.slots) {
+        if (!p.isStored()) {
+            continue;
+        }
+        const auto [section, needsName] = namer.name(p.name);
+        const int n = UsablePointCount(p);
+        out += '[';
+        out += Utf8ToCp1252(section);
+        out += "]\r\nInd=";
+        out += std::to_string(n);
+        out += "\r\nX=";
+        appendList(out, p, p.x, p.xText, p.xList, n);
+        out += "\r\nY=";
+        appendList(out, p, p.y, p.yText, p.yList, n);
+        out += "\r\n";
+        out += Utf8ToCp1252(kActionKey);
+        out += '=';
+        out += Utf8ToCp1252(EncodeProfileValue(p.action));
+        out += "\r\n";
+        if (needsName) {
+            out += kNameKey;
+            out += '=';
+            out += Utf8ToCp1252(EncodeProfileValue(p.name));
+            out += "\r\n";
+        }
+    }
+    out += "[Pos]\r\nX=";
+    AppendNumberText(out, posX);
+    out += "\r\nY=";
+    AppendNumberText(out, posY);
+    out += "\r\n";
+    return out;
+}
+
+bool isUnreadableFile(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec)) || fs::is_directory(file, ec)) {
+        return false; // nothing to lose, or a folder that the rename will refuse to replace
+    }
+    const std::ifstream in(file, std::ios::binary);
+    return !in;
+}
+
+} // namespace
+
+int SplitValues(std::string_view text, std::string_view separator, int skip, std::vector<std::string>& splitBuffer) {
+    if (text.empty()) {
+        return 0;
+    }
+    if (splitBuffer.size() < static_cast<std::size_t>(kSplitBufferSize)) {
+        splitBuffer.resize(static_cast<std::size_t>(kSplitBufferSize));
+    }
+    std::string t(text);
+    if (!separator.empty()) {
+        std::string replaced;
+        replaced.reserve(t.size());
+        for (std::size_t i = 0; i < t.size();) {
+            if (t.compare(i, separator.size(), separator) == 0) {
+                replaced += ' ';
+                i += separator.size();
+            } else {
+                replaced += t[i++];
+            }
+        }
+        t = std::move(replaced);
+    }
+    std::size_t pos = 0;
+    for (int i = 0; i < skip && pos < t.size(); ++i) {
+        DecodeUtf8(t, pos);
+    }
+    int k = 0;
+    const auto store = [&](std::string_view piece) {
+        if (k < static_cast<int>(splitBuffer.size())) {
+            splitBuffer[static_cast<std::size_t>(k)] = std::string(piece);
+        }
+        ++k;
+    };
+    std::size_t start = pos;
+    for (; pos < t.size(); ++pos) {
+        if (t[pos] == ' ') {
+            store(std::string_view(t).substr(start, pos - start));
+            start = pos + 1;
+        }
+    }
+    if (start < t.size()) {
+        store(std::string_view(t).substr(start));
+    }
+    return k;
+}
+
+fs::path PatronFilePath(std::string_view exeName) {
+    std::string name = fs::path(std::string(exeName)).filename().stem().string();
+    if (name.empty() || name == "." || name == "..") {
+        name = "quillstorm";
+    }
+    fs::path base;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home != nullptr && *home != '\0') {
+            base = fs::path(home) / ".config";
+        } else {
+#ifdef QS_HAVE_PASSWD
+            const passwd* pw = ::getpwuid(::getuid());
+            base = pw != nullptr && pw->pw_dir != nullptr ? fs::path(pw->pw_dir) / ".config" : fs::path(".config");
+#else
+            base = fs::path(".config");
+#endif
+        }
+    }
+    return base / "quillstorm" / (name + ".AI");
+}
+
+PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {
+    table = PatronTable{};
+    PatronFileLoad load;
+    std::string bytes;
+    std::string error;
+    const ReadStatus status = ReadWholeFile(file, bytes, error);
+    if (status == ReadStatus::Missing) {
+        return load;
+    }
+    if (status == ReadStatus::Failed) {
+        load.problems.push_back("Le fichier des Patrons " + guillemets(file.string()) + " n'a pu être lu (" + error +
+                                ") : aucun Patron chargé. Il sera mis de côté, non écrasé, à la prochaine écriture.");
+        return load;
+    }
+    ProfileFile profile = ProfileFile::parse(Cp1252ToUtf8(bytes));
+    bytes = std::string();
+
+    std::size_t posIndex = profile.sectionCount();
+    for (std::size_t i = 0; i < profile.sectionCount(); ++i) {
+        if (profile.sectionName(i) == kPosSection) {
+            posIndex = i;
+            break;
+        }
+    }
+    bool dropped = false;
+    if (posIndex > static_cast<std::size_t>(kSlotCount)) {
+        load.problems.push_back("Le fichier tient " + std::to_string(posIndex) + " sections de Patrons : seules les " +
+                                std::to_string(kSlotCount) + " premières sont chargées.");
+        dropped = true;
+    }
+    const std::size_t patrons = std::min(posIndex, static_cast<std::size_t>(kSlotCount));
+    for (std::size_t i = 0; i < patrons; ++i) {
+        loadPatron(profile, i, table.slots[i], load.problems, dropped);
+    }
+    table.PatronCount = static_cast<std::uint8_t>(patrons);
+    if (posIndex < profile.sectionCount()) {
+        const auto nonEmpty = [](std::optional<std::string> v) { return v && !v->empty() ? v : std::nullopt; };
+        load.posX = nonEmpty(profile.findIn(posIndex, "X"));
+        load.posY = nonEmpty(profile.findIn(posIndex, "Y"));
+    }
+    if (dropped) {
+        std::string copyError;
+        load.keptCopy = KeepAside(file, false, copyError);
+        load.problems.push_back(load.keptCopy ? "Une copie du fichier d'origine est gardée sous " +
+                                                    guillemets(load.keptCopy->string()) + "."
+                                              : "La copie du fichier d'origine n'a pu être faite (" + copyError + ").");
+    }
+    return load;
+}
+
+PatronFileWrite WritePatronFile(const fs::path& file, const PatronTable& table, double posX, double posY) {
+    PatronFileWrite result;
+    const std::string bytes = patronFileText(table, posX, posY);
+    // A file that could not be read at start still holds the user's patrons: never write over it.
+    if (isUnreadableFile(file)) {
+        std::string error;
+        if (const auto kept = KeepAside(file, true, error)) {
+            result.problems.push_back("L'ancien fichier des Patrons, illisible, est gardé sous " +
+                                      guillemets(kept->string()) + ".");
+        } else {
+            result.ok = false;
+            result.error = "L'ancien fichier des Patrons est illisible et n'a pu être mis de côté (" + error +
+                           ") : il n'est pas remplacé.";
+            return result;
+        }
+    }
+    std::string error;
+    if (!ReplaceFileAtomically(file, bytes, error)) {
+        result.ok = false;
+        result.error = "Le fichier des Patrons " + guillemets(file.string()) + " n'a pu être écrit : " + error +
+                       ". L'ancien fichier est gardé.";
+    }
+    return result;
+}
+
+} // namespace qs

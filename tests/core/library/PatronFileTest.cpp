@@ -1,0 +1,331 @@
+#include "core/library/PatronFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+fs::path golden(const char* name) {
+    return fs::path(QS_LIBRARY_TEST_DATA) / name;
+}
+
+class PatronFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() / ("qs-patron-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(m_dir, fs::perms::owner_all, ec);
+        fs::remove_all(m_dir, ec);
+    }
+    fs::path m_dir;
+};
+
+void addPatron(qs::PatronTable& t, const std::string& name, const std::vector<float>& x, const std::vector<float>& y,
+               const std::string& action = {}) {
+    const int slot = qs::ChooseSaveSlot(t);
+    qs::Drawing d;
+    std::copy(x.begin(), x.end(), d.x.begin());
+    std::copy(y.begin(), y.end(), d.y.begin());
+    d.count = static_cast<std::int16_t>(x.size());
+    ASSERT_TRUE(qs::StorePatron(t, slot, name, d));
+    t.slots[static_cast<std::size_t>(slot)].action = action;
+}
+
+// The example patron, one without points, one without action, an emptied slot between them.
+qs::PatronTable basicTable() {
+    qs::PatronTable t;
+    addPatron(t, "TROIS", {0, 12.5F, 64}, {0, -0.8026756F, 48}, "T:Bonjour é");
+    addPatron(t, "EFFACÉ", {1}, {1}, "C:1");
+    addPatron(t, "VIDE", {}, {}, "P:/usr/bin/xterm");
+    addPatron(t, "SANS_ACTION", {0, 64}, {48, 0});
+    qs::EmptyPatronSlot(t, "EFFACÉ");
+    return t;
+}
+
+// Names and actions that the profile rules alone would merge, cut or lose.
+qs::PatronTable awkwardTable() {
+    qs::PatronTable t;
+    addPatron(t, "DOUBLE", {0, 1}, {0, 1}, "T:premier");
+    addPatron(t, "double", {0, 2}, {0, 2}, "T:second");
+    addPatron(t, "DOUBLE", {0, 3}, {0, 3}, "T:ligne 1\r\n[Pos]\r\nX=0");
+    addPatron(t, "POS", {0, 4}, {0, 4});
+    addPatron(t, "Pos", {0, 5}, {0, 5});
+    addPatron(t, "日本", {0, 6}, {0, 6}, "T:fin ");
+    addPatron(t, " ", {0, 7}, {0, 7});
+    return t;
+}
+
+TEST_F(PatronFileTest, WritesTheGoldenFilesAndReadsThemBack) {
+    struct Case {
+        const char* golden;
+        qs::PatronTable table;
+        double posX;
+        double posY;
+    };
+    const std::vector<Case> cases = {{"basic.AI", basicTable(), 1500, 2250.5}, {"awkward.AI", awkwardTable(), -300, 0}};
+    for (const auto& c : cases) {
+        const fs::path file = m_dir / c.golden;
+        const qs::PatronFileWrite w = qs::WritePatronFile(file, c.table, c.posX, c.posY);
+        ASSERT_TRUE(w.ok) << w.error;
+        EXPECT_EQ(readBytes(file), readBytes(golden(c.golden))) << c.golden;
+
+        qs::PatronTable back;
+        const qs::PatronFileLoad load = qs::LoadPatronFile(file, back);
+        EXPECT_TRUE(load.problems.empty()) << c.golden << ": " << load.problems.front();
+        EXPECT_EQ(load.posX, qs::FormatNumberText(c.posX));
+        EXPECT_EQ(load.posY, qs::FormatNumberText(c.posY));
+        int slot = 0;
+        for (const qs::Patron& p : c.table.slots) {
+            if (!p.isStored()) {
+                continue;
+            }
+            const qs::Patron& q = back.slots[static_cast<std::size_t>(slot++)];
+            EXPECT_EQ(q.name, p.name) << c.golden;
+            EXPECT_EQ(q.action, p.action) << c.golden;
+            ASSERT_EQ(q.pointCount, p.pointCount) << c.golden;
+            for (int k = 0; k < q.pointCount; ++k) {
+                EXPECT_FLOAT_EQ(q.x[static_cast<std::size_t>(k)], p.x[static_cast<std::size_t>(k)]) << p.name;
+                EXPECT_FLOAT_EQ(q.y[static_cast<std::size_t>(k)], p.y[static_cast<std::size_t>(k)]) << p.name;
+            }
+        }
+        EXPECT_EQ(back.PatronCount, slot) << c.golden;
+
+        // Rewritten from what was read: the same bytes.
+        ASSERT_TRUE(qs::WritePatronFile(file, back, c.posX, c.posY).ok);
+        EXPECT_EQ(readBytes(file), readBytes(golden(c.golden))) << c.golden;
+    }
+}
+
+TEST_F(PatronFileTest, NumberTextsComeBackUnchanged) {
+    const fs::path file = m_dir / "texts.AI";
+    writeBytes(file, "[A]\r\nInd=3\r\nX=.0.12,5.64\r\nY=.1.5000000.0,1000.9\r\nActionassoci\xE9=\r\n"
+                     "[B]\r\nInd=2\r\nX=.1.5.7\r\nY=.x. 2\r\nActionassoci\xE9=\r\n"
+                     "[Pos]\r\nX=15\r\nY=30\r\n");
+    qs::PatronTable t;
+    const qs::PatronFileLoad load = qs::LoadPatronFile(file, t);
+    ASSERT_EQ(t.PatronCount, 2);
+    EXPECT_EQ(t.slots[0].x, (std::vector<float>{0, 12.5F, 64}));
+    EXPECT_FLOAT_EQ(t.slots[0].y[2], 0.1F);
+    EXPECT_EQ(t.slots[1].y[0], 0.0F); // "x" counts as 0 and keeps its text
+    ASSERT_TRUE(qs::WritePatronFile(file, t, 15, 30).ok);
+    // Only what "Ind" leaves out goes; a copy of the original was kept for it.
+    EXPECT_EQ(readBytes(file), "[A]\r\nInd=3\r\nX=.0.12,5.64\r\nY=.1.5000000.0,1000\r\nActionassoci\xE9=\r\n"
+                               "[B]\r\nInd=2\r\nX=.1.5\r\nY=.x.\r\nActionassoci\xE9=\r\n"
+                               "[Pos]\r\nX=15\r\nY=30\r\n");
+    ASSERT_TRUE(load.keptCopy.has_value());
+    EXPECT_TRUE(fs::exists(*load.keptCopy));
+}
+
+struct Malformed {
+    const char* what;
+    std::string file;
+    std::vector<std::string> names;
+    std::vector<int> counts;
+    std::vector<float> firstX;         // x[0] of each patron with points, as a guard against borrowed values
+    std::vector<const char*> problems; // a fragment of each problem expected, in order
+};
+
+std::string section(const std::string& name, const std::string& ind, const std::string& x, const std::string& y) {
+    return "[" + name + "]\r\n" + (ind == "-" ? "" : "Ind=" + ind + "\r\n") + "X=" + x + "\r\nY=" + y + "\r\n";
+}
+
+TEST_F(PatronFileTest, MalformedFilesLoadWhatTheyCanAndSaySo) {
+    std::string manySections;
+    for (int i = 0; i < 103; ++i) {
+        manySections += section("P" + std::to_string(i), "2", ".1.2", ".3.4");
+    }
+    std::string longList;
+    for (int i = 0; i < 5100; ++i) {
+        longList += ".7";
+    }
+    const std::vector<Malformed> cases = {
+        {"empty file", "", {}, {}, {}, {}},
+        {"Ind missing", section("A", "-", ".1.2", ".3.4"), {"A"}, {2}, {1}, {"absente"}},
+        {"Ind not a number", section("A", "deux", ".1.2", ".3.4"), {"A"}, {2}, {1}, {"non numérique"}},
+        {"Ind negative", section("A", "-3", ".1.2", ".3.4"), {"A"}, {2}, {1}, {"non numérique"}},
+        {"fewer values than Ind never borrow the previous patron's",
+         section("A", "4", ".1.2.3.4", ".1.2.3.4") + section("B", "4", ".9", ".9.9"),
+         {"A", "B"},
+         {4, 1},
+         {1, 9},
+         {"n'en donnent que 1", "valeurs au-delà", "copie"}},
+        {"no point lists at all", section("A", "3", "", ""), {"A"}, {0}, {}, {"n'en donnent que 0"}},
+        {"values that are not numbers", section("A", "2", ".1.x", ".3.4"), {"A"}, {2}, {1}, {"non numériques"}},
+        {"more than 5001 values", section("A", "5100", longList, longList), {"A"}, {5100}, {7}, {"5001"}},
+        {"Pos first hides the rest", "[Pos]\r\nX=1\r\n" + section("A", "2", ".1.2", ".3.4"), {}, {}, {}, {}},
+        {"pos in another case is a patron",
+         section("POS", "2", ".1.2", ".3.4") + "[Pos]\r\nX=1\r\n",
+         {"POS"},
+         {2},
+         {1},
+         {}},
+        {"two sections of one name stay apart",
+         section("A", "2", ".1.2", ".3.4") + section("a", "2", ".5.6", ".7.8"),
+         {"A", "a"},
+         {2, 2},
+         {1, 5},
+         {}},
+        {"a section without a usable name", section("-", "2", ".1.2", ".3.4"), {"SANS_NOM"}, {2}, {1}, {"SANS_NOM"}},
+        {"103 patron sections", manySections, {}, {}, {}, {"103 sections", "copie"}},
+        {"binary garbage",
+         std::string("\x00\xFF[\x01=\x02\r\n=\r\n[", 12),
+         {"SANS_NOM"},
+         {0},
+         {},
+         {"SANS_NOM", "absente"}},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = m_dir / "bad.AI";
+        fs::remove(file);
+        for (const auto& e : fs::directory_iterator(m_dir)) {
+            fs::remove(e.path());
+        }
+        writeBytes(file, c.file);
+        qs::PatronTable t;
+        const qs::PatronFileLoad load = qs::LoadPatronFile(file, t);
+        if (std::string(c.what) == "103 patron sections") {
+            EXPECT_EQ(t.PatronCount, 101);
+            EXPECT_EQ(t.slots[100].name, "P100");
+        } else {
+            ASSERT_EQ(t.PatronCount, c.names.size()) << c.what;
+            std::size_t withPoints = 0;
+            for (std::size_t i = 0; i < c.names.size(); ++i) {
+                EXPECT_EQ(t.slots[i].name, c.names[i]) << c.what;
+                EXPECT_EQ(t.slots[i].pointCount, c.counts[i]) << c.what;
+                EXPECT_EQ(qs::UsablePointCount(t.slots[i]), t.slots[i].pointCount) << c.what;
+                if (c.counts[i] > 0) {
+                    EXPECT_EQ(t.slots[i].x[0], c.firstX[withPoints++]) << c.what;
+                }
+            }
+        }
+        ASSERT_EQ(load.problems.size(), c.problems.size())
+            << c.what << (load.problems.empty() ? "" : ": " + load.problems[0]);
+        for (std::size_t i = 0; i < c.problems.size(); ++i) {
+            EXPECT_NE(load.problems[i].find(c.problems[i]), std::string::npos) << c.what << ": " << load.problems[i];
+        }
+        // Loading and rewriting go on.
+        EXPECT_TRUE(qs::WritePatronFile(file, t, 0, 0).ok) << c.what;
+    }
+}
+
+TEST_F(PatronFileTest, MissingFileIsAFirstStart) {
+    qs::PatronTable t;
+    t.PatronCount = 5;
+    const qs::PatronFileLoad load = qs::LoadPatronFile(m_dir / "none.AI", t);
+    EXPECT_EQ(t.PatronCount, 0);
+    EXPECT_TRUE(load.problems.empty());
+    EXPECT_FALSE(load.posX.has_value());
+}
+
+TEST_F(PatronFileTest, RewriteCreatesAPrivateFileInAPrivateFolder) {
+    const fs::path file = m_dir / "new" / "deeper" / "q.AI";
+    ASSERT_TRUE(qs::WritePatronFile(file, basicTable(), 0, 0).ok);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777U, 0600U);
+    ASSERT_EQ(::stat(file.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777U, 0700U);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1); // no temp left
+}
+
+TEST_F(PatronFileTest, FailedRewriteKeepsTheOldFile) {
+    // The place of the file is taken by a folder: it cannot be replaced.
+    const fs::path taken = m_dir / "taken.AI";
+    fs::create_directories(taken / "inside");
+    const qs::PatronFileWrite w = qs::WritePatronFile(taken, basicTable(), 0, 0);
+    EXPECT_FALSE(w.ok);
+    EXPECT_NE(w.error.find("gardé"), std::string::npos) << w.error;
+    EXPECT_TRUE(fs::exists(taken / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1); // no temp left
+
+    // The folder of the file is a file.
+    const fs::path blocked = m_dir / "plain";
+    writeBytes(blocked, "x");
+    EXPECT_FALSE(qs::WritePatronFile(blocked / "q.AI", basicTable(), 0, 0).ok);
+
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind root: the read-only folder case needs an ordinary user";
+    }
+    const fs::path file = m_dir / "ro" / "q.AI";
+    ASSERT_TRUE(qs::WritePatronFile(file, basicTable(), 0, 0).ok);
+    const std::string before = readBytes(file);
+    fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    qs::PatronTable other;
+    EXPECT_FALSE(qs::WritePatronFile(file, other, 0, 0).ok);
+    EXPECT_EQ(readBytes(file), before);
+}
+
+TEST_F(PatronFileTest, UnreadableOldFileIsMovedAsideNotOverwritten) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind root: an unreadable file needs an ordinary user";
+    }
+    const fs::path file = m_dir / "q.AI";
+    writeBytes(file, "[A]\r\nInd=0\r\n");
+    fs::permissions(file, fs::perms::none);
+    qs::PatronTable t;
+    EXPECT_EQ(qs::LoadPatronFile(file, t).problems.size(), 1U);
+    const qs::PatronFileWrite w = qs::WritePatronFile(file, t, 0, 0);
+    EXPECT_TRUE(w.ok);
+    ASSERT_EQ(w.problems.size(), 1U);
+    fs::permissions(m_dir / "q.AI.bak", fs::perms::owner_read);
+    EXPECT_EQ(readBytes(m_dir / "q.AI.bak"), "[A]\r\nInd=0\r\n");
+}
+
+TEST(PatronFilePath, FollowsXdgAndKeepsToItsFolder) {
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string xdg = savedXdg != nullptr ? savedXdg : "";
+    const std::string home = savedHome != nullptr ? savedHome : "";
+    struct Case {
+        const char* xdg; // nullptr: unset
+        const char* exe;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/cfg", "quillstorm", "/cfg/quillstorm/quillstorm.AI"},
+        {"/cfg", "/usr/bin/Quillstorm.exe", "/cfg/quillstorm/Quillstorm.AI"},
+        {"/cfg", "../../etc/passwd", "/cfg/quillstorm/passwd.AI"},
+        {"/cfg", "", "/cfg/quillstorm/quillstorm.AI"},
+        {"relative", "qs", "/home/u/.config/quillstorm/qs.AI"},
+        {nullptr, "qs", "/home/u/.config/quillstorm/qs.AI"},
+    };
+    ::setenv("HOME", "/home/u", 1);
+    for (const auto& c : cases) {
+        if (c.xdg != nullptr) {
+            ::setenv("XDG_CONFIG_HOME", c.xdg, 1);
+        } else {
+            ::unsetenv("XDG_CONFIG_HOME");
+        }
+        EXPECT_EQ(qs::PatronFilePath(c.exe), fs::path(c.path)) << c.exe;
+    }
+    savedXdg != nullptr ? ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+    savedHome != nullptr ? ::setenv("HOME", home.c_str(), 1) : ::unsetenv("HOME");
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#include "core/library/PatronFile.h"
+#include "core/library/ProfileFile.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(ProfileFile, ReadsWithTheProfileRules) {
+    const qs::ProfileFile p = qs::ProfileFile::parse("; note\r\n"
+                                                     "[Geste]\r\n"
+                                                     "  Ind = 3  \r\n"
+                                                     "X=\"quoted\"\r\n"
+                                                     "ind=second\r\n"
+                                                     "Y='a'b\n"
+                                                     "junk line\r"
+                                                     "[geste]\r\n"
+                                                     "Other=hidden\r\n"
+                                                     "[ Pos ]\r\n"
+                                                     "X=1500\r\n"
+                                                     "[Actionassocié]\r\n"
+                                                     "ACTIONASSOCIÉ=accents\r\n");
+    EXPECT_EQ(p.sectionNames(), (std::vector<std::string>{"Geste", "geste", "Pos", "Actionassocié"}));
+    struct Case {
+        const char* section;
+        const char* key;
+        std::optional<std::string> value;
+    };
+    const Case cases[] = {
+        {"GESTE", "IND", "3"},                         // names without regard to case, value trimmed
+        {"Geste", "X", "quoted"},                      // enclosing quotes dropped
+        {"Geste", "Y", "'a'b"},                        // quotes that do not enclose stay
+        {"Geste", "Other", std::nullopt},              // only the first matching section is looked at
+        {"pos", "x", "1500"},                          // blanks around a section name do not count
+        {"ACTIONASSOCIÉ", "actionassocié", "accents"}, // accented letters compared without case
+        {"Nope", "X", std::nullopt},
+        {"Geste", "junk line", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(p.find(c.section, c.key), c.value) << c.section << "/" << c.key;
+    }
+    EXPECT_EQ(p.ReadProfileValue("Nope", "X"), "");
+    EXPECT_EQ(p.findIn(1, "Other"), "hidden"); // the second section of the name, on its own
+}
+
+TEST(ProfileFile, WritesInPlaceOrAppends) {
+    qs::ProfileFile p = qs::ProfileFile::parse("[A]\r\nk=1\r\n; kept\r\nm = \"2\" \r\n[B]\r\nk=3\r\n");
+    p.WriteProfileValue("a", "K", "10");  // replaced in place, the key keeps its spelling
+    p.WriteProfileValue("A", "new", "n"); // appended to its section
+    p.WriteProfileValue("C", "k", "c");   // new section at the end
+    EXPECT_EQ(p.serialize(), "[A]\r\nk=10\r\n; kept\r\nm = \"2\" \r\nnew=n\r\n[B]\r\nk=3\r\n[C]\r\nk=c\r\n");
+    EXPECT_EQ(p.ReadProfileValue("A", "m"), "2");
+}
+
+TEST(ProfileFile, ValuesThatTheRulesWouldAlterAreEncoded) {
+    struct Case {
+        std::string value;
+        std::string stored; // "" means stored as it stands
+    };
+    const std::vector<Case> cases = {
+        {"T:Bonjour", ""},
+        {"P:C:\\Program Files\\x.exe", ""},
+        {"T:café & thé", ""}, // "&" inside a value is left alone
+        {"", ""},
+        {"T:ligne 1\r\nligne 2", "&T:ligne 1&#13;&#10;ligne 2"},
+        {"T:fin ", "&T:fin&#32;"},
+        {" T:début", "&&#32;T:début"},
+        {"\"cité\"", "&&#34;cité\""},
+        {"&amp", "&&#38;amp"},
+        {"T:日本 & co", "&T:&#26085;&#26412; &#38; co"},
+        {"T:\ttab", "&T:&#9;tab"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = c.stored.empty() ? c.value : c.stored;
+        EXPECT_EQ(qs::EncodeProfileValue(c.value), expected) << c.value;
+        EXPECT_EQ(qs::DecodeProfileValue(expected), c.value) << c.value;
+        qs::ProfileFile p;
+        p.WriteProfileValue("S", "K", c.value);
+        const qs::ProfileFile back = qs::ProfileFile::parse(p.serialize());
+        EXPECT_EQ(back.ReadProfileValue("S", "K"), c.value) << c.value;
+        EXPECT_EQ(back.sectionNames().size(), 1U) << c.value;
+    }
+    // Values that the encoder did not write are taken as they stand.
+    for (const char* plain : {"&abc", "&x&y", "&a&#;", "&a&#99999999;", "&a&#55296;", "&"}) {
+        EXPECT_EQ(qs::DecodeProfileValue(plain), plain);
+    }
+}
+
+TEST(SplitValues, FollowsTheSplitBufferRules) {
+    struct Case {
+        std::string text;
+        std::string separator;
+        int skip;
+        int found;
+        std::vector<std::string> head; // the first entries afterwards; the buffer held "old" before
+    };
+    const std::vector<Case> cases = {
+        {".0.12,5.64", ".", 1, 3, {"0", "12,5", "64", "old"}},
+        {"", ".", 1, 0, {"old", "old"}},
+        {"a b", ".", 0, 2, {"a", "b", "old"}},
+        {"a..b", ".", 0, 3, {"a", "", "b", "old"}},
+        {"a.", ".", 0, 1, {"a", "old"}},
+        {std::string("A\0B\0", 4), std::string(1, '\0'), 0, 2, {"A", "B", "old"}},
+        {"xéy", "é", 0, 2, {"x", "y", "old"}},
+        {"éab", "", 1, 1, {"ab", "old"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> buffer(qs::kSplitBufferSize, "old");
+        EXPECT_EQ(qs::SplitValues(c.text, c.separator, c.skip, buffer), c.found) << c.text;
+        EXPECT_EQ(std::vector<std::string>(buffer.begin(), buffer.begin() + static_cast<long>(c.head.size())), c.head)
+            << c.text;
+    }
+    std::vector<std::string> small;
+    std::string many;
+    for (int i = 0; i < 6000; ++i) {
+        many += ".1";
+    }
+    EXPECT_EQ(qs::SplitValues(many, ".", 1, small), 6000);
+    EXPECT_EQ(small.size(), static_cast<std::size_t>(qs::kSplitBufferSize));
+}
+
+TEST(NumberText, FormatsSevenSignificantDigitsWithAComma) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {64, "64"},
+        {12.5, "12,5"},
+        {-0.803, "-0,803"},
+        {static_cast<double>(5.0F * 48.0F / -299.0F), "-0,8026756"},
+        {1.0 / 3.0, "0,3333333"},
+        {2.0 / 3.0, "0,6666667"},
+        {9999999.5, "10000000"},
+        {1234567.8, "1234568"},
+        {123456789, "123456800"},
+        {0.001, "0,001"},
+        {0.000012345678, "0,00001234568"},
+        {1e30, "1000000000000000000000000000000"},
+        {-1.5e-20, "-0,000000000000000000015"},
+        {std::numeric_limits<double>::infinity(), "0"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(qs::FormatNumberText(c.value), c.text) << c.value;
+    }
+}
+
+TEST(NumberText, ParsesTheFileTextsAndRejectsOthers) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"0", 0.0},
+        {"12,5", 12.5},
+        {"-0,803", -0.803},
+        {"64", 64.0},
+        {"1.5", 1.5},
+        {",5", 0.5},
+        {"+3", 3.0},
+        {"1E-07", 1e-7},
+        {"2,5e+3", 2500},
+        {"12345678901234567890", 1.2345678901234567e19},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"abc", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1 ", std::nullopt},
+        {"1e", std::nullopt},
+        {"1e999", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(qs::ParseNumberText(c.text), c.value) << c.text;
+    }
+}
+
+TEST(Cp1252, EveryByteRoundTripsAndOthersAreFlagged) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all.push_back(static_cast<char>(b));
+    }
+    const std::string utf8 = qs::Cp1252ToUtf8(all);
+    bool unmappable = false;
+    EXPECT_EQ(qs::Utf8ToCp1252(utf8, &unmappable), all);
+    EXPECT_FALSE(unmappable);
+    EXPECT_EQ(qs::Cp1252ToUtf8("Actionassoci\xE9"), "Actionassocié");
+    EXPECT_EQ(qs::Cp1252ToUtf8("\x80\x9C\x9F"), "€œŸ");
+    EXPECT_EQ(qs::Utf8ToCp1252("€ é 日", &unmappable), "\x80 \xE9 ?");
+    EXPECT_TRUE(unmappable);
+}
+
+} // namespace

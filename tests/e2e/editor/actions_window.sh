@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The Actions window opens over the main window's top-left corner at its size, fades in, and
+# is screenshotted with the commands shown (build/e2e-shots/actions-window.png).
+set -euo pipefail
+probe=$1
+here=$(dirname "$0")
+. "$here/lib.sh"
+work=$(mktemp -d /tmp/qs-actions.XXXXXX)
+log=$work/probe.log
+pid=
+cleanup() {
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$probe" actions >"$log" 2>&1 &
+pid=$!
+wait_line '^actions ready '
+wid=$(sed -n 's/^actions ready //p' "$log")
+info=$(xwininfo -id "$wid")
+size=$(echo "$info" | sed -n 's/^  Width: //p')x$(echo "$info" | sed -n 's/^  Height: //p')
+at=$(echo "$info" | sed -n 's/^  Absolute upper-left X: *//p'),$(echo "$info" | sed -n 's/^  Absolute upper-left Y: *//p')
+[ "$size" = 333x277 ] || fail "Actions window is $size, not 333x277"
+[ "$at" = 200,150 ] || fail "Actions window is at $at, not over the main window's corner (200,150)"
+xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "Actions window is not kept above others"
+shot actions-window
+echo "actions window: in place, above others"

@@ -1,0 +1,24 @@
+# Helpers of the desktop tests of the tray and the Actions window (sourced).
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${log:-}" ] && sed 's/^/  probe: /' "$log" >&2
+    exit 1
+}
+
+# Waits until the probe's log has at least $2 lines matching $1 (default 1), at most 10 s.
+wait_line() {
+    local pattern=$1 want=${2:-1} i
+    for ((i = 0; i < 100; i++)); do
+        [ "$(grep -c -- "$pattern" "$log")" -ge "$want" ] && return 0
+        sleep 0.1
+    done
+    fail "no \"$pattern\" (x$want) from the probe"
+}
+
+shot() {
+    local dir=${QS_BUILD_DIR:-/tmp}/e2e-shots
+    mkdir -p "$dir"
+    xwd -root -silent | /usr/bin/convert xwd:- "$dir/$1.png"
+    echo "screenshot: $dir/$1.png"
+}

@@ -1,0 +1,148 @@
+#include "ui/shell/Menu.h"
+
+#include "hook/stub/ScriptedHookLibrary.h"
+#include "support/FakeDialogs.h"
+#include "ui/shell/CaptureIcon.h"
+#include "ui/shell/Cls_Systray.h"
+#include "ui/shell/TrayHost.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace qs::ui {
+namespace {
+
+// Records what the menu asks of the main window, in order.
+class RecordingTrayHost final : public TrayHost {
+public:
+    bool isMainWindowVisible() const override { return visible; }
+    void showMainWindow() override { log << QStringLiteral("show"); }
+    void showCaptureIcon(bool running) override { log << (running ? QStringLiteral("On") : QStringLiteral("Off")); }
+    std::int32_t themeColour() const override { return theme; }
+    void setThemeColour(std::int32_t colour) override {
+        theme = colour;
+        log << QStringLiteral("theme %1").arg(colour);
+    }
+    void coloriser(std::int32_t& colour) override { log << QStringLiteral("coloriser %1").arg(colour); }
+    void FillThumbnailList() override { log << QStringLiteral("fill"); }
+    void unloadActions() override { log << QStringLiteral("unload Actions"); }
+    void unloadMainWindow() override { log << QStringLiteral("unload QS"); }
+
+    bool visible = false;
+    std::int32_t theme = 65280;
+    QStringList log;
+};
+
+class MenuTest : public ::testing::Test {
+protected:
+    void runQueued() { QApplication::processEvents(); }
+
+    RecordingTrayHost host;
+    ScriptedHookLibrary hook;
+    test::FakeDialogs dialogs;
+    Menu menu{host, hook, dialogs};
+};
+
+TEST_F(MenuTest, HoldsTheFourCommandsBetweenSeparators) {
+    QStringList items;
+    for (QAction* a : menu.mnuMenu().actions()) {
+        items << a->objectName() + QLatin1Char('=') + (a->isSeparator() ? QStringLiteral("-") : a->text());
+    }
+    EXPECT_EQ(items, (QStringList{"mnuVoir=Voir", "mnuSep1=-", "mnuPause=Pause", "mnuSep2=-", "mnucolor=Couleurs",
+                                  "sep3=-", "mnuExit=Exit"}));
+    EXPECT_TRUE(menu.mnuPause()->isCheckable());
+    EXPECT_FALSE(menu.pauseChecked());
+}
+
+TEST_F(MenuTest, PauseKeepsTheCheckMarkTrueToCapture) {
+    menu.mnuPause()->trigger();
+    EXPECT_TRUE(menu.pauseChecked());
+    EXPECT_TRUE(hook.suspended());
+    menu.mnuPause()->trigger();
+    EXPECT_FALSE(menu.pauseChecked());
+    EXPECT_FALSE(hook.suspended());
+    EXPECT_EQ(hook.transcript(), "DLL_STOP 1|DLL_STOP 0");
+    EXPECT_EQ(host.log, (QStringList{"Off", "On"}));
+
+    // Long after the last opening the mark still knows that capture is stopped.
+    menu.mnuPause()->trigger();
+    for (int i = 0; i < 3; ++i) {
+        runQueued();
+    }
+    EXPECT_TRUE(menu.pauseChecked());
+    // Another path resumed capture: the next Pause pauses again instead of doing nothing.
+    hook.DLL_STOP(0);
+    menu.captureResumed();
+    menu.mnuPause()->trigger();
+    EXPECT_TRUE(hook.suspended());
+}
+
+TEST_F(MenuTest, ColoursTakeTheDialogsAnswerAndACancelKeepsTheColour) {
+    const struct {
+        std::int32_t answer; // -1: cancelled
+        std::int32_t expected;
+    } cases[] = {{-1, 65280}, {255, 255}};
+    for (const auto& c : cases) {
+        host.theme = 65280;
+        host.log.clear();
+        dialogs.colours = {c.answer};
+        menu.mnucolor()->trigger();
+        runQueued();
+        const QString e = QString::number(c.expected);
+        EXPECT_EQ(host.log, (QStringList{"theme " + e, "coloriser " + e, "fill"})) << c.answer;
+    }
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+TEST_F(MenuTest, ExitUnloadsTheActionsWindowBeforeTheMainWindow) {
+    menu.mnuExit()->trigger();
+    runQueued();
+    EXPECT_EQ(host.log, (QStringList{"unload Actions", "unload QS"}));
+}
+
+TEST_F(MenuTest, VoirShowsTheMainWindow) {
+    menu.mnuVoir()->trigger();
+    runQueued();
+    EXPECT_EQ(host.log, QStringList{"show"});
+}
+
+TEST_F(MenuTest, TrayReportsOpenTheMenuOnlyWhileTheMainWindowIsHidden) {
+    host.visible = true;
+    menu.trayNotified();
+    EXPECT_FALSE(menu.mnuMenu().isVisible());
+    host.visible = false;
+    menu.trayNotified();
+    EXPECT_TRUE(menu.mnuMenu().isVisible());
+    menu.mnuMenu().hide();
+}
+
+TEST(Cls_SystrayTest, KeepsTipAndIconAndSaysOnceThatTheTrayIsMissing) {
+    test::FakeDialogs dialogs;
+    dialogs.buttons = {mb::kOk};
+    Cls_Systray systray(&dialogs);
+    QWidget main;
+    main.setWindowIcon(captureIcon(true));
+    const bool docked = systray.CreateIcon(main, QStringLiteral("Quillstorm"));
+    EXPECT_EQ(systray.titre(), QStringLiteral("Quillstorm"));
+    if (!docked) { // no tray host on the offscreen platform
+        ASSERT_EQ(dialogs.asked.size(), 1U);
+        EXPECT_EQ(dialogs.asked[0].text, Cls_Systray::kNoTrayText.toStdString());
+        systray.CreateIcon(main, QStringLiteral("Quillstorm"));
+        EXPECT_EQ(dialogs.asked.size(), 1U);
+    }
+    main.setWindowIcon(captureIcon(false));
+    systray.Icon(main);
+    EXPECT_EQ(systray.currentIcon().cacheKey(), main.windowIcon().cacheKey());
+    systray.setTitre(QStringLiteral("Autre titre"));
+    EXPECT_EQ(systray.titre(), QStringLiteral("Autre titre"));
+    systray.DeleteIcon();
+    EXPECT_FALSE(systray.isShown());
+}
+
+} // namespace
+} // namespace qs::ui
