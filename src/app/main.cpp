@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLockFile>
 #include <QSessionManager>
 #include <QSocketNotifier>
 
@@ -70,12 +71,32 @@ int main(int argc, char* argv[]) {
     const std::filesystem::path patronFile =
         fileOverride.isEmpty() ? qs::PatronFilePath("quillstorm") : std::filesystem::path(fileOverride.toStdString());
 
+    // Two programs over one patron file would undo each other's saves when they end.
+    std::error_code ec;
+    std::filesystem::create_directories(patronFile.parent_path(), ec);
+    QLockFile instance(QString::fromStdString(patronFile.string() + ".lock"));
+    instance.setStaleLockTime(0);
+    if (!instance.tryLock(0)) {
+        dialogs.messageBox("Quillstorm est déjà lancé pour ce fichier de patrons:\r\n" + patronFile.string(),
+                           "QS Erreur:", qs::mb::kOkError);
+        return 1;
+    }
+
     qs::ui::QsServices services{hook, dialogs, clock, patronFile, QCoreApplication::applicationDirPath(), {}, {}};
     qs::ui::QsEffectSeams effects;
     effects.fadeBar = [](qs::ui::PictureBox& bar, std::int32_t& colour) {
         qs::ui::FadeColour(bar, colour, true, false, false);
     };
-    qs::ui::QS window(services, {}, effects);
+    // No notification-area icon is plugged in yet: the start-up fade-out is skipped, or the
+    // window could not come back. Every later hide is a plain hide.
+    bool started = false;
+    qs::ui::QsShellSeams shell;
+    shell.hideAnimated = [&started](qs::ui::QS& w) {
+        if (started) {
+            w.hide();
+        }
+    };
+    qs::ui::QS window(services, shell, effects);
     dialogs.setParent(&window);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
@@ -113,7 +134,6 @@ int main(int argc, char* argv[]) {
     }
 
     window.Form_Load();
-    // No notification-area icon yet: the window stays in sight, or it could not come back.
-    window.show();
+    started = true;
     return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 #   mainwindow.sh gesture  draw, save the stroke as a patron through the input box, restart, draw
 #                          the same stroke again and see it recognised
 #   mainwindow.sh signal   SIGTERM still writes the patron file
+#   mainwindow.sh second   a second program on the same profile is refused with a message
 # Screenshots go to $QS_E2E_SHOTS when set (kept), else to a temporary folder.
 set -euo pipefail
 
@@ -48,11 +49,24 @@ wait_status() {
     return 1
 }
 
+# Waits up to 5 s for a line matching $1 in the patron file (it is written right after the
+# status line says so).
+wait_file() {
+    local i
+    for ((i = 0; i < 50; i++)); do
+        grep -qE -- "$1" "$patrons" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 start_app() {
     : >"$QS_STATUS_LOG"
     "$bin" >"$work/app.out" 2>"$work/app.err" &
     app_pid=$!
-    win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' | head -1) || fail "no window"
+    win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' | head -1) ||
+        fail "no window ($(kill -0 "$app_pid" 2>/dev/null && echo running || echo ended);" \
+            "$(xwininfo -root -tree | grep -c '"Quillstorm"') window(s) named Quillstorm)"
     # The window's top-left corner on the screen.
     eval "$(xdotool getwindowgeometry --shell "$win")"
     wx=$X wy=$Y
@@ -124,7 +138,7 @@ gesture)
     shot input
     xdotool key Return
     wait_status '^Patron sauvegardé' || fail "the patron was not saved"
-    grep -q '^\[MON_GESTE\]' "$patrons" || fail "the patron is not in the file"
+    wait_file '^\[MON_GESTE\]' || fail "the patron is not in the file"
     click_twips "$exit_x" "$exit_y"
     wait_exit
     start_app
@@ -141,6 +155,21 @@ signal)
     kill -TERM "$app_pid"
     wait_exit
     grep -q '^\[Pos\]' "$patrons" || fail "SIGTERM did not write the patron file"
+    ;;
+second)
+    start_app
+    "$bin" >"$work/second.out" 2>&1 &
+    second_pid=$!
+    box=$(timeout 30 xdotool search --sync --onlyvisible --name '^QS Erreur:$' | head -1) || fail "no refusal"
+    shot refused
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    rc=0
+    wait "$second_pid" || rc=$?
+    [ "$rc" = 1 ] || fail "the second program ended with $rc"
+    kill -0 "$app_pid" || fail "the first program did not survive"
+    kill -TERM "$app_pid"
+    wait_exit
     ;;
 *)
     echo "mainwindow: unknown scenario $scenario" >&2
