@@ -88,7 +88,7 @@ click_twips() {
 }
 
 shot() {
-    sleep 0.3
+    sleep 0.6
     xwd -root -silent | /usr/bin/convert xwd:- "$shots/$1.png"
 }
 
