@@ -54,6 +54,8 @@ TEST_F(Lifecycle, MissingFontIsToldAtEachInstallation) {
 }
 
 TEST_F(Lifecycle, StartupProblemsAreShownOnceAfterStartUp) {
+    // A patron announcing more points than it lists, and a capture that cannot start.
+    std::ofstream(file) << "[A]\r\nInd=5\r\nX=.0.64\r\nY=.0.48\r\n";
     hook.failNextInit("le bouton droit est déjà pris");
     make();
     w->Form_Load();
@@ -62,7 +64,9 @@ TEST_F(Lifecycle, StartupProblemsAreShownOnceAfterStartUp) {
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.asked.size(), 1U);
     EXPECT_NE(dialogs.asked[0].text.find("le bouton droit est déjà pris"), std::string::npos);
+    EXPECT_NE(dialogs.asked[0].text.find("Ind"), std::string::npos) << dialogs.asked[0].text;
     EXPECT_EQ(dialogs.asked[0].title, "QS Erreur:");
+    EXPECT_EQ(w->LV->itemCount(), 1) << "the start goes on with what could be read";
 }
 
 TEST_F(Lifecycle, UnloadRunsInOrderAndAlwaysWritesTheFile) {
