@@ -86,7 +86,7 @@ void QS::SavePatron() {
 }
 
 void QS::DeletePatron(const std::string& name) {
-    if (FindSlotByName(m_table, name, kSlotCount - 1) < 0) {
+    if (FindSlotByName(m_table, name) < 0) {
         return;
     }
     const std::string shown = LV->itemText(LV->selectedIndex()).toStdString();
