@@ -1,13 +1,29 @@
 // The composition root: checks for an X11 desktop, builds the main window with its services
 // and makes every way out (exit button, signal, end of the session) go through its unload.
+#include "core/actions/ActionDispatcher.h"
 #include "core/library/PatronFile.h"
-#include "ui/common/QtDialogs.h"
+#include "core/shell/DragSnap.h"
+#include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11KeySender.h"
+#include "ui/actions/DesktopShell.h"
 #include "ui/capture/X11HookLibrary.h"
+#include "ui/common/QtDialogs.h"
 #include "ui/common/SystemClock.h"
+#include "ui/editor/Actions.h"
 #include "ui/effects/Fade.h"
+#include "ui/effects/HelpScroller.h"
+#include "ui/effects/MosaicAnimator.h"
 #include "ui/mainwindow/QS.h"
+#include "ui/shell/Cls_Systray.h"
+#include "ui/shell/Menu.h"
+#include "ui/shell/WindowAnimation.h"
+#include "ui/widgets/Twips.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QSessionManager>
@@ -16,6 +32,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include <X11/Xlib.h>
 #include <sys/socket.h>
@@ -82,22 +99,118 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    // The windows, the tray and the effects refer to each other; the main window is built first
+    // and everything it calls out to is reached through these, filled right after it.
+    std::unique_ptr<qs::ui::Cls_Systray> systray;
+    std::unique_ptr<qs::ui::Menu> menu;
+    std::unique_ptr<qs::ui::Actions> actions;
+    std::unique_ptr<qs::ui::HelpScroller> help;
+    std::unique_ptr<qs::ui::MosaicAnimator> mosaic;
+    std::unique_ptr<qs::ActionDispatcher> dispatcher;
+    qs::x11::X11Desktop desktop;
+    qs::x11::X11KeySender keys;
+    qs::ui::DesktopShell desktopShell(desktop, QDBusConnection::systemBus());
+    bool trayShown = false;
+    // The start-up fade-out follows the fade-in instead of cutting it short.
+    bool hideAfterShow = false;
+    bool showing = false;
+
     qs::ui::QsServices services{hook, dialogs, clock, patronFile, QCoreApplication::applicationDirPath(), {}, {}};
+    services.runAction = [&dispatcher](const std::string& action, const qs::Patron* patron) {
+        dispatcher->RunAction(action, patron);
+    };
+    services.endProgram = [] {
+        // Lets the closing fade finish before the event loop ends.
+        QTimer::singleShot(qs::ui::kHideMs + 50, qApp, &QCoreApplication::quit);
+    };
+
     qs::ui::QsEffectSeams effects;
     effects.fadeBar = [](qs::ui::PictureBox& bar, std::int32_t& colour) {
         qs::ui::FadeColour(bar, colour, true, false, false);
     };
-    // No notification-area icon is plugged in yet: the start-up fade-out is skipped, or the
-    // window could not come back. Every later hide is a plain hide.
-    bool started = false;
-    qs::ui::QsShellSeams shell;
-    shell.hideAnimated = [&started](qs::ui::QS& w) {
-        if (started) {
-            w.hide();
-        }
+    effects.startHelp = [&help](qs::ui::QS&, std::function<void()> whenLoopEnds) {
+        auto* connection = new QMetaObject::Connection;
+        *connection = QObject::connect(help.get(), &qs::ui::HelpScroller::loopEnded, help.get(),
+                                       [connection, whenLoopEnds = std::move(whenLoopEnds)] {
+                                           QObject::disconnect(*connection);
+                                           delete connection;
+                                           whenLoopEnds();
+                                       });
+        help->start();
     };
+    effects.stopHelp = [&help](qs::ui::QS&) { help->stop(); };
+    effects.resetHelpLine = [&help] { help->resetLineIndex(); };
+    effects.clickHelp = [&help] { help->click(); };
+    effects.startAbout = [&mosaic](qs::ui::QS&) { mosaic->start(); };
+    effects.stopAbout = [&mosaic](qs::ui::QS&) { mosaic->stop(); };
+
+    qs::ui::QsShellSeams shell;
+    shell.createTrayIcon = [&](qs::ui::QS& w, const QString& tip) { trayShown = systray->CreateIcon(w, tip); };
+    shell.deleteTrayIcon = [&systray] { systray->DeleteIcon(); };
+    shell.setTrayIcon = [&systray](qs::ui::QS& w) { systray->Icon(w); };
+    shell.isPaused = [&menu] { return menu->pauseChecked(); };
+    shell.captureResumed = [&menu] { menu->captureResumed(); };
+    shell.popupTrayMenu = [&menu](QPoint at) { menu->mnuMenu().popup(at); };
+    shell.showAnimated = [&](qs::ui::QS& w, int durationMs) {
+        auto duration = static_cast<std::int16_t>(durationMs);
+        showing = true;
+        qs::ui::Qs_AnimateWindow_Voir(
+            w, duration, [&w] { w.update(); },
+            [&] {
+                showing = false;
+                if (hideAfterShow) {
+                    hideAfterShow = false;
+                    qs::ui::Qs_AnimateWindow_Cacher(w);
+                }
+            });
+    };
+    shell.hideAnimated = [&](qs::ui::QS& w) {
+        if (showing && qs::ui::isFading(w) && !w.isUnloaded()) {
+            // Without a notification area the window is the only way back: it stays shown.
+            hideAfterShow = trayShown;
+            return;
+        }
+        qs::ui::Qs_AnimateWindow_Cacher(w);
+    };
+    shell.hideBlend = [](qs::ui::QS& w, int) { qs::ui::Qs_AnimateWindow_Cacher(w); };
+    shell.openActionsWindow = [&actions] { actions->open(); };
+    shell.isActionsWindowVisible = [&actions] { return actions->isLoaded() && actions->isVisible(); };
+    shell.closeActionsWindow = [&actions] { actions->Unload(); };
+    shell.dragMainWindow = [](qs::ui::QS& w, QPointF pointer) {
+        constexpr double t = qs::ui::kTwipsPerPixel;
+        const QScreen* screen = w.screen();
+        const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+        qs::DragGeometry g;
+        g.windowLeft = w.x() * t;
+        g.windowTop = w.y() * t;
+        g.windowWidth = w.width() * t;
+        g.windowHeight = w.height() * t;
+        g.screenLeft = area.left() * t;
+        g.screenTop = area.top() * t;
+        g.screenWidth = area.width() * t;
+        g.screenHeight = area.height() * t;
+        g.twipsPerPixelX = t;
+        const QPointF press = w.pressPosition();
+        const qs::DragPosition to =
+            qs::DragMainWindow(g, static_cast<float>(press.x() * t), static_cast<float>(press.y() * t),
+                               static_cast<float>(pointer.x() * t), static_cast<float>(pointer.y() * t));
+        w.move(qs::ui::twips(to.left), qs::ui::twips(to.top));
+    };
+
     qs::ui::QS window(services, shell, effects);
     dialogs.setParent(&window);
+    systray = std::make_unique<qs::ui::Cls_Systray>(&dialogs);
+    menu = std::make_unique<qs::ui::Menu>(window, hook, dialogs);
+    menu->attach(*systray);
+    actions = std::make_unique<qs::ui::Actions>(window, hook, dialogs);
+    help = std::make_unique<qs::ui::HelpScroller>(*window.Pictxt, clock);
+    mosaic = std::make_unique<qs::ui::MosaicAnimator>(*window.Pictxt);
+    dispatcher = std::make_unique<qs::ActionDispatcher>(
+        desktop, keys, desktopShell,
+        qs::ActionDispatcher::Callbacks{[&window] { window.showMainWindow(); },
+                                        [&window](const std::string& m) { window.report(m); }});
+    dispatcher->setMainWindow(window.winId());
+    desktop.setOwnWindows({window.winId(), actions->winId()});
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
         auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
@@ -134,6 +247,5 @@ int main(int argc, char* argv[]) {
     }
 
     window.Form_Load();
-    started = true;
     return QApplication::exec();
 }

@@ -77,7 +77,8 @@ const char* kEditorStyle = "background: black; color: rgb(0,255,0); border: 1px 
 } // namespace
 
 Actions::Actions(ActionsHost& host, HookLibrary& hook, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_host(host), m_hook(hook), m_dialogs(dialogs) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_host(host), m_hook(hook),
+      m_dialogs(dialogs) {
     setObjectName(QStringLiteral("Actions"));
     setWindowTitle(QStringLiteral("Actions"));
     setFixedSize(twips(4995), twips(4155));

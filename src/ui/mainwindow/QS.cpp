@@ -1,5 +1,7 @@
 #include "ui/mainwindow/QS.h"
 
+#include "ui/effects/HelpScroller.h"
+
 #include "ui/library/PatronListView.h"
 #include "ui/mainwindow/Controls.h"
 #include "ui/widgets/PictureBox.h"
@@ -39,8 +41,8 @@ void plainBarGradient(PictureBox& bar, std::int32_t& colour) {
 } // namespace
 
 QS::QS(QsServices services, QsShellSeams shell, QsEffectSeams effects, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_services(std::move(services)), m_shell(std::move(shell)),
-      m_effects(std::move(effects)) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_services(std::move(services)),
+      m_shell(std::move(shell)), m_effects(std::move(effects)) {
     setObjectName(QStringLiteral("QS"));
     setWindowTitle(QStringLiteral("Quillstorm"));
     setMouseTracking(true);
@@ -243,6 +245,13 @@ void QS::connectControls() {
     connect(LV, &PatronListView::itemClicked, this, [this](int) { LV_ItemClick(); });
     connect(LV, &PatronListView::openRequested, this, [this] { m_shell.openActionsWindow(); });
     connect(TimerInfo, &QTimer::timeout, this, &QS::TimerInfo_Timer);
+    connect(Pictxt, &PictureBox::clicked, this, [this] {
+        if (m_effects.clickHelp) {
+            m_effects.clickHelp();
+        }
+    });
+    connect(Pictxt, &PictureBox::mouseMoved, this,
+            [this](Qt::MouseButtons, QPointF) { setInfo(PictxtHoverText(m_helpShown, m_aboutShown)); });
 }
 
 void QS::applyFontNames(const QString& family) {

@@ -105,7 +105,8 @@ void QS::Bouton_Click(int Index) {
             ScrollX->hide();
             ScrollY->show();
             if (m_effects.startHelp) {
-                m_effects.startHelp(*this);
+                m_effects.startHelp(*this, [this] { commonTail(); });
+                return;
             }
         } else {
             Pictxt->hide();

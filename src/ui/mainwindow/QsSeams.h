@@ -63,11 +63,14 @@ struct QsEffectSeams {
     // FadeColour(bar, colour, top to bottom, not left to right, not inverted) on Pictitre and
     // PicRes. Stand-in: a black-to-colour vertical gradient.
     std::function<void(PictureBox& bar, std::int32_t& colour)> fadeBar;
-    // Help scroller in Pictxt: start (may pump events until it pauses or stops), stop, and
-    // "start again from the first line". Stand-ins: nothing (the panel stays empty).
-    std::function<void(QS&)> startHelp;
+    // Help scroller in Pictxt: start, stop, "start again from the first line" and a click on the
+    // panel (pause or resume). The rolling does not hold the thread: start returns at once and
+    // calls whenLoopEnds once the rolling first pauses or stops, which is when the help button's
+    // remaining steps run. Stand-ins: nothing (the panel stays empty, the steps run at once).
+    std::function<void(QS&, std::function<void()> whenLoopEnds)> startHelp;
     std::function<void(QS&)> stopHelp;
     std::function<void()> resetHelpLine;
+    std::function<void()> clickHelp;
     // About mosaic in Pictxt. Stand-ins: nothing.
     std::function<void(QS&)> startAbout;
     std::function<void(QS&)> stopAbout;

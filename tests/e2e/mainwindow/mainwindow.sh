@@ -60,6 +60,22 @@ wait_file() {
     return 1
 }
 
+# The program shows its window briefly at start and goes on in the notification area; the user
+# brings the window back from the tray icon's menu ("Voir", the first item).
+show_from_tray() {
+    local icon w h x y i
+    for ((i = 0; i < 50; i++)); do
+        icon=$(xwininfo -root -tree | grep -A8 '"panel": ("panel" "trayer")' | grep -i '"quillstorm"' | head -1) &&
+            break
+        sleep 0.1
+    done
+    [ -n "$icon" ] || fail "the tray icon is not docked"
+    read -r w h x y <<<"$(echo "$icon" | sed -E 's/.* ([0-9]+)x([0-9]+)\+-?[0-9]+\+-?[0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+).*/\1 \2 \3 \4/')"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+    sleep 0.4
+    xdotool key Down Return
+}
+
 start_app() {
     : >"$QS_STATUS_LOG"
     "$bin" >"$work/app.out" 2>"$work/app.err" &
@@ -67,6 +83,16 @@ start_app() {
     win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' | head -1) ||
         fail "no window ($(kill -0 "$app_pid" 2>/dev/null && echo running || echo ended);" \
             "$(xwininfo -root -tree | grep -c '"Quillstorm"') window(s) named Quillstorm)"
+    # The start-up fade-in and fade-out, then back from the tray.
+    local i
+    for ((i = 0; i < 50; i++)); do
+        xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    show_from_tray
+    win=$(timeout 10 xdotool search --sync --onlyvisible --name '^Quillstorm$' | head -1) ||
+        fail "the window did not come back from the tray menu"
+    sleep 0.7
     # The window's top-left corner on the screen.
     eval "$(xdotool getwindowgeometry --shell "$win")"
     wx=$X wy=$Y
