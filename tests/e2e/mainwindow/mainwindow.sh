@@ -23,7 +23,9 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 export QS_STATUS_LOG=$work/status.log
 patrons=$XDG_CONFIG_HOME/quillstorm/quillstorm.AI
 app_pid=
+sink_pid=
 cleanup() {
+    [ -z "$sink_pid" ] || kill "$sink_pid" 2>/dev/null || true
     if [ -n "$app_pid" ]; then
         kill "$app_pid" 2>/dev/null || true
         wait "$app_pid" 2>/dev/null || true
@@ -76,6 +78,20 @@ show_from_tray() {
     xdotool key Down Return
 }
 
+# Starts the program and lets it go to the notification area after its start-up fade.
+start_app_hidden() {
+    : >"$QS_STATUS_LOG"
+    "$bin" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null || fail "no window"
+    local i
+    for ((i = 0; i < 50; i++)); do
+        xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "the window did not go to the notification area"
+}
+
 start_app() {
     : >"$QS_STATUS_LOG"
     "$bin" >"$work/app.out" 2>"$work/app.err" &
@@ -126,6 +142,39 @@ draw_l() {
     for ((i = 1; i <= 20; i++)); do xdotool mousemove $x $((y + i * 10)); done
     for ((i = 1; i <= 20; i++)); do xdotool mousemove $((x + i * 10)) $((y + 200)); done
     xdotool mouseup 3
+}
+
+# The patron of draw_l's stroke: 21 points down the left side, then 20 along the bottom.
+write_l_patron() {
+    local action=$1 xs="" ys="" i x
+    for ((i = 0; i <= 20; i++)); do xs+=".0"; ys+=".$(awk "BEGIN{printf \"%g\", $i*2.4}" | tr . ,)"; done
+    for ((i = 1; i <= 20; i++)); do xs+=".$(awk "BEGIN{printf \"%g\", $i*3.2}" | tr . ,)"; ys+=".48"; done
+    mkdir -p "$(dirname "$patrons")"
+    # The file is Windows-1252; "&" starts a value holding escapes for what that cannot hold.
+    printf '[EL]\r\nInd=41\r\nX=%s\r\nY=%s\r\nActionassocié=%s\r\n' "$xs" "$ys" "$action" |
+        iconv -f UTF-8 -t CP1252 >"$patrons"
+}
+
+# A text window of the actions tests, big enough to lie under draw_l's stroke; sets sink_id.
+start_sink() {
+    "$QS_SINK" sink "$work/sink.txt" "$work/sink.keys" &
+    sink_pid=$!
+    sink_id=$(timeout 10 xdotool search --sync --name '^sink$' | head -1) || fail "no text window"
+    xdotool windowmove --sync "$sink_id" 20 20 windowsize --sync "$sink_id" 400 400
+    xdotool windowactivate --sync "$sink_id" 2>/dev/null || true
+    sleep 0.3
+}
+
+# Picks the n-th item (from 1) of the tray menu, opened from the icon.
+tray_menu_item() {
+    local icon w h x y i keys=()
+    icon=$(xwininfo -root -tree | grep -A8 '"panel": ("panel" "trayer")' | grep -i '"quillstorm"' | head -1) ||
+        fail "the tray icon is not docked"
+    read -r w h x y <<<"$(echo "$icon" | sed -E 's/.* ([0-9]+)x([0-9]+)\+-?[0-9]+\+-?[0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+).*/\1 \2 \3 \4/')"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+    sleep 0.4
+    for ((i = 0; i < $1; i++)); do keys+=(Down); done
+    xdotool key "${keys[@]}" Return
 }
 
 # Centres of the bar buttons and the command labels, in window twips.
@@ -196,6 +245,63 @@ second)
     kill -0 "$app_pid" || fail "the first program did not survive"
     kill -TERM "$app_pid"
     wait_exit
+    ;;
+typing)
+    # A recognised stroke types its text, accents and all, into the window that has the focus.
+    write_l_patron '&T:Crème brûlée à 5 €, ½ &#937;'
+    start_sink
+    start_app_hidden
+    xdotool windowactivate --sync "$sink_id" 2>/dev/null || true
+    draw_l
+    wait_status '^Patron EL retrouvé!' || fail "the stroke was not recognised"
+    for ((i = 0; i < 50; i++)); do
+        [ "$(cat "$work/sink.txt" 2>/dev/null)" = 'Crème brûlée à 5 €, ½ Ω' ] && break
+        sleep 0.1
+    done
+    [ "$(cat "$work/sink.txt")" = 'Crème brûlée à 5 €, ½ Ω' ] || fail "the window received '$(cat "$work/sink.txt")'"
+    kill -TERM "$app_pid"
+    wait_exit
+    ;;
+loop)
+    # Assign "Agrandir" in the Actions window, draw the stroke over another window and see it
+    # maximised; leave from the tray menu and find the action in the patron file.
+    write_l_patron ''
+    start_sink
+    start_app
+    # The only patron's thumbnail sits at the list's top-left.
+    xdotool mousemove $((wx + 40)) $((wy + 40)) click --repeat 2 --delay 80 1
+    actions=$(timeout 10 xdotool search --sync --onlyvisible --name '^Actions$' | head -1) ||
+        fail "double-clicking the patron did not open the Actions window"
+    sleep 1.3
+    eval "$(xdotool getwindowgeometry --shell "$actions")"
+    ax=$X ay=$Y
+    xdotool mousemove $((ax + 2100 / 15)) $((ay + 1020 / 15)) click 1
+    sleep 0.3
+    shot actions-commands
+    xdotool mousemove $((ax + 2527 / 15)) $((ay + 2407 / 15)) click 1
+    for ((i = 0; i < 30; i++)); do
+        xdotool search --onlyvisible --name '^Actions$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    xdotool search --onlyvisible --name '^Actions$' >/dev/null 2>&1 && fail "assigning did not close the Actions window"
+    draw_l
+    wait_status '^Patron EL retrouvé!.*Action: C:Agrandir' || fail "the stroke did not run the assigned command"
+    for ((i = 0; i < 30; i++)); do
+        xprop -id "$sink_id" _NET_WM_STATE | grep -q MAXIMIZED_VERT && break
+        sleep 0.1
+    done
+    xprop -id "$sink_id" _NET_WM_STATE | grep -q MAXIMIZED_VERT || fail "the window under the stroke was not maximised"
+    # The tray menu answers only while the window is hidden: the title bar's hide button first.
+    click_twips "${bouton_x[5]}" "${bouton_y[5]}"
+    for ((i = 0; i < 30; i++)); do
+        xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    tray_menu_item 4
+    wait_exit
+    grep -q 'C:Agrandir' "$patrons" || fail "the assigned action is not in the patron file"
+    xwininfo -root -tree | grep -A8 '"panel": ("panel" "trayer")' | grep -qi '"quillstorm"' &&
+        fail "the tray icon is still there after Exit"
     ;;
 *)
     echo "mainwindow: unknown scenario $scenario" >&2
