@@ -5,11 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,16 +25,18 @@ using qs::bench::Strokes;
 
 namespace {
 
-// The search against its floor: the same number of point distances over the same values,
-// without rounding, offsets or index mapping.
+// The search against its floor: the same number of point distances over the same values, added
+// in the same order, without rounding, offsets or index mapping (point k against point k, the
+// last Drawing point standing in when the patron is the longer).
 double plainDistances(const qs::Drawing& d, const qs::PatronTable& table) {
     double total = 0.0;
+    const int last = d.count - 1;
     for (const qs::Patron& p : table.slots) {
         const int n = p.pointCount;
         double sum = 0.0;
         for (int k = 1; k < n; ++k) {
             const auto u = static_cast<std::size_t>(k);
-            const auto j = static_cast<std::size_t>(k % d.count);
+            const auto j = static_cast<std::size_t>(std::min(k, last));
             const double dx = static_cast<double>(p.x[u]) - static_cast<double>(d.x[j]);
             const double dy = static_cast<double>(p.y[u]) - static_cast<double>(d.y[j]);
             sum += std::sqrt(dx * dx + dy * dy);
@@ -175,8 +179,15 @@ BENCHMARK(BM_Baseline_WriteFlush)->Unit(benchmark::kMicrosecond);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With --benchmark_repetitions the median stands for the figure; a single run otherwise.
         for (const Run& run : runs) {
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_times[name] = run.GetAdjustedRealTime();
+                m_medians.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && m_medians.count(name) == 0) {
+                m_times[name] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -195,7 +206,9 @@ public:
         };
         std::string note;
         Strokes(&note);
-        std::printf("\nStrokes: %s\n%-36s %12s %12s %8s %6s\n", note.c_str(), "figure", "us", "baseline us", "ratio",
+        std::printf("\nTimes: %s\n", m_medians.empty() ? "one run each (--benchmark_repetitions=N gives medians)"
+                                                       : "medians of the repetitions");
+        std::printf("Strokes: %s\n%-36s %12s %12s %8s %6s\n", note.c_str(), "figure", "us", "baseline us", "ratio",
                     "goal");
         for (const Pair& p : pairs) {
             const auto f = m_times.find(p.figure);
@@ -211,6 +224,7 @@ public:
 
 private:
     std::map<std::string, double> m_times;
+    std::set<std::string> m_medians;
 };
 
 } // namespace

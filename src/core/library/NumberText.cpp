@@ -13,6 +13,13 @@ namespace {
 constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// nearbyint for 0 <= v < 2^52, without a library call: adding and removing 2^52 leaves the
+// integer the current rounding mode gives, as nearbyint does.
+double nearestPositive(double v) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    return (v + kTwo52) - kTwo52;
+}
+
 // The 7 significant digits of a (> 0) as an integer m and a power p with a ~ m x 10^p.
 bool sevenDigits(double a, std::uint64_t& m, int& p) {
     if (!(a >= 1e-15 && a < 1e22)) {
@@ -28,10 +35,10 @@ bool sevenDigits(double a, std::uint64_t& m, int& p) {
     const int shift = 6 - e;
     const double scaled =
         shift >= 0 ? a * kPow10[static_cast<std::size_t>(shift)] : a / kPow10[static_cast<std::size_t>(-shift)];
-    double r = std::nearbyint(scaled);
+    double r = nearestPositive(scaled);
     p = -shift;
     if (r >= 1e7) {
-        r = std::nearbyint(r / 10.0);
+        r = nearestPositive(r / 10.0);
         ++p;
     }
     m = static_cast<std::uint64_t>(r);
@@ -39,34 +46,27 @@ bool sevenDigits(double a, std::uint64_t& m, int& p) {
 }
 
 void appendDigits(std::string& out, std::uint64_t m, int p) {
+    // Drop trailing zeros of the fraction (m is never 0 here), then place the comma.
+    int frac = p < 0 ? -p : 0;
+    while (frac > 0 && m % 10 == 0) {
+        m /= 10;
+        --frac;
+    }
     std::array<char, 24> buf{};
     const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), m);
     (void)ec;
-    std::string digits(buf.data(), end);
-    if (p >= 0) {
-        out += digits;
-        out.append(static_cast<std::size_t>(p), '0');
-        return;
-    }
-    // Drop trailing zeros of the fraction, then place the comma.
-    int frac = -p;
-    while (frac > 0 && digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
-        --frac;
-    }
+    const auto n = static_cast<int>(end - buf.data());
     if (frac == 0) {
-        out += digits;
-        return;
-    }
-    const auto n = static_cast<int>(digits.size());
-    if (n > frac) {
-        out.append(digits, 0, static_cast<std::size_t>(n - frac));
+        out.append(buf.data(), static_cast<std::size_t>(n));
+        out.append(static_cast<std::size_t>(p > 0 ? p : 0), '0');
+    } else if (n > frac) {
+        out.append(buf.data(), static_cast<std::size_t>(n - frac));
         out += ',';
-        out.append(digits, static_cast<std::size_t>(n - frac), std::string::npos);
+        out.append(buf.data() + (n - frac), static_cast<std::size_t>(frac));
     } else {
         out += "0,";
         out.append(static_cast<std::size_t>(frac - n), '0');
-        out += digits;
+        out.append(buf.data(), static_cast<std::size_t>(n));
     }
 }
 

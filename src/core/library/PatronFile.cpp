@@ -384,7 +384,7 @@ PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {
                                 ") : aucun Patron chargé. Il sera mis de côté, non écrasé, à la prochaine écriture.");
         return load;
     }
-    ProfileFile profile = ProfileFile::parse(Cp1252ToUtf8(bytes));
+    ProfileFile profile = ProfileFile::parseCp1252(bytes);
     bytes = std::string();
 
     std::size_t posIndex = profile.sectionCount();

@@ -142,7 +142,16 @@ std::string DecodeProfileValue(std::string_view stored) {
 }
 
 ProfileFile ProfileFile::parse(std::string_view text) {
+    return parseLines(text, false);
+}
+
+ProfileFile ProfileFile::parseCp1252(std::string_view bytes) {
+    return parseLines(bytes, true);
+}
+
+ProfileFile ProfileFile::parseLines(std::string_view text, bool cp1252) {
     ProfileFile profile;
+    std::string converted;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -150,7 +159,13 @@ ProfileFile ProfileFile::parse(std::string_view text) {
         if (const std::size_t cr = text.substr(pos, end - pos).find('\r'); cr != std::string_view::npos) {
             end = pos + cr;
         }
-        const std::string_view line = text.substr(pos, end - pos);
+        std::string_view line = text.substr(pos, end - pos);
+        // Line ends are ASCII in both encodings, so a line converted alone is the line of the
+        // converted file.
+        if (cp1252 && !IsAscii(line)) {
+            converted = Cp1252ToUtf8(line);
+            line = converted;
+        }
         pos = end;
         if (pos < text.size() && text[pos] == '\r') {
             ++pos;

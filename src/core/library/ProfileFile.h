@@ -25,6 +25,9 @@ public:
     // the name between "[" and the last "]"; a key line is name=value; other lines (comments,
     // malformed ones, keys before the first section) are kept as they were and never matched.
     static ProfileFile parse(std::string_view text);
+    // The same from Windows-1252 bytes as they stand on disk: only the lines that hold a byte
+    // beyond ASCII are converted, so that a file of number lists is not copied once more.
+    static ProfileFile parseCp1252(std::string_view bytes);
 
     std::vector<std::string> sectionNames() const;
     // Empty when the section or key does not exist.
@@ -46,6 +49,8 @@ public:
     std::string serialize() const;
 
 private:
+    static ProfileFile parseLines(std::string_view text, bool cp1252);
+
     struct Entry {
         std::string key;
         std::string value;   // as stored: encoded when it had to be

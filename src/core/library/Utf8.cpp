@@ -1,5 +1,8 @@
 #include "core/library/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace qs {
 
 namespace {
@@ -9,6 +12,21 @@ bool isContinuation(unsigned char c) {
 }
 
 } // namespace
+
+bool IsAscii(std::string_view text) {
+    // Eight bytes at a time and no early exit: lines of numbers are long and always ASCII.
+    std::uint64_t any = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        any |= word;
+    }
+    for (; i < text.size(); ++i) {
+        any |= static_cast<unsigned char>(text[i]);
+    }
+    return (any & 0x8080808080808080ULL) == 0;
+}
 
 char32_t DecodeUtf8(std::string_view text, std::size_t& pos, bool* malformed) {
     const auto lead = static_cast<unsigned char>(text[pos]);

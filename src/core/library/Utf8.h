@@ -13,6 +13,8 @@ inline constexpr char32_t kReplacementChar = 0xFFFD;
 char32_t DecodeUtf8(std::string_view text, std::size_t& pos, bool* malformed = nullptr);
 void AppendUtf8(std::string& out, char32_t cp);
 std::size_t Utf8Length(std::string_view text);
+// No byte beyond 0x7F: the same text in UTF-8 and in Windows-1252.
+bool IsAscii(std::string_view text);
 
 // Upper case of Latin (accented letters included), Greek and Cyrillic letters; other characters
 // and malformed bytes are kept as they are. The number of characters never changes.

@@ -1,8 +1,13 @@
 #include "core/recognition/FindPatron.h"
 
+#include "core/recognition/Rounding.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -188,6 +193,91 @@ TEST(FindPatron, OddPatronsStayInsideTheirValues) {
     const qs::MatchResult last = qs::FindPatron(makeDrawing(kLine), full);
     EXPECT_EQ(last.outcome, Outcome::Recognised);
     EXPECT_EQ(last.slot, 100);
+}
+
+// The search written out plainly, point by point, to hold the quick one to the very same
+// arithmetic: every error must come out as the same float, bit for bit.
+float plainError(const qs::Patron& p, const qs::Drawing& d) {
+    const int n = qs::UsablePointCount(p);
+    const auto round = [](float v) { return static_cast<double>(qs::nearest(static_cast<double>(v))); };
+    const double offX = static_cast<float>(round(p.x[0]) - static_cast<double>(d.x[0]));
+    const double offY = static_cast<float>(round(p.y[0]) - static_cast<double>(d.y[0]));
+    double sum = 0.0;
+    for (int k = 1; k < n; ++k) {
+        const double relative = static_cast<double>(k) / static_cast<double>(n - 1);
+        const auto j = static_cast<std::size_t>(qs::nearest(relative * static_cast<double>(d.count - 1)));
+        const auto u = static_cast<std::size_t>(k);
+        const double dx = round(p.x[u]) - static_cast<double>(d.x[j]) - offX;
+        const double dy = round(p.y[u]) - static_cast<double>(d.y[j]) - offY;
+        sum += std::sqrt(dx * dx + dy * dy);
+    }
+    return static_cast<float>(sum / static_cast<double>(n - 1));
+}
+
+std::uint32_t bits(float f) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+TEST(FindPatron, MatchesThePlainSearchBitForBit) {
+    std::mt19937 rng(20240611);
+    std::uniform_real_distribution<float> box(-4.0F, 68.0F);
+    std::uniform_int_distribution<int> percent(0, 99);
+    // Mostly box values; some exact halves (ties), some beyond the 32-bit range, some NaN.
+    const auto value = [&] {
+        const int pick = percent(rng);
+        if (pick < 15) {
+            return std::floor(box(rng)) + 0.5F;
+        }
+        if (pick == 15) {
+            return percent(rng) < 50 ? 3.0e9F : -5.0e9F;
+        }
+        if (pick == 16 && percent(rng) < 20) {
+            return std::numeric_limits<float>::quiet_NaN();
+        }
+        return box(rng);
+    };
+    for (int trial = 0; trial < 300; ++trial) {
+        qs::Drawing d;
+        d.count = static_cast<std::int16_t>(std::uniform_int_distribution<int>(1, qs::kMaxPoints)(rng));
+        for (int i = 0; i < d.count; ++i) {
+            d.x[static_cast<std::size_t>(i)] = std::uniform_real_distribution<float>(0.0F, 64.0F)(rng);
+            d.y[static_cast<std::size_t>(i)] = std::uniform_real_distribution<float>(0.0F, 48.0F)(rng);
+        }
+        // Patrons near the drawing (so that errors stay below 2000 and compete), of point counts
+        // that repeat, differ, and pass 501; clean ones, and ones with odd values.
+        qs::PatronTable table;
+        const int patrons = std::uniform_int_distribution<int>(1, 8)(rng);
+        const bool odd = trial % 3 == 0;
+        for (int s = 0; s < patrons; ++s) {
+            const int sizes[] = {
+                2, 3, d.count + 1, qs::kMaxPoints, 700, std::uniform_int_distribution<int>(2, 600)(rng)};
+            const int n = std::max(2, sizes[std::uniform_int_distribution<int>(0, 5)(rng)]);
+            Points points;
+            for (int k = 0; k < n; ++k) {
+                if (odd) {
+                    points.emplace_back(value(), value());
+                } else {
+                    const auto j = static_cast<std::size_t>(k * (d.count - 1) / (n - 1));
+                    points.emplace_back(d.x[j] + box(rng) / 8.0F, d.y[j] + box(rng) / 8.0F);
+                }
+            }
+            put(table, s, "P" + std::to_string(s), points);
+        }
+        float best = 2000.0F;
+        int bestSlot = -1;
+        for (int s = 0; s < patrons; ++s) {
+            const float e = plainError(table.slots[static_cast<std::size_t>(s)], d);
+            if (e < best) {
+                best = e;
+                bestSlot = s;
+            }
+        }
+        const qs::MatchResult r = qs::FindPatron(d, table);
+        ASSERT_EQ(bits(r.error), bits(best)) << "trial " << trial << ": " << r.error << " against " << best;
+        ASSERT_EQ(r.name, bestSlot < 0 ? "" : "P" + std::to_string(bestSlot)) << "trial " << trial;
+    }
 }
 
 } // namespace
