@@ -31,7 +31,7 @@ namespace {
 double plainDistances(const qs::Drawing& d, const qs::PatronTable& table) {
     double total = 0.0;
     const int last = d.count - 1;
-    for (const qs::Patron& p : table.slots) {
+    for (const qs::Patron& p : table.patrons) {
         const int n = p.pointCount;
         double sum = 0.0;
         for (int k = 1; k < n; ++k) {

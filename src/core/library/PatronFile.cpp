@@ -249,13 +249,13 @@ void appendList(std::string& out, const Patron& p, const std::vector<float>& val
 std::string patronFileText(const PatronTable& table, double posX, double posY) {
     std::string out;
     std::size_t guess = 64;
-    for (const Patron& p : table.slots) {
+    for (const Patron& p : table.patrons) {
         guess += 64 + p.name.size() + p.action.size() + p.xList.size() + p.yList.size() +
                  static_cast<std::size_t>(std::max(0, static_cast<int>(p.pointCount))) * (p.xList.empty() ? 20U : 0U);
     }
     out.reserve(guess);
     SectionNamer namer;
-    for (const Patron& p : table.slots) {
+    for (const Patron& p : table.patrons) {
         if (!p.isStored()) {
             continue;
         }
@@ -402,7 +402,7 @@ PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {
     }
     const std::size_t patrons = std::min(posIndex, static_cast<std::size_t>(kSlotCount));
     for (std::size_t i = 0; i < patrons; ++i) {
-        loadPatron(profile, i, table.slots[i], load.problems, dropped);
+        loadPatron(profile, i, table.patrons[i], load.problems, dropped);
     }
     table.PatronCount = static_cast<std::uint8_t>(patrons);
     if (posIndex < profile.sectionCount()) {

@@ -31,7 +31,7 @@ int ChooseSaveSlot(const PatronTable& table) {
     }
     const int count = table.PatronCount;
     for (int s = 0; s < count; ++s) {
-        if (table.slots[static_cast<std::size_t>(s)].isEmptied()) {
+        if (table.patrons[static_cast<std::size_t>(s)].isEmptied()) {
             return s;
         }
     }
@@ -44,12 +44,12 @@ bool StorePatron(PatronTable& table, int slot, const std::string& name, const Dr
     if (slot < 0 || slot >= kSlotCount || name.empty() || name == kEmptiedName) {
         return false;
     }
-    Patron& patron = table.slots[static_cast<std::size_t>(slot)];
+    Patron& patron = table.patrons[static_cast<std::size_t>(slot)];
     if (patron.isStored() || table.PatronCount >= kSlotCount) {
         return false;
     }
     // A vacant slot is taken only at the end of the run, so that used slots stay one block.
-    if (patron.isVacant() && slot > 0 && table.slots[static_cast<std::size_t>(slot - 1)].isVacant()) {
+    if (patron.isVacant() && slot > 0 && table.patrons[static_cast<std::size_t>(slot - 1)].isVacant()) {
         return false;
     }
     patron.name = name;
@@ -68,7 +68,7 @@ bool StorePatron(PatronTable& table, int slot, const std::string& name, const Dr
 int FindSlotByName(const PatronTable& table, std::string_view name, int lastSlot) {
     const int last = std::min(lastSlot, kSlotCount - 1);
     for (int s = 0; s <= last; ++s) {
-        if (table.slots[static_cast<std::size_t>(s)].name == name) {
+        if (table.patrons[static_cast<std::size_t>(s)].name == name) {
             return s;
         }
     }
@@ -83,7 +83,7 @@ int EmptyPatronSlot(PatronTable& table, std::string_view name) {
     if (table.PatronCount > 0) {
         --table.PatronCount;
     }
-    Patron& patron = table.slots[static_cast<std::size_t>(s)];
+    Patron& patron = table.patrons[static_cast<std::size_t>(s)];
     patron.name = std::string(kEmptiedName);
     patron.pointCount = 0;
     patron.x.clear();

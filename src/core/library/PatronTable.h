@@ -38,8 +38,8 @@ struct Patron {
 };
 
 struct PatronTable {
-    std::array<Patron, kSlotCount> slots{};
-    std::uint8_t PatronCount = 0; // stored patrons only
+    std::array<Patron, kSlotCount> patrons{}; // the slots, indexed 0..100
+    std::uint8_t PatronCount = 0;             // stored patrons only
 };
 
 // The name rule of a save: upper case (accented letters too), blanks to "_" except that a name

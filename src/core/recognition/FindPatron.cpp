@@ -155,7 +155,7 @@ MatchResult FindPatron(const Drawing& drawing, const PatronTable& table) {
     // Every slot is looked at, wherever deletions left live patrons; a patron of fewer than two
     // points has no distance to offer and takes no part (an emptied slot has none at all).
     for (int s = 0; s < kSlotCount; ++s) {
-        const Patron& patron = table.slots[static_cast<std::size_t>(s)];
+        const Patron& patron = table.patrons[static_cast<std::size_t>(s)];
         if (!patron.isStored()) {
             continue;
         }
@@ -175,7 +175,7 @@ MatchResult FindPatron(const Drawing& drawing, const PatronTable& table) {
     if (bestSlot < 0) {
         return result;
     }
-    result.name = table.slots[static_cast<std::size_t>(bestSlot)].name;
+    result.name = table.patrons[static_cast<std::size_t>(bestSlot)].name;
     if (!(best < kRecognitionThreshold)) {
         return result;
     }
@@ -185,7 +185,7 @@ MatchResult FindPatron(const Drawing& drawing, const PatronTable& table) {
     if (slot < 0) {
         slot = bestSlot;
     }
-    if (table.slots[static_cast<std::size_t>(slot)].isEmptied()) {
+    if (table.patrons[static_cast<std::size_t>(slot)].isEmptied()) {
         return result;
     }
     result.outcome = MatchResult::Outcome::Recognised;

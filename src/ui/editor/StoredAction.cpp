@@ -5,7 +5,7 @@
 namespace qs::ui {
 
 bool SetStoredAction(PatronTable& table, std::string_view name, const std::string& action) {
-    for (Patron& patron : table.slots) {
+    for (Patron& patron : table.patrons) {
         if (patron.isStored() && patron.name == name) {
             patron.action = action;
             return true;
@@ -15,7 +15,7 @@ bool SetStoredAction(PatronTable& table, std::string_view name, const std::strin
 }
 
 std::optional<std::string> StoredAction(const PatronTable& table, std::string_view name) {
-    for (const Patron& patron : table.slots) {
+    for (const Patron& patron : table.patrons) {
         if (patron.isStored() && patron.name == name) {
             return patron.action;
         }

@@ -1,8 +1,5 @@
 #pragma once
 
-// Kept free of Qt headers: the patron table's member named like Qt's "slots" keyword must not
-// meet that macro.
-
 #include <optional>
 #include <string>
 #include <string_view>

@@ -54,7 +54,7 @@ void addPatron(qs::PatronTable& t, const std::string& name, const std::vector<fl
     std::copy(y.begin(), y.end(), d.y.begin());
     d.count = static_cast<std::int16_t>(x.size());
     ASSERT_TRUE(qs::StorePatron(t, slot, name, d));
-    t.slots[static_cast<std::size_t>(slot)].action = action;
+    t.patrons[static_cast<std::size_t>(slot)].action = action;
 }
 
 // The example patron, one without points, one without action, an emptied slot between them.
@@ -101,11 +101,11 @@ TEST_F(PatronFileTest, WritesTheGoldenFilesAndReadsThemBack) {
         EXPECT_EQ(load.posX, qs::FormatNumberText(c.posX));
         EXPECT_EQ(load.posY, qs::FormatNumberText(c.posY));
         int slot = 0;
-        for (const qs::Patron& p : c.table.slots) {
+        for (const qs::Patron& p : c.table.patrons) {
             if (!p.isStored()) {
                 continue;
             }
-            const qs::Patron& q = back.slots[static_cast<std::size_t>(slot++)];
+            const qs::Patron& q = back.patrons[static_cast<std::size_t>(slot++)];
             EXPECT_EQ(q.name, p.name) << c.golden;
             EXPECT_EQ(q.action, p.action) << c.golden;
             ASSERT_EQ(q.pointCount, p.pointCount) << c.golden;
@@ -130,9 +130,9 @@ TEST_F(PatronFileTest, NumberTextsComeBackUnchanged) {
     qs::PatronTable t;
     const qs::PatronFileLoad load = qs::LoadPatronFile(file, t);
     ASSERT_EQ(t.PatronCount, 2);
-    EXPECT_EQ(t.slots[0].x, (std::vector<float>{0, 12.5F, 64}));
-    EXPECT_FLOAT_EQ(t.slots[0].y[2], 0.1F);
-    EXPECT_EQ(t.slots[1].y[0], 0.0F); // "x" counts as 0 and keeps its text
+    EXPECT_EQ(t.patrons[0].x, (std::vector<float>{0, 12.5F, 64}));
+    EXPECT_FLOAT_EQ(t.patrons[0].y[2], 0.1F);
+    EXPECT_EQ(t.patrons[1].y[0], 0.0F); // "x" counts as 0 and keeps its text
     ASSERT_TRUE(qs::WritePatronFile(file, t, 15, 30).ok);
     // Only what "Ind" leaves out goes; a copy of the original was kept for it.
     EXPECT_EQ(readBytes(file), "[A]\r\nInd=3\r\nX=.0.12,5.64\r\nY=.1.5000000.0,1000\r\nActionassoci\xE9=\r\n"
@@ -211,16 +211,16 @@ TEST_F(PatronFileTest, MalformedFilesLoadWhatTheyCanAndSaySo) {
         const qs::PatronFileLoad load = qs::LoadPatronFile(file, t);
         if (std::string(c.what) == "103 patron sections") {
             EXPECT_EQ(t.PatronCount, 101);
-            EXPECT_EQ(t.slots[100].name, "P100");
+            EXPECT_EQ(t.patrons[100].name, "P100");
         } else {
             ASSERT_EQ(t.PatronCount, c.names.size()) << c.what;
             std::size_t withPoints = 0;
             for (std::size_t i = 0; i < c.names.size(); ++i) {
-                EXPECT_EQ(t.slots[i].name, c.names[i]) << c.what;
-                EXPECT_EQ(t.slots[i].pointCount, c.counts[i]) << c.what;
-                EXPECT_EQ(qs::UsablePointCount(t.slots[i]), t.slots[i].pointCount) << c.what;
+                EXPECT_EQ(t.patrons[i].name, c.names[i]) << c.what;
+                EXPECT_EQ(t.patrons[i].pointCount, c.counts[i]) << c.what;
+                EXPECT_EQ(qs::UsablePointCount(t.patrons[i]), t.patrons[i].pointCount) << c.what;
                 if (c.counts[i] > 0) {
-                    EXPECT_EQ(t.slots[i].x[0], c.firstX[withPoints++]) << c.what;
+                    EXPECT_EQ(t.patrons[i].x[0], c.firstX[withPoints++]) << c.what;
                 }
             }
         }

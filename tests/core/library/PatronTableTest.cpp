@@ -53,8 +53,8 @@ std::string replay(const std::vector<std::string>& steps, qs::PatronTable& table
         }
     }
     std::string shown;
-    for (int s = 0; s < qs::kSlotCount && !table.slots[static_cast<std::size_t>(s)].isVacant(); ++s) {
-        shown += table.slots[static_cast<std::size_t>(s)].name + " ";
+    for (int s = 0; s < qs::kSlotCount && !table.patrons[static_cast<std::size_t>(s)].isVacant(); ++s) {
+        shown += table.patrons[static_cast<std::size_t>(s)].name + " ";
     }
     return shown + "#" + std::to_string(table.PatronCount);
 }
@@ -97,16 +97,16 @@ TEST(PatronTable, SaveLimitAndStoredContent) {
     // A save copies all 501 values, starts without action even in a slot that had one.
     qs::PatronTable t;
     replay({"+A"}, t);
-    t.slots[0].action = "T:bonjour";
+    t.patrons[0].action = "T:bonjour";
     qs::EmptyPatronSlot(t, "A");
-    EXPECT_EQ(t.slots[0].action, "T:bonjour");
-    EXPECT_EQ(t.slots[0].pointCount, 0);
-    EXPECT_TRUE(t.slots[0].x.empty());
+    EXPECT_EQ(t.patrons[0].action, "T:bonjour");
+    EXPECT_EQ(t.patrons[0].pointCount, 0);
+    EXPECT_TRUE(t.patrons[0].x.empty());
     ASSERT_TRUE(qs::StorePatron(t, qs::ChooseSaveSlot(t), "B", strokeOf(7)));
-    EXPECT_EQ(t.slots[0].action, "");
-    EXPECT_EQ(t.slots[0].pointCount, 7);
-    EXPECT_EQ(t.slots[0].x.size(), 501U);
-    EXPECT_EQ(t.slots[0].y[500], 1000.0F);
+    EXPECT_EQ(t.patrons[0].action, "");
+    EXPECT_EQ(t.patrons[0].pointCount, 7);
+    EXPECT_EQ(t.patrons[0].x.size(), 501U);
+    EXPECT_EQ(t.patrons[0].y[500], 1000.0F);
 }
 
 TEST(PatronTable, StoreRefusesSlotsThatWouldBreakTheTable) {
@@ -119,13 +119,13 @@ TEST(PatronTable, StoreRefusesSlotsThatWouldBreakTheTable) {
     EXPECT_FALSE(qs::StorePatron(table, 0, "-", d));
     ASSERT_TRUE(qs::StorePatron(table, 0, "A", d));
     EXPECT_FALSE(qs::StorePatron(table, 0, "B", d)); // holds a live patron
-    EXPECT_EQ(table.slots[0].name, "A");
+    EXPECT_EQ(table.patrons[0].name, "A");
     EXPECT_EQ(table.PatronCount, 1);
 }
 
 TEST(PatronTable, DeleteLooksOnlyAtSlotsBelow100) {
     qs::PatronTable table;
-    table.slots[100].name = "HAUT";
+    table.patrons[100].name = "HAUT";
     table.PatronCount = 1;
     EXPECT_EQ(qs::EmptyPatronSlot(table, "HAUT"), -1);
     EXPECT_EQ(table.PatronCount, 1);

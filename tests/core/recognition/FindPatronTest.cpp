@@ -26,7 +26,7 @@ qs::Drawing makeDrawing(const Points& points) {
 }
 
 void put(qs::PatronTable& table, int slot, const std::string& name, const Points& points) {
-    qs::Patron& p = table.slots[static_cast<std::size_t>(slot)];
+    qs::Patron& p = table.patrons[static_cast<std::size_t>(slot)];
     p.name = name;
     p.x.clear();
     p.y.clear();
@@ -174,7 +174,7 @@ TEST(FindPatron, OddPatronsStayInsideTheirValues) {
     qs::PatronTable table;
     // A point count larger than the values held, and a loaded patron of more than 501 points.
     put(table, 0, "COURT", kLine);
-    table.slots[0].pointCount = 400;
+    table.patrons[0].pointCount = 400;
     Points many;
     for (int i = 0; i < 3000; ++i) {
         many.emplace_back(static_cast<float>(i % 64), 0.0F);
@@ -268,7 +268,7 @@ TEST(FindPatron, MatchesThePlainSearchBitForBit) {
         float best = 2000.0F;
         int bestSlot = -1;
         for (int s = 0; s < patrons; ++s) {
-            const float e = plainError(table.slots[static_cast<std::size_t>(s)], d);
+            const float e = plainError(table.patrons[static_cast<std::size_t>(s)], d);
             if (e < best) {
                 best = e;
                 bestSlot = s;

@@ -1,4 +1,3 @@
-// First: it brings the patron table ahead of Qt's "slots" macro.
 #include "FakeActionsHost.h"
 
 #include "TableFixture.h"

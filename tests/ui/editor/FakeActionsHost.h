@@ -1,6 +1,5 @@
 #pragma once
 
-// The table header comes before any Qt header: its member "slots" is a Qt macro name.
 #include "core/library/PatronTable.h"
 
 #include "ui/editor/ActionsHost.h"

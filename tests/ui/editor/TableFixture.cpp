@@ -5,7 +5,7 @@
 namespace qs::test {
 
 void addTablePatron(PatronTable& table, const std::string& name, const std::string& action) {
-    for (Patron& p : table.slots) {
+    for (Patron& p : table.patrons) {
         if (p.isVacant()) {
             p.name = name;
             p.action = action;
@@ -22,7 +22,7 @@ void addTablePatron(PatronTable& table, const std::string& name, const std::stri
 
 std::vector<std::string> tableActions(const PatronTable& table) {
     std::vector<std::string> out;
-    for (const Patron& p : table.slots) {
+    for (const Patron& p : table.patrons) {
         out.push_back(p.action);
     }
     return out;

@@ -1,7 +1,5 @@
 #pragma once
 
-// Free of Qt headers, like the table code it reaches into (Qt's "slots" macro).
-
 #include <string>
 #include <vector>
 
