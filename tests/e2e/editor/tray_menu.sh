@@ -5,6 +5,7 @@ set -euo pipefail
 probe=$1
 here=$(dirname "$0")
 . "$here/lib.sh"
+. "$here/../menu.sh"
 work=$(mktemp -d /tmp/qs-tray.XXXXXX)
 log=$work/probe.log
 pid=
@@ -51,6 +52,7 @@ click_icon() { xdotool mousemove "$cx" "$cy" click "${1:-1}"; }
 
 click_icon 1
 wait_line '^menu open' 1
+wait_menu qs_shell_probe || fail "the tray menu did not open"
 sleep 0.3
 shot tray-menu
 xdotool key Down Down Return
@@ -59,12 +61,14 @@ wait_line '^icon Off'
 
 click_icon 3
 wait_line '^menu open' 2
+wait_menu qs_shell_probe || fail "the tray menu did not open"
 xdotool key Down Down Return
 wait_line '^pause 0 hook DLL_STOP 1|DLL_STOP 0$'
 wait_line '^icon On'
 
 click_icon 1
 wait_line '^menu open' 3
+wait_menu qs_shell_probe || fail "the tray menu did not open"
 xdotool key Down Return
 wait_line '^shown' 2
 # Shown: the icon's reports change nothing.
@@ -78,6 +82,7 @@ xdotool windowactivate --sync "$wid" key Escape
 wait_line '^hidden' 2
 click_icon 1
 wait_line '^menu open' 4
+wait_menu qs_shell_probe || fail "the tray menu did not open"
 xdotool key Up Return
 wait_line '^icon deleted'
 grep -A1 '^unload Actions' "$log" | grep -q '^unload QS' || fail "Exit did not unload Actions before the main window"

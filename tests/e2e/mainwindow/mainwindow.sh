@@ -7,6 +7,7 @@
 #   mainwindow.sh second   a second program on the same profile is refused with a message
 # Screenshots go to $QS_E2E_SHOTS when set (kept), else to a temporary folder.
 set -euo pipefail
+. "$(dirname "$0")/../menu.sh"
 
 scenario=${1:?usage: mainwindow.sh modes|gesture|signal}
 bin=${QS_BUILD_DIR:?QS_BUILD_DIR is not set}/src/app/quillstorm
@@ -74,7 +75,7 @@ show_from_tray() {
     [ -n "$icon" ] || fail "the tray icon is not docked"
     read -r w h x y <<<"$(echo "$icon" | sed -E 's/.* ([0-9]+)x([0-9]+)\+-?[0-9]+\+-?[0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+).*/\1 \2 \3 \4/')"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-    sleep 0.4
+    wait_menu quillstorm || fail "the tray menu did not open"
     xdotool key Down Return
 }
 
@@ -172,7 +173,7 @@ tray_menu_item() {
         fail "the tray icon is not docked"
     read -r w h x y <<<"$(echo "$icon" | sed -E 's/.* ([0-9]+)x([0-9]+)\+-?[0-9]+\+-?[0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+).*/\1 \2 \3 \4/')"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-    sleep 0.4
+    wait_menu quillstorm || fail "the tray menu did not open"
     for ((i = 0; i < $1; i++)); do keys+=(Down); done
     xdotool key "${keys[@]}" Return
 }
