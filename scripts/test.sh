@@ -14,7 +14,11 @@ qs_build_preset ci
 qs_say "running the tests of preset 'ci'"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/qs-runtime.XXXXXX)}"
 chmod 700 "$XDG_RUNTIME_DIR"
-ctest --preset ci -j "$(qs_jobs)"
+ctest --preset ci -j "$(qs_jobs)" -LE e2e
+# Each desktop test has its own X server, but they share the processor: two at a time keeps the
+# timing of real input close to what a user's machine sees.
+qs_say "running the desktop tests (private Xvfb desktops, two at a time)"
+ctest --preset ci -j 2 -L e2e
 
 qs_build_preset asan
 qs_say "running the core tests under AddressSanitizer + UndefinedBehaviorSanitizer"

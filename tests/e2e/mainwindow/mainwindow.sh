@@ -63,6 +63,17 @@ wait_file() {
     return 1
 }
 
+# Clicks the tray icon at ($1, $2) until its menu is on screen: a click that arrives while the
+# window is still fading out is rightly ignored.
+open_tray_menu() {
+    local attempt
+    for ((attempt = 0; attempt < 3; attempt++)); do
+        xdotool mousemove "$1" "$2" click 1
+        wait_menu quillstorm && return 0
+    done
+    fail "the tray menu did not open (window $(xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null && echo shown || echo hidden))"
+}
+
 # The program shows its window briefly at start and goes on in the notification area; the user
 # brings the window back from the tray icon's menu ("Voir", the first item).
 show_from_tray() {
@@ -74,8 +85,7 @@ show_from_tray() {
     done
     [ -n "$icon" ] || fail "the tray icon is not docked"
     read -r w h x y <<<"$(echo "$icon" | sed -E 's/.* ([0-9]+)x([0-9]+)\+-?[0-9]+\+-?[0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+).*/\1 \2 \3 \4/')"
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-    wait_menu quillstorm || fail "the tray menu did not open"
+    open_tray_menu $((x + w / 2)) $((y + h / 2))
     xdotool key Down Return
 }
 
@@ -172,8 +182,7 @@ tray_menu_item() {
     icon=$(xwininfo -root -tree | grep -A8 '"panel": ("panel" "trayer")' | grep -i '"quillstorm"' | head -1) ||
         fail "the tray icon is not docked"
     read -r w h x y <<<"$(echo "$icon" | sed -E 's/.* ([0-9]+)x([0-9]+)\+-?[0-9]+\+-?[0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+).*/\1 \2 \3 \4/')"
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-    wait_menu quillstorm || fail "the tray menu did not open"
+    open_tray_menu $((x + w / 2)) $((y + h / 2))
     for ((i = 0; i < $1; i++)); do keys+=(Down); done
     xdotool key "${keys[@]}" Return
 }
