@@ -16,9 +16,26 @@ wait_line() {
     fail "no \"$pattern\" (x$want) from the probe"
 }
 
+# Writes what the screen shows to the PNG $1. Not xwd -root: Qt gives its windows their own
+# colormap, and xwd then rebuilds the screen window by window and leaves a window black where it
+# lies over another one with the same left edge (the Actions window over the main window).
+screen_png() {
+    /usr/bin/import -window root "$1"
+}
+
+# Number of pure green (0,255,0) pixels of the screen in the rectangle $1 = WxH+X+Y.
+green_pixels() {
+    local png
+    png=$(mktemp /tmp/qs-screen.XXXXXX.png)
+    screen_png "$png"
+    /usr/bin/convert "$png" -crop "$1" +repage -fill black +opaque 'rgb(0,255,0)' -format '%c' histogram:info:- |
+        sed -n 's/^ *\([0-9]*\):.*(0,255,0).*/\1/p' | head -1
+    rm -f "$png"
+}
+
 shot() {
     local dir=${QS_BUILD_DIR:-/tmp}/e2e-shots
     mkdir -p "$dir"
-    xwd -root -silent | /usr/bin/convert xwd:- "$dir/$1.png"
+    screen_png "$dir/$1.png"
     echo "screenshot: $dir/$1.png"
 }
