@@ -3,6 +3,7 @@
 # all, no shell), a document goes to the desktop's opener, bad paths are reported. The opener is
 # a stand-in script on PATH so nothing outside the test is touched.
 source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../lib.sh"
 
 mkdir -p "$work/bin" "$work/mes documents"
 cat >"$work/bin/xdg-open" <<OPENER
@@ -46,7 +47,7 @@ wait_until 100 xdotool search --name '^Exécuter$' || fail "no Run dialog"
 dialog=$(xdotool search --name '^Exécuter$' | head -1)
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
 sleep 0.3
-[ -z "${QS_SHOTS:-}" ] || xwd -root -silent | /usr/bin/convert xwd:- "$QS_SHOTS/run-dialog.png"
+[ -z "${QS_SHOTS:-}" ] || screen_png "$QS_SHOTS/run-dialog.png"
 xdotool type --delay 5 "$program"
 xdotool key Return
 wait_until 50 test -f "$work/marker" || fail "the Run dialog did not start the program"
@@ -58,7 +59,7 @@ fin=$!
 started+=($fin)
 wait_until 100 xdotool search --name '^Fin de session$' || fail "no shut-down dialog"
 sleep 0.3
-[ -z "${QS_SHOTS:-}" ] || xwd -root -silent | /usr/bin/convert xwd:- "$QS_SHOTS/fin-dialog.png"
+[ -z "${QS_SHOTS:-}" ] || screen_png "$QS_SHOTS/fin-dialog.png"
 xdotool key Return # Annuler is the default button
 wait_until 50 sh -c "! kill -0 $fin" || fail "Annuler did not close the shut-down dialog"
 

@@ -1,4 +1,5 @@
 # Helpers of the desktop tests of the tray and the Actions window (sourced).
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -14,13 +15,6 @@ wait_line() {
         sleep 0.1
     done
     fail "no \"$pattern\" (x$want) from the probe"
-}
-
-# Writes what the screen shows to the PNG $1. Not xwd -root: Qt gives its windows their own
-# colormap, and xwd then rebuilds the screen window by window and leaves a window black where it
-# lies over another one with the same left edge (the Actions window over the main window).
-screen_png() {
-    /usr/bin/import -window root "$1"
 }
 
 # Number of pure green (0,255,0) pixels of the screen in the rectangle $1 = WxH+X+Y.

@@ -5,7 +5,6 @@ set -euo pipefail
 probe=$1
 here=$(dirname "$0")
 . "$here/lib.sh"
-. "$here/../menu.sh"
 work=$(mktemp -d /tmp/qs-tray.XXXXXX)
 log=$work/probe.log
 pid=

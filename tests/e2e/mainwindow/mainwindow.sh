@@ -7,12 +7,12 @@
 #   mainwindow.sh second   a second program on the same profile is refused with a message
 # Screenshots go to $QS_E2E_SHOTS when set (kept), else to a temporary folder.
 set -euo pipefail
-. "$(dirname "$0")/../menu.sh"
+. "$(dirname "$0")/../lib.sh"
 
 scenario=${1:?usage: mainwindow.sh modes|gesture|signal}
 bin=${QS_BUILD_DIR:?QS_BUILD_DIR is not set}/src/app/quillstorm
 [ -x "$bin" ] || { echo "mainwindow: $bin is not built" >&2; exit 1; }
-for tool in xdotool xwininfo xwd; do
+for tool in xdotool xwininfo /usr/bin/import; do
     command -v "$tool" >/dev/null || { echo "mainwindow: $tool is missing" >&2; exit 1; }
 done
 
@@ -142,7 +142,7 @@ click_twips() {
 
 shot() {
     sleep 0.6
-    xwd -root -silent | /usr/bin/convert xwd:- "$shots/$1.png"
+    screen_png "$shots/$1.png"
 }
 
 # An "L" drawn with the right button: down, then right.

@@ -1,4 +1,11 @@
-# Sourced by the desktop tests that drive a pop-up menu with the keyboard.
+# Helpers shared by the desktop tests (sourced).
+
+# Writes what the screen shows to the PNG $1. Not xwd -root: Qt gives its windows their own
+# colormap, and xwd then rebuilds the screen window by window and leaves a window black where it
+# shares the left edge of the one below it.
+screen_png() {
+    /usr/bin/import -window root "$1"
+}
 
 # Waits (up to 2 s) until a pop-up menu of the program whose class is $1 is on screen, then a
 # moment more for its keyboard grab: keys sent before that go to another window.
