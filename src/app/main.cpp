@@ -21,9 +21,12 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QFile>
 #include <QLockFile>
 #include <QSessionManager>
@@ -77,6 +80,12 @@ int main(int argc, char* argv[]) {
                      "d'un bureau X11 (plate-forme xcb).\n",
                      qPrintable(QGuiApplication::platformName()));
         return 1;
+    }
+    // The interface is French throughout, including the stock buttons of Qt's own dialogs.
+    QTranslator qtFrench;
+    if (qtFrench.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtFrench);
     }
     // The window spends most of its life hidden, and message boxes come and go.
     QApplication::setQuitOnLastWindowClosed(false);
