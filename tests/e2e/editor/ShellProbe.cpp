@@ -8,7 +8,7 @@
 #include "hook/stub/ScriptedHookLibrary.h"
 #include "platform/Dialogs.h"
 #include "ui/editor/Actions.h"
-#include "ui/shell/CaptureIcon.h"
+#include "ui/library/StateIcons.h"
 #include "ui/shell/Cls_Systray.h"
 #include "ui/shell/Menu.h"
 #include "ui/shell/TrayHost.h"
@@ -47,7 +47,7 @@ public:
         setStyleSheet(QStringLiteral("background: black; color: rgb(0,255,0);"));
         auto* label = new QLabel(QStringLiteral("Fenêtre principale (remplaçante)"), this);
         label->setGeometry(10, 10, 310, 20);
-        setWindowIcon(qs::ui::captureIcon(true));
+        setWindowIcon(QIcon(qs::ui::paintStateIcon(qs::ui::StateIcon::On, 32)));
     }
 
     bool isMainWindowVisible() const override { return isVisible(); }
@@ -57,7 +57,7 @@ public:
         qs::ui::Qs_AnimateWindow_Voir(*this, duration, {}, [] { say(QStringLiteral("shown")); });
     }
     void showCaptureIcon(bool running) override {
-        setWindowIcon(qs::ui::captureIcon(running));
+        setWindowIcon(QIcon(qs::ui::paintStateIcon(running ? qs::ui::StateIcon::On : qs::ui::StateIcon::Off, 32)));
         systray->Icon(*this);
         say(running ? QStringLiteral("icon On") : QStringLiteral("icon Off"));
     }

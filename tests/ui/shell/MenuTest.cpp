@@ -2,7 +2,7 @@
 
 #include "hook/stub/ScriptedHookLibrary.h"
 #include "support/FakeDialogs.h"
-#include "ui/shell/CaptureIcon.h"
+#include "ui/library/StateIcons.h"
 #include "ui/shell/Cls_Systray.h"
 #include "ui/shell/TrayHost.h"
 
@@ -126,7 +126,7 @@ TEST(Cls_SystrayTest, KeepsTipAndIconAndSaysOnceThatTheTrayIsMissing) {
     dialogs.buttons = {mb::kOk};
     Cls_Systray systray(&dialogs);
     QWidget main;
-    main.setWindowIcon(captureIcon(true));
+    main.setWindowIcon(QIcon(paintStateIcon(StateIcon::On, 32)));
     const bool docked = systray.CreateIcon(main, QStringLiteral("Quillstorm"));
     EXPECT_EQ(systray.titre(), QStringLiteral("Quillstorm"));
     if (!docked) { // no tray host on the offscreen platform
@@ -135,7 +135,7 @@ TEST(Cls_SystrayTest, KeepsTipAndIconAndSaysOnceThatTheTrayIsMissing) {
         systray.CreateIcon(main, QStringLiteral("Quillstorm"));
         EXPECT_EQ(dialogs.asked.size(), 1U);
     }
-    main.setWindowIcon(captureIcon(false));
+    main.setWindowIcon(QIcon(paintStateIcon(StateIcon::Off, 32)));
     systray.Icon(main);
     EXPECT_EQ(systray.currentIcon().cacheKey(), main.windowIcon().cacheKey());
     systray.setTitre(QStringLiteral("Autre titre"));
