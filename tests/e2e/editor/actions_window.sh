@@ -5,20 +5,7 @@ set -euo pipefail
 probe=$1
 here=$(dirname "$0")
 . "$here/lib.sh"
-work=$(mktemp -d /tmp/qs-actions.XXXXXX)
-log=$work/probe.log
-pid=
-cleanup() {
-    if [ -n "$pid" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$probe" actions >"$log" 2>&1 &
-pid=$!
+start_probe "$probe" actions
 wait_line '^actions ready '
 wid=$(sed -n 's/^actions ready //p' "$log")
 info=$(xwininfo -id "$wid")

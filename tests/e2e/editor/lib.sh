@@ -1,6 +1,24 @@
 # Helpers of the desktop tests of the tray and the Actions window (sourced).
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
+# Starts the probe ($1) in a mode ($2) with its log in a fresh work folder; both are cleaned up
+# when the script ends. Sets work, log and pid.
+start_probe() {
+    work=$(mktemp -d /tmp/qs-editor.XXXXXX)
+    log=$work/probe.log
+    trap 'stop_probe' EXIT
+    "$1" "$2" >"$log" 2>&1 &
+    pid=$!
+}
+
+stop_probe() {
+    if [ -n "${pid:-}" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+
 fail() {
     echo "FAIL: $*" >&2
     [ -n "${log:-}" ] && sed 's/^/  probe: /' "$log" >&2

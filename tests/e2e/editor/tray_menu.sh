@@ -5,20 +5,7 @@ set -euo pipefail
 probe=$1
 here=$(dirname "$0")
 . "$here/lib.sh"
-work=$(mktemp -d /tmp/qs-tray.XXXXXX)
-log=$work/probe.log
-pid=
-cleanup() {
-    if [ -n "$pid" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$probe" tray >"$log" 2>&1 &
-pid=$!
+start_probe "$probe" tray
 wait_line '^main '
 wid=$(sed -n 's/^main //p' "$log")
 
