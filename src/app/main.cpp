@@ -1,8 +1,9 @@
 // The composition root: checks for an X11 desktop, builds the main window with its services
 // and makes every way out (exit button, signal, end of the session) go through its unload.
+#include "QuitSignals.h"
+
 #include "core/actions/ActionDispatcher.h"
 #include "core/library/PatronFile.h"
-#include "core/shell/DragSnap.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11KeySender.h"
 #include "ui/actions/DesktopShell.h"
@@ -15,41 +16,28 @@
 #include "ui/effects/MosaicAnimator.h"
 #include "ui/mainwindow/QS.h"
 #include "ui/shell/Cls_Systray.h"
+#include "ui/shell/MainWindowDrag.h"
 #include "ui/shell/Menu.h"
 #include "ui/shell/WindowAnimation.h"
-#include "ui/widgets/Twips.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
-#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 #include <QFile>
 #include <QLockFile>
 #include <QSessionManager>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include <X11/Xlib.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char c = 1;
-    // Only async-signal-safe work here: the event loop does the rest.
-    [[maybe_unused]] const auto n = ::write(g_signalPipe[0], &c, 1);
-}
 
 bool xServerReachable() {
     Display* d = XOpenDisplay(nullptr);
@@ -186,24 +174,7 @@ int main(int argc, char* argv[]) {
     shell.isActionsWindowVisible = [&actions] { return actions->isLoaded() && actions->isVisible(); };
     shell.closeActionsWindow = [&actions] { actions->Unload(); };
     shell.dragMainWindow = [](qs::ui::QS& w, QPointF pointer) {
-        constexpr double t = qs::ui::kTwipsPerPixel;
-        const QScreen* screen = w.screen();
-        const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
-        qs::DragGeometry g;
-        g.windowLeft = w.x() * t;
-        g.windowTop = w.y() * t;
-        g.windowWidth = w.width() * t;
-        g.windowHeight = w.height() * t;
-        g.screenLeft = area.left() * t;
-        g.screenTop = area.top() * t;
-        g.screenWidth = area.width() * t;
-        g.screenHeight = area.height() * t;
-        g.twipsPerPixelX = t;
-        const QPointF press = w.pressPosition();
-        const qs::DragPosition to =
-            qs::DragMainWindow(g, static_cast<float>(press.x() * t), static_cast<float>(press.y() * t),
-                               static_cast<float>(pointer.x() * t), static_cast<float>(pointer.y() * t));
-        w.move(qs::ui::twips(to.left), qs::ui::twips(to.top));
+        qs::ui::DragMainWindowOnScreen(w, w.pressPosition(), pointer);
     };
 
     qs::ui::QS window(services, shell, effects);
@@ -221,20 +192,7 @@ int main(int argc, char* argv[]) {
     dispatcher->setMainWindow(window.winId());
     desktop.setOwnWindows({window.winId(), actions->winId()});
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
-        auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-            char c = 0;
-            [[maybe_unused]] const auto n = ::read(g_signalPipe[1], &c, 1);
-            window.Form_UnloadForced();
-        });
-        struct sigaction sa {};
-        sa.sa_handler = onSignal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &sa, nullptr);
-        sigaction(SIGINT, &sa, nullptr);
-    }
+    unloadOnQuitSignals(window, [&window] { window.Form_UnloadForced(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager&) { window.WritePatronFile(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] {

@@ -8,8 +8,10 @@ namespace qs::ui {
 // logical pixels to the screen's device pixels, so HiDPI screens stay sharp.
 inline constexpr int kTwipsPerPixel = 15;
 
+// Nearest logical pixel, halves away from zero; positions left of or above the screen's origin
+// (a window dragged past an edge, a monitor on the left) round the same way as the others.
 constexpr int twips(int t) {
-    return (t + kTwipsPerPixel / 2) / kTwipsPerPixel;
+    return t >= 0 ? (t + kTwipsPerPixel / 2) / kTwipsPerPixel : -((-t + kTwipsPerPixel / 2) / kTwipsPerPixel);
 }
 
 inline QRect twipsRect(int left, int top, int width, int height) {
