@@ -3,11 +3,12 @@
 #include "platform/Dialogs.h"
 #include "platform/HookLibrary.h"
 #include "ui/editor/ActionsHost.h"
-#include "ui/editor/EditorControls.h"
+#include "ui/editor/ChoiceCursor.h"
 #include "ui/editor/StoredAction.h"
 #include "ui/effects/Fade.h"
 #include "ui/library/PatronListAccess.h"
 #include "ui/shell/WindowAnimation.h"
+#include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 #include "ui/widgets/Twips.h"
 
@@ -72,6 +73,12 @@ QString toCrLf(QString text) {
     return text.replace(QChar(0x2029), QChar('\n')).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
 }
 
+// A double-click's second press reaches these labels as a press like the first.
+template <typename Handler> void onPress(Label* label, QObject* context, Handler handler) {
+    QObject::connect(label, &Label::pressed, context, handler);
+    QObject::connect(label, &Label::doubleClicked, context, handler);
+}
+
 const char* kEditorStyle = "background: black; color: rgb(0,255,0); border: 1px solid rgb(0,255,0);";
 
 } // namespace
@@ -95,7 +102,7 @@ Actions::Actions(ActionsHost& host, HookLibrary& hook, Dialogs& dialogs, QWidget
 Actions::~Actions() = default;
 
 void Actions::buildControls() {
-    m_contour = new ShapeBox(this);
+    m_contour = new Outline(Outline::Corners::Square, this);
     m_contour->setObjectName(QStringLiteral("Contour"));
     m_contour->setGeometry(twipsRect(0, 0, 5000, 4148));
 
@@ -107,56 +114,56 @@ void Actions::buildControls() {
     connect(m_pictitre, &PictureBox::mouseMoved, this, &Actions::Pictitre_MouseMove);
     connect(m_pictitre, &PictureBox::mouseReleased, this, [this] { m_manualDrag = false; });
 
-    m_lblpatron = new EventLabel(m_pictitre);
+    m_lblpatron = new Label(m_pictitre);
     m_lblpatron->setObjectName(QStringLiteral("lblpatron"));
     m_lblpatron->setGeometry(twipsRect(1920, 0, 1095, 255));
     m_lblpatron->setText(QStringLiteral("ACTIONS:"));
     m_lblpatron->setAlignment(Qt::AlignCenter);
     m_lblpatron->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_shape3_4 = new ShapeBox(m_pictitre);
+    m_shape3_4 = new Outline(Outline::Corners::Square, m_pictitre);
     m_shape3_4->setObjectName(QStringLiteral("Shape3_4"));
     m_shape3_4->setGeometry(twipsRect(4680, 15, 180, 195));
 
-    m_bouton4 = new EventLabel(m_pictitre);
+    m_bouton4 = new Label(m_pictitre);
     m_bouton4->setObjectName(QStringLiteral("Bouton_4"));
     m_bouton4->setGeometry(twipsRect(4680, 15, 165, 195));
-    connect(m_bouton4, &EventLabel::moved, this, [this] {
-        m_shape3_4->setFillColour(packedColour(m_host.themeColour()));
+    connect(m_bouton4, &Label::moved, this, [this] {
+        m_shape3_4->setFillColor(packedColour(m_host.themeColour()));
         m_shape3_4->setFillOpaque(true);
         m_host.setStatusText(QStringLiteral("Fermer Actions."));
     });
-    connect(m_bouton4, &EventLabel::pressed, this, [this] { m_shape3_4->setFillColour(Qt::black); });
-    connect(m_bouton4, &EventLabel::clicked, this, &Actions::Unload);
+    onPress(m_bouton4, this, [this] { m_shape3_4->setFillColor(Qt::black); });
+    connect(m_bouton4, &Label::clicked, this, &Actions::Unload);
 
     const std::array<QString, 4> comCaptions = {kHeading, QStringLiteral("Commandes"), QStringLiteral("Texte"),
                                                 QStringLiteral("Programmes/logiciels")};
     const std::array<QRect, 4> comPlaces = {twipsRect(480, 360, 4095, 495), twipsRect(1440, 840, 1815, 375),
                                             twipsRect(1440, 1200, 1695, 375), twipsRect(1440, 1560, 2055, 375)};
     for (int i = 0; i < 4; ++i) {
-        auto* label = new EventLabel(this);
+        auto* label = new Label(this);
         label->setObjectName(QStringLiteral("lblCom_%1").arg(i));
         label->setGeometry(comPlaces[static_cast<std::size_t>(i)]);
         label->setText(comCaptions[static_cast<std::size_t>(i)]);
         label->setCursor(choiceCursor());
-        connect(label, &EventLabel::pressed, this, [this, i](Qt::MouseButton b) { lblCom_MouseDown(i, b); });
+        onPress(label, this, [this, i](Qt::MouseButton b) { lblCom_MouseDown(i, b); });
         m_lblCom[static_cast<std::size_t>(i)] = label;
     }
     m_lblCom[0]->setAlignment(Qt::AlignCenter);
     m_lblCom[0]->setWordWrap(true);
 
-    m_line1 = new LineShape(twipsPoint(240, 2040), twipsPoint(5040, 2040), LineShape::Style::Dotted, this);
+    m_line1 = new Line(twipsPoint(240, 2040), twipsPoint(5040, 2040), Line::Style::Dotted, this);
     m_line1->setObjectName(QStringLiteral("Line1"));
 
     for (int i = 0; i < kCommandCount; ++i) {
         const CommandPlace& place = kCommandPlaces[static_cast<std::size_t>(i)];
-        auto* label = new EventLabel(this);
+        auto* label = new Label(this);
         label->setObjectName(QStringLiteral("lblComC_%1").arg(i));
         label->setGeometry(twipsRect(place.left, place.top, place.width, 255));
         label->setText(kCommandCaptions[static_cast<std::size_t>(i)]);
         label->setCursor(choiceCursor());
-        connect(label, &EventLabel::pressed, this, [this, i] { lblComC_MouseDown(i); });
-        connect(label, &EventLabel::released, this, [this, i] { lblComC_MouseUp(i); });
+        onPress(label, this, [this, i] { lblComC_MouseDown(i); });
+        connect(label, &Label::released, this, [this, i] { lblComC_MouseUp(i); });
         m_lblComC[static_cast<std::size_t>(i)] = label;
     }
 
@@ -173,11 +180,11 @@ void Actions::buildControls() {
     m_prog->setGeometry(twipsRect(240, 2160, 4215, 1815));
     m_prog->setBackColor(Qt::black);
 
-    m_lblinfo = new EventLabel(m_prog);
+    m_lblinfo = new Label(m_prog);
     m_lblinfo->setObjectName(QStringLiteral("lblinfo"));
     m_lblinfo->setGeometry(twipsRect(120, 120, 3615, 255));
     m_lblinfo->setText(QStringLiteral("Chemin du programmes:"));
-    m_lblinfo->setTextColour(packedColour(kGreen));
+    m_lblinfo->setForeColor(packedColour(kGreen));
 
     m_textProg = new QLineEdit(m_prog);
     m_textProg->setObjectName(QStringLiteral("TextProg"));
@@ -186,49 +193,49 @@ void Actions::buildControls() {
     m_textProg->setMouseTracking(true);
     m_textProg->installEventFilter(this);
 
-    m_shape1 = new ShapeBox(this);
+    m_shape1 = new Outline(Outline::Corners::Square, this);
     m_shape1->setObjectName(QStringLiteral("Shape1"));
     m_shape1->setGeometry(twipsRect(4560, 2760, 375, 495));
-    m_line2[0] = new LineShape(twipsPoint(4560, 2760), twipsPoint(4920, 3240), LineShape::Style::Transparent, this);
+    m_line2[0] = new Line(twipsPoint(4560, 2760), twipsPoint(4920, 3240), Line::Style::Transparent, this);
     m_line2[0]->setObjectName(QStringLiteral("Line2_0"));
-    m_line2[1] = new LineShape(twipsPoint(4560, 3240), twipsPoint(4920, 2760), LineShape::Style::Transparent, this);
+    m_line2[1] = new Line(twipsPoint(4560, 3240), twipsPoint(4920, 2760), Line::Style::Transparent, this);
     m_line2[1]->setObjectName(QStringLiteral("Line2_1"));
 
-    m_raz = new EventLabel(this);
+    m_raz = new Label(this);
     m_raz->setObjectName(QStringLiteral("Raz"));
     m_raz->setGeometry(twipsRect(4560, 2760, 375, 495));
-    connect(m_raz, &EventLabel::moved, this, [this] {
-        for (LineShape* line : m_line2) {
-            line->setStyle(LineShape::Style::Solid);
+    connect(m_raz, &Label::moved, this, [this] {
+        for (Line* line : m_line2) {
+            line->setStyle(Line::Style::Solid);
         }
     });
-    connect(m_raz, &EventLabel::pressed, this, [this] {
-        for (LineShape* line : m_line2) {
-            line->setStyle(LineShape::Style::Transparent);
+    onPress(m_raz, this, [this] {
+        for (Line* line : m_line2) {
+            line->setStyle(Line::Style::Transparent);
         }
     });
-    connect(m_raz, &EventLabel::clicked, this, &Actions::Raz_Click);
+    connect(m_raz, &Label::clicked, this, &Actions::Raz_Click);
 }
 
 // The state every load starts from, whatever an earlier load left behind.
 void Actions::resetDesign() {
     m_lblCom[0]->setText(kHeading);
-    m_lblCom[0]->setTextColour(packedColour(kGreen));
+    m_lblCom[0]->setForeColor(packedColour(kGreen));
     for (int i = 1; i < 4; ++i) {
-        m_lblCom[static_cast<std::size_t>(i)]->setTextColour(packedColour(kOtherColour));
+        m_lblCom[static_cast<std::size_t>(i)]->setForeColor(packedColour(kOtherColour));
     }
-    for (EventLabel* label : m_lblComC) {
-        label->setTextColour(packedColour(kOtherColour));
+    for (Label* label : m_lblComC) {
+        label->setForeColor(packedColour(kOtherColour));
         label->hide();
     }
     m_texte->clear();
     m_texte->hide();
     m_textProg->clear();
     m_prog->hide();
-    m_shape3_4->setFillColour(packedColour(kGreen));
+    m_shape3_4->setFillColor(packedColour(kGreen));
     m_shape3_4->setFillOpaque(false);
-    for (LineShape* line : m_line2) {
-        line->setStyle(LineShape::Style::Transparent);
+    for (Line* line : m_line2) {
+        line->setStyle(Line::Style::Transparent);
     }
 }
 
@@ -267,7 +274,7 @@ void Actions::applyFonts() {
     QFont bold = display;
     bold.setBold(true);
     m_lblpatron->setFont(bold);
-    for (EventLabel* label : m_lblCom) {
+    for (Label* label : m_lblCom) {
         label->setFont(display);
     }
     m_texte->setFont(display);
@@ -292,27 +299,27 @@ void Actions::showCurrentAction() {
     const QColor chosen = packedColour(m_host.themeColour());
     const QColor other = packedColour(kOtherColour);
     if (prefix == QLatin1String("T:")) {
-        m_lblCom[1]->setTextColour(other);
-        m_lblCom[3]->setTextColour(other);
-        m_lblCom[2]->setTextColour(chosen);
+        m_lblCom[1]->setForeColor(other);
+        m_lblCom[3]->setForeColor(other);
+        m_lblCom[2]->setForeColor(chosen);
         m_prog->hide();
         m_texte->show();
         setTexteText(payload);
     } else if (prefix == QLatin1String("C:")) {
-        m_lblCom[1]->setTextColour(chosen);
-        m_lblCom[2]->setTextColour(other);
-        m_lblCom[3]->setTextColour(other);
+        m_lblCom[1]->setForeColor(chosen);
+        m_lblCom[2]->setForeColor(other);
+        m_lblCom[3]->setForeColor(other);
         m_prog->hide();
         m_texte->hide();
-        for (EventLabel* label : m_lblComC) {
+        for (Label* label : m_lblComC) {
             if (label->text() == payload) {
-                label->setTextColour(chosen);
+                label->setForeColor(chosen);
             }
         }
     } else if (prefix == QLatin1String("P:")) {
-        m_lblCom[1]->setTextColour(other);
-        m_lblCom[2]->setTextColour(other);
-        m_lblCom[3]->setTextColour(chosen);
+        m_lblCom[1]->setForeColor(other);
+        m_lblCom[2]->setForeColor(other);
+        m_lblCom[3]->setForeColor(chosen);
         m_prog->show();
         m_texte->hide();
         m_textProg->setText(payload);
@@ -336,7 +343,7 @@ void Actions::lblCom_MouseDown(int Index, Qt::MouseButton Button) {
         case 1:
             m_texte->hide();
             m_prog->hide();
-            for (EventLabel* label : m_lblComC) {
+            for (Label* label : m_lblComC) {
                 label->show();
             }
             break;
@@ -360,14 +367,14 @@ void Actions::lblCom_MouseDown(int Index, Qt::MouseButton Button) {
         }
     }
     for (int i = 1; i < 4; ++i) {
-        m_lblCom[static_cast<std::size_t>(i)]->setTextColour(packedColour(kOtherColour));
+        m_lblCom[static_cast<std::size_t>(i)]->setForeColor(packedColour(kOtherColour));
     }
-    m_lblCom[static_cast<std::size_t>(Index)]->setTextColour(packedColour(m_host.themeColour()));
+    m_lblCom[static_cast<std::size_t>(Index)]->setForeColor(packedColour(m_host.themeColour()));
 }
 
 void Actions::lblComC_MouseDown(int Index) {
     for (int i = 0; i < kCommandCount; ++i) {
-        m_lblComC[static_cast<std::size_t>(i)]->setTextColour(
+        m_lblComC[static_cast<std::size_t>(i)]->setForeColor(
             packedColour(i == Index ? m_host.themeColour() : kOtherColour));
     }
 }
@@ -520,8 +527,8 @@ void Actions::keyPressEvent(QKeyEvent* event) {
 
 void Actions::mouseMoveEvent(QMouseEvent* event) {
     m_shape3_4->setFillOpaque(false);
-    for (LineShape* line : m_line2) {
-        line->setStyle(LineShape::Style::Transparent);
+    for (Line* line : m_line2) {
+        line->setStyle(Line::Style::Transparent);
     }
     QWidget::mouseMoveEvent(event);
 }

@@ -18,10 +18,10 @@ class HookLibrary;
 namespace qs::ui {
 
 class ActionsHost;
-class EventLabel;
-class LineShape;
+class Label;
+class Line;
+class Outline;
 class PictureBox;
-class ShapeBox;
 
 // The editor of one patron's action. It always works on the patron selected in the main
 // window's list at the moment something happens, never on a patron it remembers.
@@ -87,21 +87,21 @@ private:
     bool m_manualDrag = false;
     QPoint m_dragOffset;
 
-    ShapeBox* m_contour = nullptr;
+    Outline* m_contour = nullptr;
     PictureBox* m_pictitre = nullptr;
-    EventLabel* m_lblpatron = nullptr;
-    ShapeBox* m_shape3_4 = nullptr;
-    EventLabel* m_bouton4 = nullptr;
-    std::array<EventLabel*, 4> m_lblCom{};
-    LineShape* m_line1 = nullptr;
-    std::array<EventLabel*, kCommandCount> m_lblComC{};
+    Label* m_lblpatron = nullptr;
+    Outline* m_shape3_4 = nullptr;
+    Label* m_bouton4 = nullptr;
+    std::array<Label*, 4> m_lblCom{};
+    Line* m_line1 = nullptr;
+    std::array<Label*, kCommandCount> m_lblComC{};
     QPlainTextEdit* m_texte = nullptr;
     PictureBox* m_prog = nullptr;
-    EventLabel* m_lblinfo = nullptr;
+    Label* m_lblinfo = nullptr;
     QLineEdit* m_textProg = nullptr;
-    ShapeBox* m_shape1 = nullptr;
-    std::array<LineShape*, 2> m_line2{};
-    EventLabel* m_raz = nullptr;
+    Outline* m_shape1 = nullptr;
+    std::array<Line*, 2> m_line2{};
+    Label* m_raz = nullptr;
 };
 
 } // namespace qs::ui

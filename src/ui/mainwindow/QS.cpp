@@ -3,7 +3,7 @@
 #include "ui/effects/HelpScroller.h"
 
 #include "ui/library/PatronListView.h"
-#include "ui/mainwindow/Controls.h"
+#include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 #include "ui/widgets/Twips.h"
 
@@ -15,8 +15,11 @@ namespace qs::ui {
 
 namespace {
 
-QColor packed(std::int32_t c) {
-    return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
+// The window's labels start in the design green, before any theme colour reaches them.
+Label* greenLabel(QWidget* parent) {
+    auto* label = new Label(parent);
+    label->setForeColor(QColor(0, 255, 0));
+    return label;
 }
 
 template <typename W> W* place(W* w, const char* name, int left, int top, int width, int height) {
@@ -92,15 +95,16 @@ QS::QS(QsServices services, QsShellSeams shell, QsEffectSeams effects, QWidget* 
 QS::~QS() = default;
 
 void QS::buildControls() {
-    Contour = place(new ShapeControl(false, this), "Contour", 0, 0, 5000, 4500);
+    Contour = place(new Outline(Outline::Corners::Square, this), "Contour", 0, 0, 5000, 4500);
 
     Pictitre = place(new PictureBox(this), "Pictitre", 8, 8, 4970, 230);
     for (int i : {4, 5}) {
         const int left = i == 4 ? 100 : 4680;
-        Shape3[static_cast<std::size_t>(i)] = place(new ShapeControl(true, Pictitre), "", left, 15, 180, 195);
-        Bouton[static_cast<std::size_t>(i)] = place(new Label(Pictitre), "", left, 15, 165, 195);
+        Shape3[static_cast<std::size_t>(i)] =
+            place(new Outline(Outline::Corners::Rounded, Pictitre), "", left, 15, 180, 195);
+        Bouton[static_cast<std::size_t>(i)] = place(greenLabel(Pictitre), "", left, 15, 165, 195);
     }
-    lblcaption = place(new Label(Pictitre), "lblcaption", 1680, 0, 2055, 255);
+    lblcaption = place(greenLabel(Pictitre), "lblcaption", 1680, 0, 2055, 255);
     lblcaption->setText(QStringLiteral("QUILL-STORM"));
     lblcaption->setAlignment(Qt::AlignCenter);
 
@@ -117,13 +121,13 @@ void QS::buildControls() {
     const QColor thumb(12, 34, 6);
     ScrollX = place(new PictureBox(this), "ScrollX", 2405, 2950, 495, 165);
     ScrollX->setBackColor(thumb);
-    Shape3[6] = place(new ShapeControl(true, ScrollX), "", 0, 0, 495, 165);
+    Shape3[6] = place(new Outline(Outline::Corners::Rounded, ScrollX), "", 0, 0, 495, 165);
     ScrollY = place(new PictureBox(this), "ScrollY", 4800, 1560, 160, 495);
     ScrollY->setBackColor(thumb);
-    Shape3[7] = place(new ShapeControl(true, ScrollY), "", 0, 0, 165, 495);
+    Shape3[7] = place(new Outline(Outline::Corners::Rounded, ScrollY), "", 0, 0, 165, 495);
     ScrollY->hide();
 
-    Line1[4] = place(new LineControl(this), "Line1_4", 0, 3120, 5000, 15);
+    Line1[4] = place(new Line(this), "Line1_4", 0, 3120, 5000, 15);
 
     PicRes = place(new PictureBox(this), "PicRes", 8, 3128, 4970, 230);
     struct ButtonPlace {
@@ -135,18 +139,18 @@ void QS::buildControls() {
     for (const ButtonPlace& b : {ButtonPlace{0, 4080, 15, 15}, ButtonPlace{1, 4280, 15, 15},
                                  ButtonPlace{2, 4470, 0, 15}, ButtonPlace{3, 4660, 0, 15}}) {
         Shape3[static_cast<std::size_t>(b.index)] =
-            place(new ShapeControl(true, PicRes), "", b.left, b.shapeTop, 180, 195);
-        Bouton[static_cast<std::size_t>(b.index)] = place(new Label(PicRes), "", b.left, b.top, 165, 195);
+            place(new Outline(Outline::Corners::Rounded, PicRes), "", b.left, b.shapeTop, 180, 195);
+        Bouton[static_cast<std::size_t>(b.index)] = place(greenLabel(PicRes), "", b.left, b.top, 165, 195);
     }
-    Bouton[6] = place(new Label(PicRes), "", 3840, 15, 165, 195);
+    Bouton[6] = place(greenLabel(PicRes), "", 3840, 15, 165, 195);
     Bouton[6]->setText(QStringLiteral("A"));
-    Bouton[7] = place(new Label(PicRes), "", 3600, 15, 165, 195);
+    Bouton[7] = place(greenLabel(PicRes), "", 3600, 15, 165, 195);
     Bouton[7]->setText(QStringLiteral("?"));
-    lblRes = place(new Label(PicRes), "lblRes", 120, 15, 1935, 255);
+    lblRes = place(greenLabel(PicRes), "lblRes", 120, 15, 1935, 255);
     lblRes->setText(QStringLiteral("lblRes"));
-    lblNmodel = place(new Label(PicRes), "lblNmodel", 1920, 15, 495, 255);
+    lblNmodel = place(greenLabel(PicRes), "lblNmodel", 1920, 15, 495, 255);
     lblNmodel->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblpatron = place(new Label(PicRes), "lblpatron", 2520, 15, 975, 255);
+    lblpatron = place(greenLabel(PicRes), "lblpatron", 2520, 15, 975, 255);
     lblpatron->setText(QStringLiteral("Patron(s)"));
     lblpatron->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
@@ -155,9 +159,10 @@ void QS::buildControls() {
 
     for (int i : {0, 2}) {
         const int left = i == 0 ? 1440 : 3240;
-        Shape[static_cast<std::size_t>(i)] = place(new ShapeControl(true, this), "", left, 3480, 1575, 555);
+        Shape[static_cast<std::size_t>(i)] =
+            place(new Outline(Outline::Corners::Rounded, this), "", left, 3480, 1575, 555);
         Shape[static_cast<std::size_t>(i)]->hide();
-        Label* l = place(new Label(this), "", left + 120, 3555, 1335, 420);
+        Label* l = place(greenLabel(this), "", left + 120, 3555, 1335, 420);
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
         lblCom[static_cast<std::size_t>(i)] = l;
@@ -165,8 +170,8 @@ void QS::buildControls() {
     lblCom[0]->setText(QStringLiteral("Supprimer le patron"));
     lblCom[2]->setText(QStringLiteral("Enregistrer le dessin "));
 
-    Line1[0] = place(new LineControl(this), "Line1_0", 0, 4140, 5000, 15);
-    lblinfo = place(new Label(this), "lblinfo", 120, 4145, 5000, 360);
+    Line1[0] = place(new Line(this), "Line1_0", 0, 4140, 5000, 15);
+    lblinfo = place(greenLabel(this), "lblinfo", 120, 4145, 5000, 360);
     lblinfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     for (std::size_t i = 0; i < Bouton.size(); ++i) {
@@ -274,7 +279,7 @@ void QS::applyFontNames(const QString& family) {
 }
 
 void QS::coloriser(std::int32_t& Color) {
-    const QColor c = packed(Color);
+    const QColor c = packedColour(Color);
     for (QWidget* w : m_colourOrder) {
         if (w->objectName().startsWith(QStringLiteral("PicSplash"))) {
             static_cast<PictureBox*>(w)->setBackColor(c);
@@ -284,9 +289,9 @@ void QS::coloriser(std::int32_t& Color) {
             p->setForeColor(c);
         } else if (auto* lv = qobject_cast<PatronListView*>(w)) {
             lv->setForeColor(c);
-        } else if (auto* s = dynamic_cast<ShapeControl*>(w)) {
+        } else if (auto* s = dynamic_cast<Outline*>(w)) {
             s->setBorderColor(c);
-        } else if (auto* line = dynamic_cast<LineControl*>(w)) {
+        } else if (auto* line = dynamic_cast<Line*>(w)) {
             line->setBorderColor(c);
         }
     }
@@ -326,7 +331,7 @@ void QS::setInfo(const QString& text) {
 }
 
 void QS::setInfoColour(std::int32_t colour) {
-    lblinfo->setForeColor(packed(colour));
+    lblinfo->setForeColor(packedColour(colour));
 }
 
 } // namespace qs::ui

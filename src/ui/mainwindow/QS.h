@@ -24,11 +24,11 @@ struct MatchResult;
 namespace qs::ui {
 
 class Label;
-class LineControl;
+class Line;
+class Outline;
 class PatronListAccess;
 class PatronListView;
 class PictureBox;
-class ShapeControl;
 
 // The main window: patron list, thumbnail, bars with their buttons, status line. It receives
 // the capture library's notifications and owns the patron table for the whole run.
@@ -113,7 +113,7 @@ public:
 
     // The controls, named as they are known throughout the program. Arrays are indexed like
     // the control arrays they stand for; elements the window does not carry are null.
-    ShapeControl* Contour = nullptr;
+    Outline* Contour = nullptr;
     PictureBox* Pictitre = nullptr;
     Label* lblcaption = nullptr;
     PatronListView* LV = nullptr;
@@ -121,7 +121,7 @@ public:
     std::array<PictureBox*, 2> PicSplash{};
     PictureBox* ScrollX = nullptr;
     PictureBox* ScrollY = nullptr;
-    std::array<LineControl*, 5> Line1{};
+    std::array<Line*, 5> Line1{};
     PictureBox* PicRes = nullptr;
     Label* lblRes = nullptr;
     Label* lblNmodel = nullptr;
@@ -129,9 +129,9 @@ public:
     PictureBox* PicIco = nullptr;
     Label* lblinfo = nullptr;
     std::array<Label*, 3> lblCom{};
-    std::array<ShapeControl*, 3> Shape{};
+    std::array<Outline*, 3> Shape{};
     std::array<Label*, 8> Bouton{};
-    std::array<ShapeControl*, 8> Shape3{};
+    std::array<Outline*, 8> Shape3{};
     QTimer* TimerInfo = nullptr;
 
 signals:

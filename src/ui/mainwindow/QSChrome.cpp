@@ -3,7 +3,7 @@
 
 #include "core/recognition/Rounding.h"
 #include "ui/library/PatronListView.h"
-#include "ui/mainwindow/Controls.h"
+#include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 #include "ui/widgets/Twips.h"
 
@@ -21,10 +21,6 @@ constexpr int kScrollXRest = 2405;
 constexpr int kScrollYRest = 1860;
 constexpr const char* kContactLine = "          quillstorm@example.org";
 
-QColor packedColour(std::int32_t c) {
-    return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
-}
-
 const std::array<const char*, 8> kHoverTexts = {
     "Affichage: Grandes Icônes.",
     "Affichage: Petites Icônes.",
@@ -41,7 +37,7 @@ const std::array<const char*, 8> kHoverTexts = {
 void QS::Bouton_MouseMove(int Index) {
     const auto i = static_cast<std::size_t>(Index);
     if (Index <= 5) {
-        Shape3[i]->setOpaque(true);
+        Shape3[i]->setFillOpaque(true);
     }
     setInfo(QString::fromUtf8(kHoverTexts[i]));
     if (Index >= 6) {
@@ -183,7 +179,7 @@ void QS::closeEvent(QCloseEvent* event) {
 
 void QS::Form_MouseMove(Qt::MouseButtons buttons, QPointF) {
     for (std::size_t i = 0; i <= 5; ++i) {
-        Shape3[i]->setOpaque(false);
+        Shape3[i]->setFillOpaque(false);
     }
     Shape[0]->hide();
     Shape[2]->hide();
@@ -196,13 +192,13 @@ void QS::Form_MouseMove(Qt::MouseButtons buttons, QPointF) {
 void QS::clearBarFeedback(bool bottomBar) {
     if (bottomBar) {
         for (std::size_t i = 0; i <= 3; ++i) {
-            Shape3[i]->setOpaque(false);
+            Shape3[i]->setFillOpaque(false);
         }
         Bouton[6]->setForeColor(packedColour(m_themeColour));
         Bouton[7]->setForeColor(packedColour(m_themeColour));
     } else {
-        Shape3[4]->setOpaque(false);
-        Shape3[5]->setOpaque(false);
+        Shape3[4]->setFillOpaque(false);
+        Shape3[5]->setFillOpaque(false);
     }
 }
 
@@ -250,7 +246,7 @@ void QS::LV_MouseMove(Qt::MouseButtons buttons, QPointF pos) {
         m_listPointerY = nearest(y);
     }
     for (std::size_t i = 0; i <= 5; ++i) {
-        Shape3[i]->setOpaque(false);
+        Shape3[i]->setFillOpaque(false);
     }
 }
 

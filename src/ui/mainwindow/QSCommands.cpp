@@ -5,7 +5,7 @@
 #include "platform/Dialogs.h"
 #include "ui/library/PatronListFill.h"
 #include "ui/library/PatronListView.h"
-#include "ui/mainwindow/Controls.h"
+#include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 #include "ui/widgets/Twips.h"
 

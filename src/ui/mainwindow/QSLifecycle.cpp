@@ -5,7 +5,7 @@
 #include "platform/Dialogs.h"
 #include "ui/common/InstallFont.h"
 #include "ui/library/PatronListView.h"
-#include "ui/mainwindow/Controls.h"
+#include "ui/widgets/Controls.h"
 #include "ui/widgets/Twips.h"
 
 #include <QGuiApplication>

@@ -5,8 +5,8 @@
 #include "ui/editor/StoredAction.h"
 #include "hook/stub/ScriptedHookLibrary.h"
 #include "support/FakeDialogs.h"
-#include "ui/editor/EditorControls.h"
 #include "ui/shell/WindowAnimation.h"
+#include "ui/widgets/Controls.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -47,7 +47,7 @@ protected:
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
-    EventLabel* label(const QString& name) { return control<EventLabel>(name); }
+    Label* label(const QString& name) { return control<Label>(name); }
 
     void press(const QString& name, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mousePress(control(name), button);
@@ -99,15 +99,15 @@ TEST_F(ActionsTest, LoadingShowsTheCurrentActionByItsKind) {
         openOn(2);
         EXPECT_EQ(label(QStringLiteral("lblCom_0"))->text(), Actions::kHeading + QStringLiteral("CARRE"));
         for (int i = 1; i < 4; ++i) {
-            EXPECT_EQ(label(QStringLiteral("lblCom_%1").arg(i))->textColour(), i == c.chosenKind ? kChosen : kOther)
+            EXPECT_EQ(label(QStringLiteral("lblCom_%1").arg(i))->foreColor(), i == c.chosenKind ? kChosen : kOther)
                 << i;
         }
         EXPECT_EQ(control(QStringLiteral("Texte"))->isVisible(), c.editor == QStringLiteral("Texte"));
         EXPECT_EQ(control(QStringLiteral("Prog"))->isVisible(), c.editor == QStringLiteral("Prog"));
         for (int i = 0; i < Actions::kCommandCount; ++i) {
-            EventLabel* command = label(QStringLiteral("lblComC_%1").arg(i));
+            Label* command = label(QStringLiteral("lblComC_%1").arg(i));
             EXPECT_FALSE(command->isVisible());
-            EXPECT_EQ(command->textColour(), i == c.chosenCommand ? kChosen : kOther) << i;
+            EXPECT_EQ(command->foreColor(), i == c.chosenCommand ? kChosen : kOther) << i;
         }
         if (c.editor == QStringLiteral("Texte")) {
             EXPECT_EQ(window.texteText(), c.action.mid(2));
@@ -200,10 +200,10 @@ TEST_F(ActionsTest, ChoosingAKindWithAnotherButtonOnlyColoursIt) {
     openOn(2);
     press(QStringLiteral("lblCom_2"), Qt::RightButton);
     EXPECT_FALSE(control(QStringLiteral("Texte"))->isVisible());
-    EXPECT_EQ(label(QStringLiteral("lblCom_2"))->textColour(), kChosen);
+    EXPECT_EQ(label(QStringLiteral("lblCom_2"))->foreColor(), kChosen);
     press(QStringLiteral("lblCom_0"));
-    EXPECT_EQ(label(QStringLiteral("lblCom_0"))->textColour(), kChosen);
-    EXPECT_EQ(label(QStringLiteral("lblCom_2"))->textColour(), kOther);
+    EXPECT_EQ(label(QStringLiteral("lblCom_0"))->foreColor(), kChosen);
+    EXPECT_EQ(label(QStringLiteral("lblCom_2"))->foreColor(), kOther);
 }
 
 TEST_F(ActionsTest, ThePromptsVanishWhenThePointerMovesOverThem) {
@@ -271,9 +271,9 @@ TEST_F(ActionsTest, EscInTexteHidesButEscOnTheWindowUnloads) {
 TEST_F(ActionsTest, TheCloseButtonHighlightsAndUnloads) {
     openOn(2);
     moveOver(control(QStringLiteral("Bouton_4")));
-    auto* shape = control<ShapeBox>(QStringLiteral("Shape3_4"));
+    auto* shape = control<Outline>(QStringLiteral("Shape3_4"));
     EXPECT_TRUE(shape->fillOpaque());
-    EXPECT_EQ(shape->fillColour(), kChosen);
+    EXPECT_EQ(shape->fillColor(), kChosen);
     EXPECT_EQ(host.status, QStringLiteral("Fermer Actions."));
     moveOver(&window);
     EXPECT_FALSE(shape->fillOpaque());

@@ -1,7 +1,7 @@
 #include "QsFixture.h"
 
 #include "ui/library/PatronListView.h"
-#include "ui/mainwindow/Controls.h"
+#include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 #include "ui/widgets/Twips.h"
 
@@ -136,17 +136,17 @@ TEST_F(Chrome, DraggingOverTheListScrollsFromFivePatrons) {
 TEST_F(Chrome, ButtonFeedbackShowsAndClears) {
     start();
     mouseMove(w->Bouton[1], {3, 3}, Qt::NoButton);
-    EXPECT_TRUE(w->Shape3[1]->opaque());
+    EXPECT_TRUE(w->Shape3[1]->fillOpaque());
     EXPECT_EQ(w->statusText(), QStringLiteral("Affichage: Petites Icônes."));
     mouseMove(w->Bouton[7], {3, 3}, Qt::NoButton);
     EXPECT_EQ(w->Bouton[7]->foreColor(), QColor(Qt::black));
     EXPECT_EQ(w->statusText(), QStringLiteral("A propos ... "));
     mouseMove(w->PicRes, {2, 2}, Qt::NoButton);
-    EXPECT_FALSE(w->Shape3[1]->opaque());
+    EXPECT_FALSE(w->Shape3[1]->fillOpaque());
     EXPECT_EQ(w->Bouton[7]->foreColor(), QColor(0, 255, 0));
     mouseMove(w->Bouton[5], {3, 3}, Qt::NoButton);
     mouseMove(w.get(), {150, 290}, Qt::NoButton);
-    EXPECT_FALSE(w->Shape3[5]->opaque());
+    EXPECT_FALSE(w->Shape3[5]->fillOpaque());
     EXPECT_EQ(w->statusText(), QString());
 }
 

@@ -1,7 +1,7 @@
 #include "QsFixture.h"
 
 #include "ui/library/PatronListView.h"
-#include "ui/mainwindow/Controls.h"
+#include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 
 #include <QTest>

@@ -1,14 +1,21 @@
-#include "ui/mainwindow/Controls.h"
+#include "ui/widgets/Controls.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace qs::ui {
+
+QColor packedColour(std::int32_t packed) {
+    const auto v = static_cast<std::uint32_t>(packed);
+    return QColor(static_cast<int>(v & 0xFFU), static_cast<int>((v >> 8U) & 0xFFU),
+                  static_cast<int>((v >> 16U) & 0xFFU));
+}
 
 Label::Label(QWidget* parent) : QLabel(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
-    setForeColor(m_fore);
 }
 
 void Label::setForeColor(const QColor& c) {
@@ -38,35 +45,35 @@ void Label::mouseMoveEvent(QMouseEvent* event) {
 
 void Label::mouseDoubleClickEvent(QMouseEvent* event) {
     m_leftDown = event->button() == Qt::LeftButton;
-    emit doubleClicked();
+    emit doubleClicked(event->button(), event->position());
 }
 
-ShapeControl::ShapeControl(bool rounded, QWidget* parent) : QWidget(parent), m_rounded(rounded) {
+Outline::Outline(Corners corners, QWidget* parent) : QWidget(parent), m_rounded(corners == Corners::Rounded) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void ShapeControl::setBorderColor(const QColor& c) {
+void Outline::setBorderColor(const QColor& c) {
     m_border = c;
     update();
 }
 
-void ShapeControl::setFillColor(const QColor& c) {
+void Outline::setFillColor(const QColor& c) {
     m_fill = c;
     update();
 }
 
-void ShapeControl::setOpaque(bool on) {
+void Outline::setFillOpaque(bool on) {
     m_opaque = on;
     update();
 }
 
-void ShapeControl::setDotted(bool on) {
+void Outline::setDotted(bool on) {
     m_dotted = on;
     update();
 }
 
-void ShapeControl::paintEvent(QPaintEvent*) {
+void Outline::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, m_rounded);
     p.setPen(QPen(m_border, 1, m_dotted ? Qt::DotLine : Qt::SolidLine));
@@ -80,18 +87,40 @@ void ShapeControl::paintEvent(QPaintEvent*) {
     }
 }
 
-LineControl::LineControl(QWidget* parent) : QWidget(parent) {
+Line::Line(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void LineControl::setBorderColor(const QColor& c) {
+Line::Line(QPoint from, QPoint to, Style style, QWidget* parent) : Line(parent) {
+    m_style = style;
+    m_alongTop = false;
+    const QRect box = QRect(from, to).normalized().adjusted(0, 0, 1, 1);
+    setGeometry(box);
+    m_from = from - box.topLeft();
+    m_to = to - box.topLeft();
+}
+
+void Line::setBorderColor(const QColor& c) {
     m_colour = c;
     update();
 }
 
-void LineControl::paintEvent(QPaintEvent*) {
+void Line::setStyle(Style style) {
+    m_style = style;
+    update();
+}
+
+void Line::paintEvent(QPaintEvent*) {
+    if (m_style == Style::Transparent) {
+        return;
+    }
     QPainter p(this);
-    p.fillRect(QRect(0, 0, width(), 1), m_colour);
+    p.setPen(QPen(m_colour, 1, m_style == Style::Dotted ? Qt::DotLine : Qt::SolidLine));
+    if (m_alongTop) {
+        p.drawLine(QPoint(0, 0), QPoint(width() - 1, 0));
+    } else {
+        p.drawLine(m_from, m_to);
+    }
 }
 
 } // namespace qs::ui
