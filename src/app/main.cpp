@@ -11,7 +11,6 @@
 #include "ui/common/QtDialogs.h"
 #include "ui/common/SystemClock.h"
 #include "ui/editor/Actions.h"
-#include "ui/effects/Fade.h"
 #include "ui/effects/HelpScroller.h"
 #include "ui/effects/MosaicAnimator.h"
 #include "ui/mainwindow/QS.h"
@@ -122,9 +121,6 @@ int main(int argc, char* argv[]) {
     };
 
     qs::ui::QsEffectSeams effects;
-    effects.fadeBar = [](qs::ui::PictureBox& bar, std::int32_t& colour) {
-        qs::ui::FadeColour(bar, colour, true, false, false);
-    };
     effects.startHelp = [&help](qs::ui::QS&, std::function<void()> whenLoopEnds) {
         auto* connection = new QMetaObject::Connection;
         *connection = QObject::connect(help.get(), &qs::ui::HelpScroller::loopEnded, help.get(),

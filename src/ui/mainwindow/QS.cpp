@@ -1,5 +1,6 @@
 #include "ui/mainwindow/QS.h"
 
+#include "ui/effects/Fade.h"
 #include "ui/effects/HelpScroller.h"
 
 #include "ui/library/PatronListView.h"
@@ -8,8 +9,6 @@
 #include "ui/widgets/Twips.h"
 
 #include <QCoreApplication>
-#include <QLinearGradient>
-#include <QPainter>
 
 namespace qs::ui {
 
@@ -30,17 +29,6 @@ template <typename W> W* place(W* w, const char* name, int left, int top, int wi
 
 // Used until the gradient routine is plugged in: black at the top, the colour's channels at
 // full strength at the bottom.
-void plainBarGradient(PictureBox& bar, std::int32_t& colour) {
-    const QColor full((colour & 0xFF) != 0 ? 255 : 0, ((colour >> 8) & 0xFF) != 0 ? 255 : 0,
-                      ((colour >> 16) & 0xFF) != 0 ? 255 : 0);
-    QLinearGradient g(0, 0, 0, bar.height());
-    g.setColorAt(0, Qt::black);
-    g.setColorAt(1, full);
-    QPainter p(&bar.image());
-    p.fillRect(QRectF(0, 0, bar.width(), bar.height()), g);
-    bar.update();
-}
-
 } // namespace
 
 QS::QS(QsServices services, QsShellSeams shell, QsEffectSeams effects, QWidget* parent)
@@ -79,9 +67,6 @@ QS::QS(QsServices services, QsShellSeams shell, QsEffectSeams effects, QWidget* 
     }
     if (!m_shell.dragMainWindow) {
         m_shell.dragMainWindow = [](QS& w, QPointF pos) { w.move((w.pos() + (pos - w.pressPosition())).toPoint()); };
-    }
-    if (!m_effects.fadeBar) {
-        m_effects.fadeBar = plainBarGradient;
     }
     if (!m_services.endProgram) {
         m_services.endProgram = [] { QCoreApplication::quit(); };
@@ -295,8 +280,8 @@ void QS::coloriser(std::int32_t& Color) {
             line->setBorderColor(c);
         }
     }
-    m_effects.fadeBar(*Pictitre, m_themeColour);
-    m_effects.fadeBar(*PicRes, m_themeColour);
+    FadeColour(*Pictitre, m_themeColour, true, false, false);
+    FadeColour(*PicRes, m_themeColour, true, false, false);
 }
 
 void QS::ListViewScroll(PatronListView& lvw, int dx, int dy) {

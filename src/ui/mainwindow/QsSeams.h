@@ -58,11 +58,8 @@ struct QsShellSeams {
     std::function<void(QS&, QPointF pos)> dragMainWindow;
 };
 
-// The gradients and the two animated panels of Pictxt.
+// The two animated panels of Pictxt.
 struct QsEffectSeams {
-    // FadeColour(bar, colour, top to bottom, not left to right, not inverted) on Pictitre and
-    // PicRes. Stand-in: a black-to-colour vertical gradient.
-    std::function<void(PictureBox& bar, std::int32_t& colour)> fadeBar;
     // Help scroller in Pictxt: start, stop, "start again from the first line" and a click on the
     // panel (pause or resume). The rolling does not hold the thread: start returns at once and
     // calls whenLoopEnds once the rolling first pauses or stops, which is when the help button's
