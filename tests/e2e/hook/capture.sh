@@ -123,7 +123,7 @@ locks)
 real)
     # Human strokes replayed move by move: the capture must report exactly the places the
     # pointer went through, in order (no event lost, none merged, the release not doubled).
-    data=${QS_UNISTROKE_DIR:-/work/shared/data/unistroke}
+    data=${QS_UNISTROKE_DIR:-${QS_SOURCE_DIR:-.}/../shared/data/unistroke}
     if [ ! -d "$data" ]; then
         echo "SKIP ($scenario): no real strokes in $data (set QS_UNISTROKE_DIR)"
         exit 0
