@@ -35,6 +35,33 @@ std::string guillemets(std::string_view s) {
 constexpr std::array<double, 16> kPow10 = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// The last piece of a list, which no "." ends: the usual texts ("-12,5") read as in the loop
+// of readPointList, any other by ParseNumberText.
+std::optional<double> readLastPiece(std::string_view piece) {
+    const bool negative = piece.front() == '-';
+    std::size_t comma = std::string_view::npos;
+    std::uint64_t m = 0;
+    bool usual = true;
+    for (std::size_t i = negative ? 1 : 0; i < piece.size(); ++i) {
+        const auto d = static_cast<unsigned>(static_cast<unsigned char>(piece[i])) - unsigned{'0'};
+        if (d < 10U) {
+            m = m * 10U + d;
+        } else if (piece[i] == ',' && comma == std::string_view::npos) {
+            comma = i;
+        } else {
+            usual = false;
+        }
+    }
+    const std::size_t digits = piece.size() - (negative ? 1 : 0) - (comma != std::string_view::npos ? 1 : 0);
+    if (usual && digits > 0 && digits <= 15) {
+        // Both operands exact: one correctly rounded division.
+        const std::size_t frac = comma != std::string_view::npos ? piece.size() - comma - 1 : 0;
+        const double v = static_cast<double>(m) / kPow10[frac];
+        return negative ? -v : v;
+    }
+    return ParseNumberText(piece);
+}
+
 // One point list of the file (".0.12,5.64"): the SplitValues walk with separator "." and skip 1,
 // done in place. texts are only gathered when asked, for lists not in the usual form.
 struct PointList {
@@ -77,41 +104,48 @@ PointList readPointList(std::string_view s, std::vector<float>& values, std::vec
         return list;
     }
     // Split and read in one pass: the usual texts ("-12,5") are read as they go by, any other
-    // piece by ParseNumberText.
+    // piece by ParseNumberText. Every piece before the last "." ends on a ".", so that the
+    // digit loop needs no end test there.
     const char* p = s.data() + start;
     const char* const end = s.data() + s.size();
-    while (p < end) {
-        const char* q = p;
-        const bool negative = *q == '-';
-        q += negative ? 1 : 0;
+    const std::size_t lastDot = s.rfind('.');
+    const char* const bounded = lastDot == std::string_view::npos || lastDot < start ? p : s.data() + lastDot + 1;
+    while (p < bounded) {
+        const bool negative = *p == '-';
+        const char* q = p + (negative ? 1 : 0);
+        const char* comma = nullptr;
         std::uint64_t m = 0;
-        int digits = 0;
-        int frac = -1;
         bool usual = true;
-        for (; q < end && *q != '.'; ++q) {
-            const auto d = static_cast<unsigned>(*q - '0');
+        for (;; ++q) {
+            const auto d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - unsigned{'0'};
             if (d < 10U) {
                 m = m * 10U + d;
-                ++digits;
-                frac += frac >= 0 ? 1 : 0;
-            } else if (*q == ',' && frac < 0) {
-                frac = 0;
+            } else if (*q == '.') {
+                break;
+            } else if (*q == ',' && comma == nullptr) {
+                comma = q;
             } else {
                 usual = false;
             }
         }
         const std::string_view piece(p, static_cast<std::size_t>(q - p));
+        const std::ptrdiff_t digits = (q - p) - (negative ? 1 : 0) - (comma != nullptr ? 1 : 0);
         if (usual && digits > 0 && digits <= 15) {
             // Both operands exact: one correctly rounded division.
-            const double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(frac < 0 ? 0 : frac)];
-            store(piece, negative ? -v : v);
+            const std::ptrdiff_t frac = comma != nullptr ? q - comma - 1 : 0;
+            const double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(frac)];
+            values.push_back(static_cast<float>(negative ? -v : v));
+            if (texts != nullptr) {
+                texts->emplace_back(piece);
+            }
         } else {
             store(piece, ParseNumberText(piece));
         }
-        if (q == end) {
-            break;
-        }
         p = q + 1;
+    }
+    if (p < end) {
+        const std::string_view piece(p, static_cast<std::size_t>(end - p));
+        store(piece, readLastPiece(piece));
     }
     list.pieces = static_cast<int>(values.size());
     return list;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +142,53 @@ TEST_F(PatronFileTest, NumberTextsComeBackUnchanged) {
                                "[Pos]\r\nX=15\r\nY=30\r\n");
     ASSERT_TRUE(load.keptCopy.has_value());
     EXPECT_TRUE(fs::exists(*load.keptCopy));
+}
+
+// Each value is the number its own text reads (0 when none), wherever the piece stands in the
+// list, and the list holds the pieces the split walk finds.
+TEST_F(PatronFileTest, EveryPieceReadsAsItsOwnText) {
+    const std::vector<std::string> pieces = {"0",
+                                             "-0",
+                                             "7",
+                                             "-12,5",
+                                             "0,1133446",
+                                             "-0,02560059",
+                                             "123456789012345",
+                                             "1234567890123456",
+                                             ",5",
+                                             "-,5",
+                                             "5,",
+                                             "-",
+                                             ",",
+                                             "1,2,3",
+                                             "1-2",
+                                             "+5",
+                                             "1e3",
+                                             "2,5E-1",
+                                             "1.5",
+                                             "x",
+                                             "",
+                                             "00000000000000012",
+                                             "99999999,9999999",
+                                             "\xE9"};
+    const fs::path file = m_dir / "pieces.AI";
+    for (const std::string& t : pieces) {
+        // The piece in the middle of a list, then at its end; a list ending on "." has no last piece.
+        for (const std::string& list : {".1,5." + t + ".-2", ".1,5.-2." + t, "." + t, "." + t + ".", t}) {
+            writeBytes(file, "[A]\r\nX=" + list + "\r\nY=.0\r\n[Pos]\r\nX=0\r\nY=0\r\n");
+            qs::PatronTable table;
+            qs::LoadPatronFile(file, table);
+            std::vector<std::string> split;
+            const int n = qs::SplitValues(list, ".", 1, split);
+            const std::vector<float>& x = table.patrons[0].x;
+            ASSERT_EQ(x.size(), static_cast<std::size_t>(n)) << list;
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                const auto want = static_cast<float>(qs::ParseNumberText(split[i]).value_or(0.0));
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(x[i]), std::bit_cast<std::uint32_t>(want))
+                    << list << " piece " << i << ": " << x[i] << " for " << want;
+            }
+        }
+    }
 }
 
 struct Malformed {
