@@ -1,9 +1,11 @@
 #include "ui/common/QtDialogs.h"
 
 #include <QColorDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace qs::ui {
 
@@ -30,6 +32,21 @@ QMessageBox::Icon iconOf(int style) {
     default:
         return QMessageBox::NoIcon;
     }
+}
+
+// Over the main window while it is shown, else in the middle of the screen: left to the window
+// manager, a box whose parent is hidden lands in a corner.
+void centre(QWidget& dialog, const QWidget* parent) {
+    dialog.adjustSize();
+    QRect area;
+    if (parent != nullptr && parent->isVisible()) {
+        area = parent->frameGeometry();
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    } else {
+        return;
+    }
+    dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
 }
 
 } // namespace
@@ -68,6 +85,7 @@ int QtDialogs::messageBox(const std::string& text, const std::string& title, int
         box.addButton(c.button);
     }
     box.setEscapeButton(choices.back().button);
+    centre(box, m_parent);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const Choice& c : choices) {
         if (c.button == pressed) {
@@ -88,6 +106,7 @@ std::string QtDialogs::inputBox(const std::string& prompt, const std::string& ti
     dialog.setTextValue(QString::fromStdString(defaultAnswer));
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Annuler"));
+    centre(dialog, m_parent);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }
