@@ -3,6 +3,7 @@
 #include "QuitSignals.h"
 
 #include "core/actions/ActionDispatcher.h"
+#include "core/library/FileStore.h"
 #include "core/library/PatronFile.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11KeySender.h"
@@ -85,11 +86,16 @@ int main(int argc, char* argv[]) {
         fileOverride.isEmpty() ? qs::PatronFilePath("quillstorm") : std::filesystem::path(fileOverride.toStdString());
 
     // Two programs over one patron file would undo each other's saves when they end.
-    std::error_code ec;
-    std::filesystem::create_directories(patronFile.parent_path(), ec);
+    // A folder that cannot be made is told here; the program still runs, and every rewrite of the
+    // patron file will say why it failed.
+    std::string folderError;
+    if (!qs::EnsurePrivateFolder(patronFile.parent_path(), folderError)) {
+        dialogs.messageBox("Les patrons ne pourront pas être enregistrés : " + folderError,
+                           "QS Erreur:", qs::mb::kOkError);
+    }
     QLockFile instance(QString::fromStdString(patronFile.string() + ".lock"));
     instance.setStaleLockTime(0);
-    if (!instance.tryLock(0)) {
+    if (!instance.tryLock(0) && instance.error() == QLockFile::LockFailedError) {
         dialogs.messageBox("Quillstorm est déjà lancé pour ce fichier de patrons:\r\n" + patronFile.string(),
                            "QS Erreur:", qs::mb::kOkError);
         return 1;

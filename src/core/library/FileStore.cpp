@@ -74,15 +74,23 @@ ReadStatus ReadWholeFile(const fs::path& file, std::string& bytes, std::string& 
     return ReadStatus::Ok;
 }
 
+bool EnsurePrivateFolder(const fs::path& folder, std::string& error) {
+    std::error_code ec;
+    if (fs::exists(folder, ec)) {
+        return true;
+    }
+    if (!fs::create_directories(folder, ec) && ec) {
+        error = "le dossier « " + folder.string() + " » n'a pu être créé : " + ec.message();
+        return false;
+    }
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    return true;
+}
+
 bool ReplaceFileAtomically(const fs::path& file, std::string_view bytes, std::string& error) {
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    std::error_code ec;
-    if (!fs::exists(folder, ec)) {
-        if (!fs::create_directories(folder, ec) && ec) {
-            error = "le dossier « " + folder.string() + " » n'a pu être créé : " + ec.message();
-            return false;
-        }
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (!EnsurePrivateFolder(folder, error)) {
+        return false;
     }
 #ifdef QS_HAVE_POSIX_FILES
     std::string name = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
