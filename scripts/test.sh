@@ -11,6 +11,8 @@ qs_say "checking formatting (clang-format)"
 scripts/check-format.sh
 
 qs_build_preset ci
+qs_say "checking core and platform with clang-tidy"
+scripts/tidy.sh
 qs_say "running the tests of preset 'ci'"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/qs-runtime.XXXXXX)}"
 chmod 700 "$XDG_RUNTIME_DIR"

@@ -51,7 +51,7 @@ std::int32_t bandColour(const GradientPlan& plan, int band) {
 
 std::vector<GradientBand> gradientBands(const GradientPlan& plan) {
     std::vector<GradientBand> bands;
-    bands.reserve(2 * kGradientBandCount);
+    bands.reserve(std::size_t{2} * kGradientBandCount);
     for (int i = 0; i < kGradientBandCount; ++i) {
         const std::int32_t c = bandColour(plan, i);
         if (plan.topToBottom) {

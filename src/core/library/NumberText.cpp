@@ -26,7 +26,7 @@ bool sevenDigits(double a, std::uint64_t& m, int& p) {
         return false;
     }
     int e = 0; // 10^e <= a < 10^(e+1)
-    while (e < 22 && a >= kPow10[static_cast<std::size_t>(e + 1)]) {
+    while (e < 22 && a >= kPow10[static_cast<std::size_t>(e) + 1]) {
         ++e;
     }
     while (e > -15 && a < (e >= 0 ? kPow10[static_cast<std::size_t>(e)] : 1.0 / kPow10[static_cast<std::size_t>(-e)])) {
