@@ -128,13 +128,9 @@ int main(int argc, char* argv[]) {
 
     qs::ui::QsEffectSeams effects;
     effects.startHelp = [&help](qs::ui::QS&, std::function<void()> whenLoopEnds) {
-        auto* connection = new QMetaObject::Connection;
-        *connection = QObject::connect(help.get(), &qs::ui::HelpScroller::loopEnded, help.get(),
-                                       [connection, whenLoopEnds = std::move(whenLoopEnds)] {
-                                           QObject::disconnect(*connection);
-                                           delete connection;
-                                           whenLoopEnds();
-                                       });
+        // Only the first pause or stop of this start ends the click's loop.
+        QObject::connect(help.get(), &qs::ui::HelpScroller::loopEnded, help.get(), std::move(whenLoopEnds),
+                         Qt::SingleShotConnection);
         help->start();
     };
     effects.stopHelp = [&help](qs::ui::QS&) { help->stop(); };
