@@ -160,11 +160,15 @@ int main(int argc, char* argv[]) {
             });
     };
     shell.hideAnimated = [&](qs::ui::QS& w) {
-        if (showing && qs::ui::isFading(w) && !w.isUnloaded()) {
+        // Only the start-up's fade-out waits for the fade-in; an unload during it cuts the
+        // fade-in short and gets its closing fade before the program ends.
+        if (showing && qs::ui::isFading(w) && !w.isLoaded()) {
             // Without a notification area the window is the only way back: it stays shown.
             hideAfterShow = trayShown;
             return;
         }
+        // This fade-out replaces the pending one.
+        hideAfterShow = false;
         qs::ui::Qs_AnimateWindow_Cacher(w);
     };
     shell.hideBlend = [](qs::ui::QS& w, int) { qs::ui::Qs_AnimateWindow_Cacher(w); };
