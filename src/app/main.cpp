@@ -128,13 +128,9 @@ int main(int argc, char* argv[]) {
 
     qs::ui::QsEffectSeams effects;
     effects.startHelp = [&help](qs::ui::QS&, std::function<void()> whenLoopEnds) {
-        auto* connection = new QMetaObject::Connection;
-        *connection = QObject::connect(help.get(), &qs::ui::HelpScroller::loopEnded, help.get(),
-                                       [connection, whenLoopEnds = std::move(whenLoopEnds)] {
-                                           QObject::disconnect(*connection);
-                                           delete connection;
-                                           whenLoopEnds();
-                                       });
+        // Only the first pause or stop of this start ends the click's loop.
+        QObject::connect(help.get(), &qs::ui::HelpScroller::loopEnded, help.get(), std::move(whenLoopEnds),
+                         Qt::SingleShotConnection);
         help->start();
     };
     effects.stopHelp = [&help](qs::ui::QS&) { help->stop(); };
@@ -164,11 +160,15 @@ int main(int argc, char* argv[]) {
             });
     };
     shell.hideAnimated = [&](qs::ui::QS& w) {
-        if (showing && qs::ui::isFading(w) && !w.isUnloaded()) {
+        // Only the start-up's fade-out waits for the fade-in; an unload during it cuts the
+        // fade-in short and gets its closing fade before the program ends.
+        if (showing && qs::ui::isFading(w) && !w.isLoaded()) {
             // Without a notification area the window is the only way back: it stays shown.
             hideAfterShow = trayShown;
             return;
         }
+        // This fade-out replaces the pending one.
+        hideAfterShow = false;
         qs::ui::Qs_AnimateWindow_Cacher(w);
     };
     shell.hideBlend = [](qs::ui::QS& w, int) { qs::ui::Qs_AnimateWindow_Cacher(w); };

@@ -1,5 +1,7 @@
 #include "ui/common/QtDialogs.h"
 
+#include "ui/widgets/Controls.h"
+
 #include <QColorDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -10,10 +12,6 @@
 namespace qs::ui {
 
 namespace {
-
-QColor fromPacked(std::int32_t c) {
-    return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
-}
 
 std::int32_t toPacked(const QColor& c) {
     return c.red() + 256 * c.green() + 65536 * c.blue();
@@ -52,7 +50,7 @@ void centre(QWidget& dialog, const QWidget* parent) {
 } // namespace
 
 QString QtDialogs::styleSheet() const {
-    const QString accent = fromPacked(m_accent).name();
+    const QString accent = packedColour(m_accent).name();
     return QStringLiteral("QWidget { background: black; color: %1; }"
                           "QPushButton, QLineEdit { border: 1px solid %1; padding: 3px 10px; }"
                           "QPushButton:pressed { background: %1; color: black; }")
@@ -114,7 +112,7 @@ std::string QtDialogs::inputBox(const std::string& prompt, const std::string& ti
 }
 
 std::int32_t QtDialogs::chooseColour(std::int32_t initial) {
-    const QColor chosen = QColorDialog::getColor(fromPacked(initial), m_parent, QStringLiteral("Couleurs"));
+    const QColor chosen = QColorDialog::getColor(packedColour(initial), m_parent, QStringLiteral("Couleurs"));
     return chosen.isValid() ? toPacked(chosen) : initial;
 }
 

@@ -26,9 +26,6 @@ template <typename W> W* place(W* w, const char* name, int left, int top, int wi
     w->setGeometry(twipsRect(left, top, width, height));
     return w;
 }
-
-// Used until the gradient routine is plugged in: black at the top, the colour's channels at
-// full strength at the bottom.
 } // namespace
 
 QS::QS(QsServices services, QsShellSeams shell, QsEffectSeams effects, QWidget* parent)

@@ -46,6 +46,8 @@ public:
     // file cannot be written (the previous file then stays as it was).
     void Form_UnloadForced();
     bool isUnloaded() const { return m_unloaded; }
+    // True once the start-up has run to its end.
+    bool isLoaded() const { return m_loaded; }
 
     // Fetches the last stroke into the Drawing, plots it raw into PicIco and counts it in lblRes.
     void lire_info_dll();

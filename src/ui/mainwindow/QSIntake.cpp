@@ -129,7 +129,7 @@ void QS::lire_info_dll() {
     n = std::clamp<std::int32_t>(n, 0, kHookMaxPoints);
     PicIco->setDrawWidth(1);
     const QColor white(255, 255, 255);
-    const QColor accent(m_themeColour & 0xFF, (m_themeColour >> 8) & 0xFF, (m_themeColour >> 16) & 0xFF);
+    const QColor accent = packedColour(m_themeColour);
     for (std::int32_t i = 0; i < n; ++i) {
         QColor colour = accent;
         if (i == 0) {
