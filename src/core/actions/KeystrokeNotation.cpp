@@ -96,6 +96,10 @@ std::string encodeUtf8(std::u32string_view s) {
     return out;
 }
 
+// Groups nest through recursion: a text of many thousand "(" must end in an error, not in a
+// stack overflow. Real texts hold two or three levels.
+constexpr int kMaxGroupDepth = 32;
+
 void tap(std::vector<KeyStroke>& out, std::uint16_t key) {
     out.push_back({KeyStroke::Kind::KeyDown, key, 0});
     out.push_back({KeyStroke::Kind::KeyUp, key, 0});
@@ -188,7 +192,13 @@ private:
             if (m_pos < m_text.size() && m_text[m_pos] == U')') {
                 return fail("Groupe vide « () ».");
             }
-            if (!sequence(out, true)) {
+            if (m_depth == kMaxGroupDepth) {
+                return fail("Trop de parenthèses imbriquées (" + std::to_string(kMaxGroupDepth) + " au plus).");
+            }
+            ++m_depth;
+            const bool closed = sequence(out, true);
+            --m_depth;
+            if (!closed) {
                 return false;
             }
             ++m_pos; // the ")"
@@ -272,6 +282,7 @@ private:
 
     std::u32string_view m_text;
     std::size_t m_pos = 0;
+    int m_depth = 0;
     std::string m_error;
 };
 

@@ -154,7 +154,8 @@ std::optional<double> ParseNumberText(std::string_view text) {
     if (i != text.size()) {
         return std::nullopt;
     }
-    const int scale = exp10 - fracDigits;
+    // 64-bit: an exponent near the int limit minus the fraction digits must not overflow.
+    const std::int64_t scale = std::int64_t{exp10} - fracDigits;
     double v = 0.0;
     if (digits <= 15 && scale >= -22 && scale <= 22) {
         // Both operands exact: one correctly rounded operation.

@@ -260,8 +260,8 @@ private:
     std::set<std::string> m_used;
 };
 
-void appendList(std::string& out, const Patron& p, const std::vector<float>& values,
-                const std::vector<std::string>& texts, const std::string& whole, int n) {
+void appendList(std::string& out, const std::vector<float>& values, const std::vector<std::string>& texts,
+                const std::string& whole, int n) {
     if (texts.size() >= static_cast<std::size_t>(n)) {
         for (int j = 0; j < n; ++j) {
             out += '.';
@@ -273,7 +273,6 @@ void appendList(std::string& out, const Patron& p, const std::vector<float>& val
         out += whole;
         return;
     }
-    (void)p;
     for (int j = 0; j < n; ++j) {
         out += '.';
         AppendNumberText(out, static_cast<double>(values[static_cast<std::size_t>(j)]));
@@ -300,9 +299,9 @@ std::string patronFileText(const PatronTable& table, double posX, double posY) {
         out += "]\r\nInd=";
         out += std::to_string(n);
         out += "\r\nX=";
-        appendList(out, p, p.x, p.xText, p.xList, n);
+        appendList(out, p.x, p.xText, p.xList, n);
         out += "\r\nY=";
-        appendList(out, p, p.y, p.yText, p.yList, n);
+        appendList(out, p.y, p.yText, p.yList, n);
         out += "\r\n";
         out += Utf8ToCp1252(kActionKey);
         out += '=';

@@ -29,7 +29,6 @@ public:
     void cancel();
 
     bool recording() const { return m_recording; }
-    bool movedBeyondClick() const { return m_moved; }
     const std::vector<StrokePoint>& points() const { return m_points; }
 
 private:

@@ -285,9 +285,13 @@ void X11Capture::Impl::handleRawKey(const XIRawEvent& raw, bool pressed) {
 void X11Capture::Impl::handle(XEvent& event) {
     switch (event.type) {
     case ButtonPress:
-        if (event.xbutton.button != Button3 || m_recorder.recording()) {
+        if (event.xbutton.button != Button3) {
             break;
         }
+        // A press while a stroke is still open means its release never reached us: that stroke
+        // is dropped and this press answered like any other, so the synchronous grab it may have
+        // activated never leaves the pointer frozen.
+        m_recorder.cancel();
         if ((event.xbutton.state & ControlMask) != 0 || m_keys.held(Modifier::Ctrl) || m_suspended) {
             // The application under the pointer gets this press, the drag and the release.
             XAllowEvents(m_display, ReplayPointer, event.xbutton.time);

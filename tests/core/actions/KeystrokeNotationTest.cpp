@@ -48,7 +48,7 @@ TEST(KeystrokeNotation, TypesWhatTheNotationSays) {
 
 TEST(KeystrokeNotation, MalformedTextTypesNothingAndSaysWhy) {
     struct Bad {
-        const char* text;
+        std::string text;
         const char* mentions;
     };
     const Bad cases[] = {
@@ -67,12 +67,14 @@ TEST(KeystrokeNotation, MalformedTextTypesNothingAndSaysWhy) {
         {"ok\xff", "UTF-8"},
         {"\xc3", "UTF-8"},
         {"\xc0\xaf", "UTF-8"},
+        {std::string(1'000'000, '(') + "a", "imbriquées"},
     };
     for (const Bad& c : cases) {
         const KeystrokeParse parsed = ParseKeystrokes(c.text);
-        EXPECT_FALSE(parsed.ok()) << "text: " << c.text;
-        EXPECT_TRUE(parsed.strokes.empty()) << "text: " << c.text;
-        EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << c.text << " -> " << parsed.error;
+        const std::string shown = c.text.substr(0, 40);
+        EXPECT_FALSE(parsed.ok()) << "text: " << shown;
+        EXPECT_TRUE(parsed.strokes.empty()) << "text: " << shown;
+        EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << shown << " -> " << parsed.error;
     }
 }
 

@@ -175,6 +175,7 @@ TEST(NumberText, ParsesTheFileTextsAndRejectsOthers) {
         {"1 ", std::nullopt},
         {"1e", std::nullopt},
         {"1e999", std::nullopt},
+        {"1,5e-2147483648", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(qs::ParseNumberText(c.text), c.value) << c.text;
