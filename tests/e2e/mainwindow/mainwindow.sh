@@ -313,6 +313,23 @@ loop)
     xwininfo -root -tree | grep -A8 '"panel": ("panel" "trayer")' | grep -qi '"quillstorm"' &&
         fail "the tray icon is still there after Exit"
     ;;
+pause)
+    # "Pause" in the tray menu stops capture: a stroke passes through unseen; a second "Pause"
+    # resumes it and the same stroke is recognised.
+    write_l_patron ''
+    start_app_hidden
+    tray_menu_item 2
+    sleep 0.5
+    draw_l
+    sleep 1
+    grep -q 'Patron EL' "$QS_STATUS_LOG" && fail "a stroke was taken while paused"
+    tray_menu_item 2
+    sleep 0.5
+    draw_l
+    wait_status '^Patron EL retrouvé!' || fail "capture did not resume after the second Pause"
+    kill -TERM "$app_pid"
+    wait_exit
+    ;;
 *)
     echo "mainwindow: unknown scenario $scenario" >&2
     exit 2
