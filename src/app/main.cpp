@@ -22,14 +22,14 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QMenu>
+#include <QSessionManager>
 #include <QTimer>
 #include <QTranslator>
-#include <QFile>
-#include <QLockFile>
-#include <QSessionManager>
 
 #include <cstdio>
 #include <cstdlib>
