@@ -13,10 +13,3 @@ endif()
 add_library(qs_warnings_core INTERFACE)
 target_link_libraries(qs_warnings_core INTERFACE qs_warnings)
 target_compile_options(qs_warnings_core INTERFACE -Wconversion -Wsign-conversion)
-
-# Helper: add a folder only when it has been created, so subsystems can land independently.
-macro(qs_optional_subdirectory dir)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-        add_subdirectory(${dir})
-    endif()
-endmacro()

@@ -1,7 +1,7 @@
 // From the release of the right button to the stroke notice handled on the user-interface
 // thread, through the real capture library, over 100 strokes injected like xdotool does.
 // Needs an X desktop:  tests/e2e/xdesktop.sh --no-tray -- <this program>
-#include "ui/capture/X11HookLibrary.h"
+#include "platform/x11/X11HookLibrary.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -50,7 +50,7 @@ double percentile(std::vector<double> values, double fraction) {
 
 void ReleaseToStrokeNotice(benchmark::State& state) {
     QWidget window;
-    qs::ui::X11HookLibrary hook{QStringLiteral(QS_HOOK_LIBRARY_PATH)};
+    qs::x11::X11HookLibrary hook{QStringLiteral(QS_HOOK_LIBRARY_PATH)};
     TimingSink sink;
     if (!hook.InitHook(sink, window.winId())) {
         state.SkipWithError(hook.lastError().c_str());

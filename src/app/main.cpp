@@ -1,14 +1,14 @@
 // The composition root: checks for an X11 desktop, builds the main window with its services
 // and makes every way out (exit button, signal, end of the session) go through its unload.
-#include "QuitSignals.h"
-
 #include "core/actions/ActionDispatcher.h"
-#include "core/library/FileStore.h"
 #include "core/library/PatronFile.h"
+#include "platform/FileStore.h"
+#include "platform/QuitSignals.h"
+#include "platform/freedesktop/DesktopShell.h"
 #include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11HookLibrary.h"
 #include "platform/x11/X11KeySender.h"
-#include "ui/actions/DesktopShell.h"
-#include "ui/capture/X11HookLibrary.h"
+#include "platform/x11/XServer.h"
 #include "ui/common/QtDialogs.h"
 #include "ui/common/SystemClock.h"
 #include "ui/editor/Actions.h"
@@ -35,26 +35,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include <X11/Xlib.h>
-
-namespace {
-
-bool xServerReachable() {
-    Display* d = XOpenDisplay(nullptr);
-    if (d == nullptr) {
-        return false;
-    }
-    XCloseDisplay(d);
-    return true;
-}
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
-    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !xServerReachable()) {
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !qs::x11::XServerReachable()) {
         std::fprintf(stderr,
                      "Quillstorm: aucun serveur X joignable (DISPLAY=%s). Quillstorm a besoin d'un "
                      "bureau X11.\n",
@@ -80,7 +65,7 @@ int main(int argc, char* argv[]) {
 
     qs::ui::QtDialogs dialogs;
     qs::ui::SystemClock clock;
-    qs::ui::X11HookLibrary hook;
+    qs::x11::X11HookLibrary hook;
     const QByteArray fileOverride = qgetenv("QS_PATRON_FILE");
     const std::filesystem::path patronFile =
         fileOverride.isEmpty() ? qs::PatronFilePath("quillstorm") : std::filesystem::path(fileOverride.toStdString());
@@ -88,9 +73,8 @@ int main(int argc, char* argv[]) {
     // Two programs over one patron file would undo each other's saves when they end.
     // A folder that cannot be made is told here; the program still runs, and every rewrite of the
     // patron file will say why it failed.
-    std::string folderError;
-    if (!qs::EnsurePrivateFolder(patronFile.parent_path(), folderError)) {
-        dialogs.messageBox("Les patrons ne pourront pas être enregistrés : " + folderError,
+    if (const qs::Result folder = qs::EnsurePrivateFolder(patronFile.parent_path()); !folder) {
+        dialogs.messageBox("Les patrons ne pourront pas être enregistrés : " + folder.message(),
                            "QS Erreur:", qs::mb::kOkError);
     }
     QLockFile instance(QString::fromStdString(patronFile.string() + ".lock"));
@@ -111,7 +95,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<qs::ActionDispatcher> dispatcher;
     qs::x11::X11Desktop desktop;
     qs::x11::X11KeySender keys;
-    qs::ui::DesktopShell desktopShell(desktop, QDBusConnection::systemBus());
+    qs::freedesktop::DesktopShell desktopShell(QDBusConnection::systemBus());
     bool trayShown = false;
     // The start-up fade-out follows the fade-in instead of cutting it short.
     bool hideAfterShow = false;

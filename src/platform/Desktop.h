@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "platform/Result.h"
 
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace qs {
 enum class ShowState { Unknown = 0, Normal = 1, Minimised = 2, Maximised = 3 };
 
 // Windows of the user's desktop. Every method is harmless when the desktop cannot do
-// what it asks: it does nothing, or answers 0 / Unknown / an empty list.
+// what it asks: it does nothing, answers 0 / Unknown, or fails with a French reason.
 class Desktop {
 public:
     virtual ~Desktop() = default;
@@ -24,6 +25,13 @@ public:
     virtual ShowState showState(WindowId w) = 0;
     // Asks the window manager to maximise, restore or minimise a window.
     virtual void showWindow(WindowId w, ShowState state) = 0;
+
+    // The windows as a whole. showDesktop true puts every window out of the way, false brings
+    // them back.
+    virtual Result showDesktop(bool show) = 0;
+    virtual Result cascade() = 0;
+    // horizontal true: one above the other; false: side by side.
+    virtual Result tile(bool horizontal) = 0;
 };
 
 } // namespace qs

@@ -122,9 +122,8 @@ void ActionDispatcher::open(std::string_view payload) {
         report("Aucun programme, document ou chemin à ouvrir.");
         return;
     }
-    std::string error;
-    if (!m_shell.open(std::string(payload), &error)) {
-        report(error);
+    if (const Result opened = m_shell.open(std::string(payload)); !opened) {
+        report(opened.message());
     }
 }
 
@@ -139,8 +138,7 @@ void ActionDispatcher::chord(std::uint16_t letter) {
 }
 
 void ActionDispatcher::runCommand(std::string_view name, WindowId target) {
-    std::string error;
-    bool ok = true;
+    Result done = Result::Ok();
     switch (commandByName(name)) {
     case Command::Couper:
         chord(0x58);
@@ -170,7 +168,7 @@ void ActionDispatcher::runCommand(std::string_view name, WindowId target) {
         m_desktop.showWindow(target, ShowState::Minimised);
         break;
     case Command::Bureau:
-        ok = m_shell.desktop(m_desktopShown, &error);
+        done = m_desktop.showDesktop(!m_desktopShown);
         m_desktopShown = !m_desktopShown;
         break;
     case Command::Fermer:
@@ -186,19 +184,19 @@ void ActionDispatcher::runCommand(std::string_view name, WindowId target) {
         keys({{0x5B, kExtDown}, {0x4C, kExtDown}, {0x4C, kExtUp}, {0x5B, kExtUp}});
         break;
     case Command::Fin:
-        ok = m_shell.shutdownDialog(&error);
+        done = m_shell.shutdownDialog();
         break;
     case Command::Executer:
-        ok = m_shell.runDialog(&error);
+        done = m_shell.runDialog();
         break;
     case Command::Cascade:
-        ok = m_shell.cascade(&error);
+        done = m_desktop.cascade();
         break;
     case Command::Horizontal:
-        ok = m_shell.tile(true, &error);
+        done = m_desktop.tile(true);
         break;
     case Command::Vertical:
-        ok = m_shell.tile(false, &error);
+        done = m_desktop.tile(false);
         break;
     case Command::QuillStorm:
         if (m_callbacks.showMainWindow) {
@@ -208,8 +206,8 @@ void ActionDispatcher::runCommand(std::string_view name, WindowId target) {
     case Command::None:
         break;
     }
-    if (!ok) {
-        report(error);
+    if (!done) {
+        report(done.message());
     }
 }
 

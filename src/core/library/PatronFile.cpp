@@ -1,21 +1,14 @@
 #include "core/library/PatronFile.h"
 
-#include "core/library/FileStore.h"
 #include "core/library/ProfileFile.h"
 #include "core/library/Utf8.h"
+#include "platform/FileStore.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-
-#if __has_include(<pwd.h>)
-#include <pwd.h>
-#include <unistd.h>
-#define QS_HAVE_PASSWD 1
-#endif
 
 namespace qs {
 
@@ -322,15 +315,6 @@ std::string patronFileText(const PatronTable& table, double posX, double posY) {
     return out;
 }
 
-bool isUnreadableFile(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file, ec)) || fs::is_directory(file, ec)) {
-        return false; // nothing to lose, or a folder that the rename will refuse to replace
-    }
-    const std::ifstream in(file, std::ios::binary);
-    return !in;
-}
-
 } // namespace
 
 int SplitValues(std::string_view text, std::string_view separator, int skip, std::vector<std::string>& splitBuffer) {
@@ -388,17 +372,7 @@ fs::path PatronFilePath(std::string_view exeName) {
     if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) {
         base = xdg;
     } else {
-        const char* home = std::getenv("HOME");
-        if (home != nullptr && *home != '\0') {
-            base = fs::path(home) / ".config";
-        } else {
-#ifdef QS_HAVE_PASSWD
-            const passwd* pw = ::getpwuid(::getuid());
-            base = pw != nullptr && pw->pw_dir != nullptr ? fs::path(pw->pw_dir) / ".config" : fs::path(".config");
-#else
-            base = fs::path(".config");
-#endif
-        }
+        base = HomeFolder() / ".config";
     }
     return base / "quillstorm" / (name + ".AI");
 }
@@ -407,13 +381,14 @@ PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {
     table = PatronTable{};
     PatronFileLoad load;
     std::string bytes;
-    std::string error;
-    const ReadStatus status = ReadWholeFile(file, bytes, error);
-    if (status == ReadStatus::Missing) {
+    bool missing = false;
+    const Result read = ReadWholeFile(file, bytes, missing);
+    if (missing) {
         return load;
     }
-    if (status == ReadStatus::Failed) {
-        load.problems.push_back("Le fichier des Patrons " + guillemets(file.string()) + " n'a pu être lu (" + error +
+    if (!read) {
+        load.problems.push_back("Le fichier des Patrons " + guillemets(file.string()) + " n'a pu être lu (" +
+                                read.message() +
                                 ") : aucun Patron chargé. Il sera mis de côté, non écrasé, à la prochaine écriture.");
         return load;
     }
@@ -444,11 +419,14 @@ PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {
         load.posY = nonEmpty(profile.findIn(posIndex, "Y"));
     }
     if (dropped) {
-        std::string copyError;
-        load.keptCopy = KeepAside(file, false, copyError);
-        load.problems.push_back(load.keptCopy ? "Une copie du fichier d'origine est gardée sous " +
-                                                    guillemets(load.keptCopy->string()) + "."
-                                              : "La copie du fichier d'origine n'a pu être faite (" + copyError + ").");
+        fs::path kept;
+        const Result copied = KeepAside(file, false, kept);
+        if (copied) {
+            load.keptCopy = kept;
+        }
+        load.problems.push_back(copied ? "Une copie du fichier d'origine est gardée sous " + guillemets(kept.string()) +
+                                             "."
+                                       : "La copie du fichier d'origine n'a pu être faite (" + copied.message() + ").");
     }
     return load;
 }
@@ -457,23 +435,22 @@ PatronFileWrite WritePatronFile(const fs::path& file, const PatronTable& table, 
     PatronFileWrite result;
     const std::string bytes = patronFileText(table, posX, posY);
     // A file that could not be read at start still holds the user's patrons: never write over it.
-    if (isUnreadableFile(file)) {
-        std::string error;
-        if (const auto kept = KeepAside(file, true, error)) {
+    if (IsUnreadableFile(file)) {
+        fs::path kept;
+        if (const Result moved = KeepAside(file, true, kept)) {
             result.problems.push_back("L'ancien fichier des Patrons, illisible, est gardé sous " +
-                                      guillemets(kept->string()) + ".");
+                                      guillemets(kept.string()) + ".");
         } else {
             result.ok = false;
-            result.error = "L'ancien fichier des Patrons est illisible et n'a pu être mis de côté (" + error +
+            result.error = "L'ancien fichier des Patrons est illisible et n'a pu être mis de côté (" + moved.message() +
                            ") : il n'est pas remplacé.";
             return result;
         }
     }
-    std::string error;
-    if (!ReplaceFileAtomically(file, bytes, error)) {
+    if (const Result replaced = ReplaceFileAtomically(file, bytes); !replaced) {
         result.ok = false;
-        result.error = "Le fichier des Patrons " + guillemets(file.string()) + " n'a pu être écrit : " + error +
-                       ". L'ancien fichier est gardé.";
+        result.error = "Le fichier des Patrons " + guillemets(file.string()) +
+                       " n'a pu être écrit : " + replaced.message() + ". L'ancien fichier est gardé.";
     }
     return result;
 }

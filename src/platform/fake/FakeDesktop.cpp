@@ -25,4 +25,9 @@ void FakeDesktop::showWindow(WindowId w, ShowState state) {
     m_state[w] = state;
 }
 
+Result FakeDesktop::arrange(const std::string& entry) {
+    m_transcript.add(entry);
+    return m_arrangeFailure.empty() ? Result::Ok() : Result::Failed(m_arrangeFailure);
+}
+
 } // namespace qs::fake

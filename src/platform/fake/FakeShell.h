@@ -8,33 +8,22 @@
 
 namespace qs::fake {
 
-// Records each request ("open /x", "desktop minimise", "tile H", "shutdown dialog"...). A test
-// can make every request fail with a message.
+// Records each request ("open /x", "shutdown dialog", "run dialog"). A test can make every
+// request fail with a message.
 class FakeShell : public Shell {
 public:
     explicit FakeShell(Transcript& transcript) : m_transcript(transcript) {}
 
     void failWith(std::string message) { m_failure = std::move(message); }
 
-    bool open(const std::string& target, std::string* error) override { return answer("open " + target, error); }
-    bool desktop(bool restore, std::string* error) override {
-        return answer(restore ? "desktop restore" : "desktop minimise", error);
-    }
-    bool cascade(std::string* error) override { return answer("cascade", error); }
-    bool tile(bool horizontal, std::string* error) override { return answer(horizontal ? "tile H" : "tile V", error); }
-    bool shutdownDialog(std::string* error) override { return answer("shutdown dialog", error); }
-    bool runDialog(std::string* error) override { return answer("run dialog", error); }
+    Result open(const std::string& target) override { return answer("open " + target); }
+    Result shutdownDialog() override { return answer("shutdown dialog"); }
+    Result runDialog() override { return answer("run dialog"); }
 
 private:
-    bool answer(const std::string& entry, std::string* error) {
+    Result answer(const std::string& entry) {
         m_transcript.add(entry);
-        if (m_failure.empty()) {
-            return true;
-        }
-        if (error != nullptr) {
-            *error = m_failure;
-        }
-        return false;
+        return m_failure.empty() ? Result::Ok() : Result::Failed(m_failure);
     }
 
     Transcript& m_transcript;

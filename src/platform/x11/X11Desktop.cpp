@@ -19,13 +19,6 @@ constexpr long kNetWmStateAdd = 1;
 constexpr long kSourcePager = 2;
 constexpr int kMaxSearchDepth = 8;
 
-bool fail(std::string* error, const char* message) {
-    if (error != nullptr) {
-        *error = message;
-    }
-    return false;
-}
-
 } // namespace
 
 struct X11Desktop::Impl {
@@ -80,13 +73,13 @@ struct X11Desktop::Impl {
 
     // The normal, visible windows of the current desktop (bottom of the stack first) and the
     // work area they are arranged in.
-    bool arrangeable(std::vector<Window>& windows, ScreenRect& work, std::string* error) const {
+    Result arrangeable(std::vector<Window>& windows, ScreenRect& work) const {
         auto list = x.cardinals(x.root(), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
         if (list.empty()) {
             list = x.cardinals(x.root(), "_NET_CLIENT_LIST", XA_WINDOW);
         }
         if (list.empty() && !supports("_NET_CLIENT_LIST")) {
-            return fail(error, "Le gestionnaire de fenêtres ne donne pas la liste des fenêtres.");
+            return Result::Failed("Le gestionnaire de fenêtres ne donne pas la liste des fenêtres.");
         }
         const auto currentProp = x.cardinals(x.root(), "_NET_CURRENT_DESKTOP", XA_CARDINAL);
         const unsigned long current = currentProp.empty() ? 0 : currentProp[0];
@@ -118,7 +111,7 @@ struct X11Desktop::Impl {
             }
             windows.push_back(w);
         }
-        return true;
+        return Result::Ok();
     }
 
     // Places a window so that its frame fills r.
@@ -138,21 +131,21 @@ struct X11Desktop::Impl {
         x.sendToRoot(w, "_NET_MOVERESIZE_WINDOW", flags, r.left, r.top, width, height);
     }
 
-    bool arrange(bool cascade, bool horizontal, std::string* error) const {
+    Result arrange(bool cascade, bool horizontal) const {
         if (!x) {
-            return fail(error, "Pas de serveur X : les fenêtres ne peuvent pas être rangées.");
+            return Result::Failed("Pas de serveur X : les fenêtres ne peuvent pas être rangées.");
         }
         std::vector<Window> windows;
         ScreenRect work;
-        if (!arrangeable(windows, work, error)) {
-            return false;
+        if (Result found = arrangeable(windows, work); !found) {
+            return found;
         }
         const auto rects = cascade ? cascadeRects(work, windows.size()) : tileRects(work, windows.size(), horizontal);
         for (std::size_t i = 0; i < windows.size(); ++i) {
             place(windows[i], rects[i]);
         }
         XSync(x.get(), False);
-        return true;
+        return Result::Ok();
     }
 };
 
@@ -274,24 +267,24 @@ void X11Desktop::showWindow(WindowId w, ShowState state) {
     XSync(d, False);
 }
 
-bool X11Desktop::showDesktop(bool show, std::string* error) {
+Result X11Desktop::showDesktop(bool show) {
     if (!m_impl->x) {
-        return fail(error, "Pas de serveur X : le bureau ne peut pas être montré.");
+        return Result::Failed("Pas de serveur X : le bureau ne peut pas être montré.");
     }
     if (!m_impl->supports("_NET_SHOWING_DESKTOP")) {
-        return fail(error, "Le gestionnaire de fenêtres ne sait pas montrer le bureau.");
+        return Result::Failed("Le gestionnaire de fenêtres ne sait pas montrer le bureau.");
     }
     m_impl->x.sendToRoot(m_impl->x.root(), "_NET_SHOWING_DESKTOP", show ? 1 : 0);
     XSync(m_impl->x.get(), False);
-    return true;
+    return Result::Ok();
 }
 
-bool X11Desktop::cascade(std::string* error) {
-    return m_impl->arrange(true, false, error);
+Result X11Desktop::cascade() {
+    return m_impl->arrange(true, false);
 }
 
-bool X11Desktop::tile(bool horizontal, std::string* error) {
-    return m_impl->arrange(false, horizontal, error);
+Result X11Desktop::tile(bool horizontal) {
+    return m_impl->arrange(false, horizontal);
 }
 
 } // namespace qs::x11

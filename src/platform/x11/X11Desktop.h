@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Desktop.h"
-#include "platform/WindowArranger.h"
 
 #include <memory>
 #include <vector>
@@ -11,7 +10,7 @@ namespace qs::x11 {
 // The windows of an X11 desktop through the window manager's EWMH interface. A window here is a
 // client window (the one carrying WM_STATE), so a point on a title bar finds its window too.
 // Without an X server every call does nothing and arranging reports why.
-class X11Desktop : public Desktop, public WindowArranger {
+class X11Desktop : public Desktop {
 public:
     X11Desktop();
     ~X11Desktop() override;
@@ -27,9 +26,9 @@ public:
     ShowState showState(WindowId w) override;
     void showWindow(WindowId w, ShowState state) override;
 
-    bool showDesktop(bool show, std::string* error) override;
-    bool cascade(std::string* error) override;
-    bool tile(bool horizontal, std::string* error) override;
+    Result showDesktop(bool show) override;
+    Result cascade() override;
+    Result tile(bool horizontal) override;
 
 private:
     struct Impl;

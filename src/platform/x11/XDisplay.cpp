@@ -1,5 +1,7 @@
 #include "platform/x11/XDisplay.h"
 
+#include "platform/x11/XServer.h"
+
 #include <X11/Xatom.h>
 
 #include <algorithm>
@@ -112,6 +114,15 @@ void XDisplay::sendToRoot(Window w, const char* message, long l0, long l1, long 
     ev.xclient.data.l[4] = l4;
     XSendEvent(m_display, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     XFlush(m_display);
+}
+
+bool XServerReachable() {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) {
+        return false;
+    }
+    XCloseDisplay(d);
+    return true;
 }
 
 } // namespace qs::x11

@@ -128,12 +128,15 @@ TEST(ActionDispatcher, ProblemsReachTheStatusLine) {
     Fixture f;
     f.run("P:");
     f.run("T:{TAB");
-    f.shell.failWith("Le gestionnaire de fenêtres ne répond pas.");
+    f.desktop.failArrangingWith("Le gestionnaire de fenêtres ne répond pas.");
     f.run("C:Cascade");
-    ASSERT_EQ(f.reports.size(), 3u);
+    f.shell.failWith("Introuvable : « /x ».");
+    f.run("P:/x");
+    ASSERT_EQ(f.reports.size(), 4u);
     EXPECT_NE(f.reports[0].find("ouvrir"), std::string::npos);
     EXPECT_NE(f.reports[1].find("non fermée"), std::string::npos);
     EXPECT_EQ(f.reports[2], "Le gestionnaire de fenêtres ne répond pas.");
+    EXPECT_EQ(f.reports[3], "Introuvable : « /x ».");
 }
 
 TEST(ActionDispatcher, Text1LogsTheWindowsOfTheLastCall) {

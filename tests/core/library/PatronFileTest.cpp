@@ -1,8 +1,11 @@
 #include "core/library/PatronFile.h"
 
+#include "platform/posix/SystemCalls.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -318,31 +321,39 @@ TEST_F(PatronFileTest, FailedRewriteKeepsTheOldFile) {
     writeBytes(blocked, "x");
     EXPECT_FALSE(qs::WritePatronFile(blocked / "q.AI", basicTable(), 0, 0).ok);
 
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind root: the read-only folder case needs an ordinary user";
-    }
+    // A folder the user may not write to refuses the temporary file (steered: root may write anywhere).
     const fs::path file = m_dir / "ro" / "q.AI";
     ASSERT_TRUE(qs::WritePatronFile(file, basicTable(), 0, 0).ok);
     const std::string before = readBytes(file);
-    fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    qs::posix::SystemCalls calls = qs::posix::RealSystemCalls();
+    calls.mkstemp = [](char*) {
+        errno = EACCES;
+        return -1;
+    };
+    const qs::posix::ScopedSystemCalls readOnly(calls);
     qs::PatronTable other;
     EXPECT_FALSE(qs::WritePatronFile(file, other, 0, 0).ok);
     EXPECT_EQ(readBytes(file), before);
 }
 
 TEST_F(PatronFileTest, UnreadableOldFileIsMovedAsideNotOverwritten) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind root: an unreadable file needs an ordinary user";
-    }
     const fs::path file = m_dir / "q.AI";
     writeBytes(file, "[A]\r\nInd=0\r\n");
-    fs::permissions(file, fs::perms::none);
+    // The file refuses to be opened (steered: root may read anything).
+    qs::posix::SystemCalls calls = qs::posix::RealSystemCalls();
+    calls.open = [real = calls.open, refused = file.string()](const char* path, int flags) {
+        if (path == refused) {
+            errno = EACCES;
+            return -1;
+        }
+        return real(path, flags);
+    };
+    const qs::posix::ScopedSystemCalls unreadable(calls);
     qs::PatronTable t;
     EXPECT_EQ(qs::LoadPatronFile(file, t).problems.size(), 1U);
     const qs::PatronFileWrite w = qs::WritePatronFile(file, t, 0, 0);
     EXPECT_TRUE(w.ok);
     ASSERT_EQ(w.problems.size(), 1U);
-    fs::permissions(m_dir / "q.AI.bak", fs::perms::owner_read);
     EXPECT_EQ(readBytes(m_dir / "q.AI.bak"), "[A]\r\nInd=0\r\n");
 }
 

@@ -5,11 +5,11 @@
 // --keep-open stays while a dialog of the action is on screen. The stdin form keeps one
 // dispatcher, so state that lasts between strokes (the shown desktop) behaves as in the program.
 #include "core/actions/ActionDispatcher.h"
+#include "platform/freedesktop/DesktopShell.h"
+#include "platform/freedesktop/RunDialog.h"
+#include "platform/freedesktop/ShutdownDialog.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11KeySender.h"
-#include "ui/actions/DesktopShell.h"
-#include "ui/actions/RunDialog.h"
-#include "ui/actions/ShutdownDialog.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     QDBusConnection bus = busAddress.isEmpty()
                               ? QDBusConnection(QStringLiteral("none"))
                               : QDBusConnection::connectToBus(QString::fromUtf8(busAddress), QStringLiteral("login1"));
-    qs::ui::DesktopShell shell(desktop, bus);
+    qs::freedesktop::DesktopShell shell(bus);
     qs::ActionDispatcher dispatcher(desktop, keys, shell,
                                     {[] { std::puts("main window shown"); },
                                      [](const std::string& m) { std::fprintf(stderr, "report: %s\n", m.c_str()); }});

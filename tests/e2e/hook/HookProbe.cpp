@@ -1,4 +1,4 @@
-// Drives the capture through qs::ui::X11HookLibrary the way the main window does and prints
+// Drives the capture through qs::x11::X11HookLibrary the way the main window does and prints
 // every notification on stdout, one line each, for the desktop tests:
 //   ready | refused: <message> | down <code> | up <code> | failed: <message>
 //   stroke <n> x,y x,y ...     (fetched after "down 67")
@@ -6,7 +6,7 @@
 //   stopped <flag>             (after the command "stop <flag>" read from stdin)
 // --show shows the window (hidden by default); --relay suspends and resumes on Ctrl and Shift
 // as the main window does.
-#include "ui/capture/X11HookLibrary.h"
+#include "platform/x11/X11HookLibrary.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -85,7 +85,7 @@ int main(int argc, char* argv[]) {
     if (args.contains(QStringLiteral("--show"))) {
         window.show();
     }
-    qs::ui::X11HookLibrary library(QStringLiteral(QS_HOOK_LIBRARY_PATH));
+    qs::x11::X11HookLibrary library(QStringLiteral(QS_HOOK_LIBRARY_PATH));
     PrintingSink sink(library, args.contains(QStringLiteral("--relay")));
     if (!library.InitHook(sink, window.winId())) {
         PrintingSink::say("refused: " + library.lastError());

@@ -1,7 +1,7 @@
 // The capture's failures without a desktop: the library with no X server, and the adapter with
 // a missing or foreign library or off X11. Each must refuse with a message, never crash.
 #include "hook/include/QuillstormHook.h"
-#include "ui/capture/X11HookLibrary.h"
+#include "platform/x11/X11HookLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ void PrintTo(const AdapterCase& row, std::ostream* os) {
 class AdapterRefuses : public ::testing::TestWithParam<AdapterCase> {};
 
 TEST_P(AdapterRefuses, WithAClearMessage) {
-    qs::ui::X11HookLibrary hook{QString::fromUtf8(GetParam().library)};
+    qs::x11::X11HookLibrary hook{QString::fromUtf8(GetParam().library)};
     NoSink sink;
     EXPECT_FALSE(hook.InitHook(sink, 0x400001));
     EXPECT_NE(hook.lastError().find(GetParam().message), std::string::npos) << hook.lastError();

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace qs::ui {
+namespace qs::freedesktop {
 
 // What opening a "P:" payload (or a Run dialog entry) means: start an executable file, hand a
 // document, folder or URL to the desktop's default handler, or nothing with a reason.
@@ -20,4 +20,4 @@ struct OpenTarget {
 // the home folder.
 OpenTarget ResolveOpenTarget(const QString& payload);
 
-} // namespace qs::ui
+} // namespace qs::freedesktop

@@ -1,4 +1,4 @@
-#include "ui/capture/X11HookLibrary.h"
+#include "platform/x11/X11HookLibrary.h"
 
 #include "hook/include/QuillstormHook.h"
 
@@ -18,7 +18,7 @@
 #include <dlfcn.h>
 #include <xcb/xcb.h>
 
-namespace qs::ui {
+namespace qs::x11 {
 
 struct X11HookLibrary::Library {
     void* handle = nullptr;
@@ -216,4 +216,4 @@ void X11HookLibrary::deliver(long kind, long code) {
     }
 }
 
-} // namespace qs::ui
+} // namespace qs::x11

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/actions/ActionDialogFrame.h"
+#include "platform/freedesktop/ActionDialogFrame.h"
 
 #include <array>
 
 class QPushButton;
 
-namespace qs::ui {
+namespace qs::freedesktop {
 
 class PowerControl;
 
@@ -24,4 +24,4 @@ private:
     std::array<QPushButton*, 4> m_buttons{};
 };
 
-} // namespace qs::ui
+} // namespace qs::freedesktop

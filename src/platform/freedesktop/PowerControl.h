@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace qs::ui {
+namespace qs::freedesktop {
 
 // Shutting down, restarting and ending the session through systemd-logind on the given bus
 // (the system bus in the program, a private one in tests). Calls are asynchronous so the
@@ -30,4 +30,4 @@ private:
     QDBusConnection m_bus;
 };
 
-} // namespace qs::ui
+} // namespace qs::freedesktop

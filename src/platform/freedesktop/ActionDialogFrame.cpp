@@ -1,10 +1,10 @@
-#include "ui/actions/ActionDialogFrame.h"
+#include "platform/freedesktop/ActionDialogFrame.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-namespace qs::ui {
+namespace qs::freedesktop {
 
 ActionDialogFrame::ActionDialogFrame(const QString& title, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -58,4 +58,4 @@ bool ActionDialogFrame::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace qs::ui
+} // namespace qs::freedesktop

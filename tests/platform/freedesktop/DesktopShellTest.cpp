@@ -1,6 +1,6 @@
-#include "ui/actions/DesktopShell.h"
+#include "platform/freedesktop/DesktopShell.h"
 
-#include "ui/actions/RunDialog.h"
+#include "platform/freedesktop/RunDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,23 +10,15 @@
 
 #include <gtest/gtest.h>
 
-namespace qs::ui {
+namespace qs::freedesktop {
 namespace {
-
-struct NoArranger : WindowArranger {
-    bool showDesktop(bool, std::string*) override { return true; }
-    bool cascade(std::string*) override { return true; }
-    bool tile(bool, std::string*) override { return true; }
-};
 
 // Records what the shell would start or open instead of doing it.
 struct Fixture {
     QTemporaryDir dir;
     QStringList started;
     QStringList opened;
-    NoArranger arranger;
-    DesktopShell shell{arranger,
-                       QDBusConnection(QStringLiteral("none")),
+    DesktopShell shell{QDBusConnection(QStringLiteral("none")),
                        {[this](const QString& p) {
                             started << p;
                             return true;
@@ -53,12 +45,11 @@ TEST(DesktopShell, StartsProgramsAndOpensEverythingElse) {
     Fixture f;
     const QString program = f.file(QStringLiteral("mon programme; rm -rf x"), true);
     const QString document = f.file(QStringLiteral("lettre à Léa.txt"), false);
-    std::string error;
-    EXPECT_TRUE(f.shell.open(program.toStdString(), &error));
-    EXPECT_TRUE(f.shell.open(document.toStdString(), &error));
-    EXPECT_TRUE(f.shell.open(f.dir.path().toStdString(), &error));
-    EXPECT_TRUE(f.shell.open("https://exemple.org/a b?x=1", &error));
-    EXPECT_TRUE(f.shell.open("sh", &error)); // a bare command name, found on PATH
+    EXPECT_TRUE(f.shell.open(program.toStdString()).ok());
+    EXPECT_TRUE(f.shell.open(document.toStdString()).ok());
+    EXPECT_TRUE(f.shell.open(f.dir.path().toStdString()).ok());
+    EXPECT_TRUE(f.shell.open("https://exemple.org/a b?x=1").ok());
+    EXPECT_TRUE(f.shell.open("sh").ok()); // a bare command name, found on PATH
     ASSERT_EQ(f.started.size(), 2);
     EXPECT_EQ(f.started[0], program);
     EXPECT_TRUE(f.started[1].endsWith(QStringLiteral("/sh")));
@@ -80,9 +71,9 @@ TEST(DesktopShell, BadTargetsOpenNothingAndSayWhy) {
         {"/bin/sh -c 'touch x'", "Introuvable"},
     };
     for (const Bad& c : cases) {
-        std::string error;
-        EXPECT_FALSE(f.shell.open(c.target, &error)) << c.target;
-        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.target << " -> " << error;
+        const Result opened = f.shell.open(c.target);
+        EXPECT_FALSE(opened.ok()) << c.target;
+        EXPECT_NE(opened.message().find(c.mentions), std::string::npos) << c.target << " -> " << opened.message();
     }
     EXPECT_TRUE(f.started.isEmpty());
     EXPECT_TRUE(f.opened.isEmpty());
@@ -90,7 +81,7 @@ TEST(DesktopShell, BadTargetsOpenNothingAndSayWhy) {
 
 TEST(DesktopShell, RunDialogOpensLikeAnActionAndKeepsProblemsOnScreen) {
     Fixture f;
-    ASSERT_TRUE(f.shell.runDialog(nullptr));
+    ASSERT_TRUE(f.shell.runDialog().ok());
     RunDialog* dialog = f.shell.runDialogWidget();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
@@ -105,4 +96,4 @@ TEST(DesktopShell, RunDialogOpensLikeAnActionAndKeepsProblemsOnScreen) {
 }
 
 } // namespace
-} // namespace qs::ui
+} // namespace qs::freedesktop

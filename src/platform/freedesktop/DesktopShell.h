@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/Shell.h"
-#include "platform/WindowArranger.h"
-#include "ui/actions/RunDialog.h"
-#include "ui/actions/ShutdownDialog.h"
+#include "platform/freedesktop/RunDialog.h"
+#include "platform/freedesktop/ShutdownDialog.h"
 
 #include <QDBusConnection>
 #include <QPointer>
@@ -14,12 +13,12 @@
 
 class QWidget;
 
-namespace qs::ui {
+namespace qs::freedesktop {
 
 class PowerControl;
 
-// The shell services of the built-in commands: opening, window arrangement (handed to the
-// desktop back-end), and the program's own shut-down and Run dialogs.
+// The shell services of the built-in commands: opening, and the program's own shut-down and Run
+// dialogs.
 class DesktopShell : public Shell {
 public:
     // How programs start and other things open; tests replace them. The defaults start an
@@ -31,15 +30,12 @@ public:
     };
 
     // login1Bus: the system bus in the program, a private bus in tests.
-    DesktopShell(WindowArranger& arranger, QDBusConnection login1Bus, Launchers launchers = {});
+    explicit DesktopShell(QDBusConnection login1Bus, Launchers launchers = {});
     ~DesktopShell() override;
 
-    bool open(const std::string& target, std::string* error) override;
-    bool desktop(bool restore, std::string* error) override;
-    bool cascade(std::string* error) override;
-    bool tile(bool horizontal, std::string* error) override;
-    bool shutdownDialog(std::string* error) override;
-    bool runDialog(std::string* error) override;
+    Result open(const std::string& target) override;
+    Result shutdownDialog() override;
+    Result runDialog() override;
 
     // The dialogs once shown (null before); for the program's own-window list and for tests.
     ShutdownDialog* shutdownDialogWidget() const { return m_shutdown; }
@@ -48,11 +44,10 @@ public:
 private:
     QString openTarget(const QString& target);
 
-    WindowArranger& m_arranger;
     Launchers m_launchers;
     PowerControl* m_power = nullptr;
     QPointer<ShutdownDialog> m_shutdown;
     QPointer<RunDialog> m_run;
 };
 
-} // namespace qs::ui
+} // namespace qs::freedesktop

@@ -1,4 +1,4 @@
-#include "ui/actions/RunDialog.h"
+#include "platform/freedesktop/RunDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace qs::ui {
+namespace qs::freedesktop {
 
 RunDialog::RunDialog(Opener open, QWidget* parent)
     : ActionDialogFrame(QStringLiteral("Exécuter"), parent), m_open(std::move(open)) {
@@ -37,4 +37,4 @@ void RunDialog::run() {
     accept();
 }
 
-} // namespace qs::ui
+} // namespace qs::freedesktop

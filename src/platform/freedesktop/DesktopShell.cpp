@@ -1,14 +1,14 @@
-#include "ui/actions/DesktopShell.h"
+#include "platform/freedesktop/DesktopShell.h"
 
-#include "ui/actions/OpenTarget.h"
-#include "ui/actions/PowerControl.h"
-#include "ui/actions/RunDialog.h"
-#include "ui/actions/ShutdownDialog.h"
+#include "platform/freedesktop/OpenTarget.h"
+#include "platform/freedesktop/PowerControl.h"
+#include "platform/freedesktop/RunDialog.h"
+#include "platform/freedesktop/ShutdownDialog.h"
 
 #include <QDesktopServices>
 #include <QProcess>
 
-namespace qs::ui {
+namespace qs::freedesktop {
 namespace {
 
 void show(QWidget* w) {
@@ -19,8 +19,8 @@ void show(QWidget* w) {
 
 } // namespace
 
-DesktopShell::DesktopShell(WindowArranger& arranger, QDBusConnection login1Bus, Launchers launchers)
-    : m_arranger(arranger), m_launchers(std::move(launchers)), m_power(new PowerControl(std::move(login1Bus))) {
+DesktopShell::DesktopShell(QDBusConnection login1Bus, Launchers launchers)
+    : m_launchers(std::move(launchers)), m_power(new PowerControl(std::move(login1Bus))) {
     if (!m_launchers.startProgram) {
         m_launchers.startProgram = [](const QString& program) { return QProcess::startDetached(program, {}); };
     }
@@ -50,38 +50,25 @@ QString DesktopShell::openTarget(const QString& target) {
     return t.error;
 }
 
-bool DesktopShell::open(const std::string& target, std::string* error) {
+Result DesktopShell::open(const std::string& target) {
     const QString problem = openTarget(QString::fromStdString(target));
-    if (!problem.isEmpty() && error != nullptr) {
-        *error = problem.toStdString();
-    }
-    return problem.isEmpty();
+    return problem.isEmpty() ? Result::Ok() : Result::Failed(problem.toStdString());
 }
 
-bool DesktopShell::desktop(bool restore, std::string* error) {
-    return m_arranger.showDesktop(!restore, error);
-}
-bool DesktopShell::cascade(std::string* error) {
-    return m_arranger.cascade(error);
-}
-bool DesktopShell::tile(bool horizontal, std::string* error) {
-    return m_arranger.tile(horizontal, error);
-}
-
-bool DesktopShell::shutdownDialog(std::string*) {
+Result DesktopShell::shutdownDialog() {
     if (m_shutdown == nullptr) {
         m_shutdown = new ShutdownDialog(*m_power);
     }
     show(m_shutdown);
-    return true;
+    return Result::Ok();
 }
 
-bool DesktopShell::runDialog(std::string*) {
+Result DesktopShell::runDialog() {
     if (m_run == nullptr) {
         m_run = new RunDialog([this](const QString& target) { return openTarget(target); });
     }
     show(m_run);
-    return true;
+    return Result::Ok();
 }
 
-} // namespace qs::ui
+} // namespace qs::freedesktop

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace qs::ui {
+namespace qs::x11 {
 
 // The capture library libQuillstorm.so seen through qs::HookLibrary. It loads the library at
 // the first InitHook and hands its notifications to the HookSink on the user-interface thread,
@@ -45,4 +45,4 @@ private:
     std::string m_error;
 };
 
-} // namespace qs::ui
+} // namespace qs::x11

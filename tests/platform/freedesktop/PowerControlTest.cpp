@@ -1,6 +1,6 @@
-#include "ui/actions/PowerControl.h"
+#include "platform/freedesktop/PowerControl.h"
 
-#include "ui/actions/ShutdownDialog.h"
+#include "platform/freedesktop/ShutdownDialog.h"
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qs::ui {
+namespace qs::freedesktop {
 namespace {
 
 // Stand-ins of the login manager and of one session, on a private bus.
@@ -131,6 +131,6 @@ TEST(PowerControl, NoBusIsReportedNotIgnored) {
 }
 
 } // namespace
-} // namespace qs::ui
+} // namespace qs::freedesktop
 
 #include "PowerControlTest.moc"

@@ -1,4 +1,4 @@
-#include "ui/actions/PowerControl.h"
+#include "platform/freedesktop/PowerControl.h"
 
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-namespace qs::ui {
+namespace qs::freedesktop {
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.login1");
@@ -67,4 +67,4 @@ void PowerControl::logOut() {
     });
 }
 
-} // namespace qs::ui
+} // namespace qs::freedesktop

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/actions/ActionDialogFrame.h"
+#include "platform/freedesktop/ActionDialogFrame.h"
 
 #include <functional>
 
 class QLineEdit;
 class QPushButton;
 
-namespace qs::ui {
+namespace qs::freedesktop {
 
 // "Exécuter": one line for a program, document, folder or URL, opened like a "P:" action.
 // A failure stays on screen with its reason; success closes the dialog.
@@ -29,4 +29,4 @@ private:
     QPushButton* m_ok = nullptr;
 };
 
-} // namespace qs::ui
+} // namespace qs::freedesktop

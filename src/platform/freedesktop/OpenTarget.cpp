@@ -1,11 +1,11 @@
-#include "ui/actions/OpenTarget.h"
+#include "platform/freedesktop/OpenTarget.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-namespace qs::ui {
+namespace qs::freedesktop {
 
 OpenTarget ResolveOpenTarget(const QString& payload) {
     OpenTarget t;
@@ -52,4 +52,4 @@ OpenTarget ResolveOpenTarget(const QString& payload) {
     return t;
 }
 
-} // namespace qs::ui
+} // namespace qs::freedesktop

@@ -1,13 +1,13 @@
-#include "ui/actions/ShutdownDialog.h"
+#include "platform/freedesktop/ShutdownDialog.h"
 
-#include "ui/actions/PowerControl.h"
+#include "platform/freedesktop/PowerControl.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace qs::ui {
+namespace qs::freedesktop {
 
 ShutdownDialog::ShutdownDialog(PowerControl& power, QWidget* parent)
     : ActionDialogFrame(QStringLiteral("Fin de session"), parent) {
@@ -35,4 +35,4 @@ ShutdownDialog::ShutdownDialog(PowerControl& power, QWidget* parent)
     connect(this, &QDialog::finished, this, [this] { setMessage(QString(), false); });
 }
 
-} // namespace qs::ui
+} // namespace qs::freedesktop

@@ -1,0 +1,44 @@
+#pragma once
+
+// Private to the POSIX back-end and its tests: every system call of the file store goes through
+// this table, so that a test can make any one of them fail (a disk that fills up, a folder that
+// refuses a rename...) whoever runs it, root included.
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace qs::posix {
+
+struct SystemCalls {
+    std::function<int(const char* path, int flags)> open;
+    std::function<int(char* pathTemplate)> mkstemp;
+    std::function<int(int fd, mode_t mode)> fchmod;
+    std::function<int(int fd, struct stat* st)> fstat;
+    std::function<ssize_t(int fd, void* buffer, size_t size)> read;
+    std::function<ssize_t(int fd, const void* buffer, size_t size)> write;
+    std::function<int(int fd)> fsync;
+    std::function<int(int fd)> close;
+    std::function<int(const char* from, const char* to)> rename;
+    std::function<int(const char* path)> unlink;
+};
+
+// The system's own calls.
+SystemCalls RealSystemCalls();
+
+// The calls in use: the system's own unless a test steers them.
+const SystemCalls& Calls();
+
+// Puts other calls in place for its lifetime (tests only; one at a time).
+class ScopedSystemCalls {
+public:
+    explicit ScopedSystemCalls(SystemCalls calls);
+    ~ScopedSystemCalls();
+    ScopedSystemCalls(const ScopedSystemCalls&) = delete;
+    ScopedSystemCalls& operator=(const ScopedSystemCalls&) = delete;
+
+private:
+    SystemCalls m_saved;
+};
+
+} // namespace qs::posix
