@@ -39,8 +39,7 @@ void paintPlan(PictureBox& target, const GradientPlan& plan) {
 
 } // namespace
 
-void FadeColour(PictureBox& target, std::int32_t& colour, bool topToBottom, bool leftToRight, bool invert) {
-    // The colour is read only: clearing it for white would turn every later accent black.
+void FadeColour(PictureBox& target, std::int32_t colour, bool topToBottom, bool leftToRight, bool invert) {
     paintPlan(target, fadeColourPlan(colour, topToBottom, leftToRight, invert));
 }
 
