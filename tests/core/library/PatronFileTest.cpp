@@ -1,6 +1,7 @@
 #include "core/library/PatronFile.h"
 
 #include "platform/posix/SystemCalls.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,35 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
+using qs::test::readBytes;
+using qs::test::writeBytes;
 
 fs::path golden(const char* name) {
     return fs::path(QS_LIBRARY_TEST_DATA) / name;
 }
 
-class PatronFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() / ("qs-patron-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(m_dir, fs::perms::owner_all, ec);
-        fs::remove_all(m_dir, ec);
-    }
-    fs::path m_dir;
-};
+class PatronFileTest : public qs::test::ScratchFolderTest {};
 
 void addPatron(qs::PatronTable& t, const std::string& name, const std::vector<float>& x, const std::vector<float>& y,
                const std::string& action = {}) {

@@ -1,6 +1,7 @@
 #include "platform/FileStore.h"
 
 #include "platform/posix/SystemCalls.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -25,35 +25,16 @@ using posix::RealSystemCalls;
 using posix::ScopedSystemCalls;
 using posix::SystemCalls;
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
+using test::readBytes;
+using test::writeBytes;
 
 std::string reason(int err) {
     return std::generic_category().message(err);
 }
 
-class FileStoreTest : public ::testing::Test {
+class FileStoreTest : public test::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() / ("qs-store-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
     long entries() const { return std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()); }
-
-    fs::path m_dir;
 };
 
 // Each row makes one system call of the rewrite fail the way a real system does; the old file
