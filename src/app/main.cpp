@@ -1,5 +1,9 @@
 // The composition root: checks for an X11 desktop, builds the main window with its services
 // and makes every way out (exit button, signal, end of the session) go through its unload.
+#include "Autostart.h"
+#include "CommandLine.h"
+#include "InstallLayout.h"
+
 #include "core/actions/ActionDispatcher.h"
 #include "core/library/PatronFile.h"
 #include "platform/FileStore.h"
@@ -34,8 +38,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 int main(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName(QStringLiteral("quillstorm"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QS_VERSION));
+    if (const std::optional<int> done = qs::app::RunCommandLineTask(argc, argv)) {
+        return *done;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
@@ -47,6 +57,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(qs::app::kApplicationId));
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         std::fprintf(stderr,
                      "Quillstorm: la plate-forme Qt \"%s\" n'est pas prise en charge; Quillstorm a besoin "
@@ -65,7 +76,8 @@ int main(int argc, char* argv[]) {
 
     qs::ui::QtDialogs dialogs;
     qs::ui::SystemClock clock;
-    qs::x11::X11HookLibrary hook;
+    const qs::app::InstallLayout layout = qs::app::FindInstallLayout(QCoreApplication::applicationDirPath());
+    qs::x11::X11HookLibrary hook(layout.captureLibrary);
     const QByteArray fileOverride = qgetenv("QS_PATRON_FILE");
     const std::filesystem::path patronFile =
         fileOverride.isEmpty() ? qs::PatronFilePath("quillstorm") : std::filesystem::path(fileOverride.toStdString());
@@ -101,7 +113,7 @@ int main(int argc, char* argv[]) {
     bool hideAfterShow = false;
     bool showing = false;
 
-    qs::ui::QsServices services{hook, dialogs, clock, patronFile, QCoreApplication::applicationDirPath(), {}, {}};
+    qs::ui::QsServices services{hook, dialogs, clock, patronFile, layout.fontFolder, {}, {}};
     services.runAction = [&dispatcher](const std::string& action, const qs::Patron* patron) {
         dispatcher->RunAction(action, patron);
     };

@@ -30,4 +30,12 @@ QPixmap paintStateIcon(StateIcon which, int size) {
     return pm;
 }
 
+QIcon stateIconSet(StateIcon which) {
+    QIcon icon;
+    for (const int size : kStateIconSizes) {
+        icon.addPixmap(paintStateIcon(which, size));
+    }
+    return icon;
+}
+
 } // namespace qs::ui

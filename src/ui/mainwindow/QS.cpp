@@ -42,7 +42,9 @@ QS::QS(QsServices services, QsShellSeams shell, QsEffectSeams effects, QWidget* 
     m_on32 = paintStateIcon(StateIcon::On, 32);
     m_off32 = paintStateIcon(StateIcon::Off, 32);
     m_smallOn = paintStateIcon(StateIcon::On, 16);
-    setWindowIcon(QIcon(m_on32));
+    m_onIcons = stateIconSet(StateIcon::On);
+    m_offIcons = stateIconSet(StateIcon::Off);
+    setWindowIcon(m_onIcons);
 
     if (!m_shell.showAnimated) {
         m_shell.showAnimated = [](QS& w, int) { w.show(); };
@@ -295,7 +297,7 @@ QPixmap QS::ImageList132(StateIcon which) const {
 
 void QS::setStateIcon(StateIcon which) {
     m_stateIcon = which;
-    setWindowIcon(QIcon(ImageList132(which)));
+    setWindowIcon(which == StateIcon::On ? m_onIcons : m_offIcons);
     if (m_shell.setTrayIcon) {
         m_shell.setTrayIcon(*this);
     }

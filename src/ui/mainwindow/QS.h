@@ -183,6 +183,9 @@ private:
     QPixmap m_on32;
     QPixmap m_off32;
     QPixmap m_smallOn;
+    // The window's icon at every size, for "On" and "Off".
+    QIcon m_onIcons;
+    QIcon m_offIcons;
     StateIcon m_stateIcon = StateIcon::On;
     QPointF m_pressPosition;
     bool m_largeIconView = false;

@@ -5,12 +5,14 @@
 #                          the same stroke again and see it recognised
 #   mainwindow.sh signal   SIGTERM still writes the patron file
 #   mainwindow.sh second   a second program on the same profile is refused with a message
+#   mainwindow.sh installed  the program of an install tree ($QS_BIN) starts without a message,
+#                          shows its icon at several sizes and recognises a stroke
 # Screenshots go to $QS_E2E_SHOTS when set (kept), else to a temporary folder.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 
 scenario=${1:?usage: mainwindow.sh modes|gesture|signal}
-bin=${QS_BUILD_DIR:?QS_BUILD_DIR is not set}/src/app/quillstorm
+bin=${QS_BIN:-${QS_BUILD_DIR:?QS_BUILD_DIR is not set}/src/app/quillstorm}
 [ -x "$bin" ] || { echo "mainwindow: $bin is not built" >&2; exit 1; }
 for tool in xdotool xwininfo /usr/bin/import; do
     command -v "$tool" >/dev/null || { echo "mainwindow: $tool is missing" >&2; exit 1; }
@@ -327,6 +329,27 @@ pause)
     sleep 0.5
     draw_l
     wait_status '^Patron EL retrouvé!' || fail "capture did not resume after the second Pause"
+    kill -TERM "$app_pid"
+    wait_exit
+    ;;
+installed)
+    write_l_patron ''
+    start_app_hidden
+    # A missing font or capture library would have been told in a box by now.
+    sleep 0.5
+    box=$(xdotool search --onlyvisible --name '^QS Erreur:$' 2>/dev/null | head -1) || true
+    [ -z "$box" ] || { shot message; fail "a message box is open: $(xprop -id "$box" WM_NAME)"; }
+    draw_l
+    wait_status '^Patron EL retrouvé!' || fail "the stroke was not recognised"
+    # The window manager and panels get the icon at several sizes.
+    icons=
+    for id in $(xdotool search --name '^Quillstorm$'); do
+        icons+=$(xprop -id "$id" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+    done
+    for size in 16 32 48 64 128; do
+        grep -q "Icon ($size x $size)" <<<"$icons" || fail "_NET_WM_ICON has no ${size}x$size icon (has: $icons)"
+    done
+    grep -qiE 'police|bibliothèque|library|font' "$work/app.err" && fail "the program complained"
     kill -TERM "$app_pid"
     wait_exit
     ;;

@@ -1,0 +1,39 @@
+# The install tree (FHS): bin/quillstorm, the capture library in the program's own library
+# folder, the font and the desktop's files in share/. The program finds the first two from its
+# own folder, so the tree may be moved or unpacked anywhere.
+set(QS_APP_ID org.quillstorm.Quillstorm)
+set(QS_MAINTAINER "Quillstorm developers <quillstorm@example.org>")
+
+install(TARGETS quillstorm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Loaded with dlopen by its full path, never linked: a plain file in a private folder.
+install(TARGETS Quillstorm LIBRARY DESTINATION ${QS_INSTALL_LIBDIR}
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+if(EXISTS ${QS_FONT_SOURCE})
+    install(FILES ${QS_FONT_SOURCE} DESTINATION ${QS_INSTALL_DATADIR} RENAME OCRAEXT.TTF)
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/${QS_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(${PROJECT_SOURCE_DIR}/dist/linux/${QS_APP_ID}.metainfo.xml.in
+    ${PROJECT_BINARY_DIR}/dist/${QS_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/dist/${QS_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/quillstorm.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${QS_APP_ID}.svg)
+install(DIRECTORY ${PROJECT_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+# The manual page and the changelog go compressed, as Debian keeps them.
+find_program(QS_GZIP gzip REQUIRED)
+configure_file(${PROJECT_SOURCE_DIR}/dist/linux/changelog.in ${PROJECT_BINARY_DIR}/dist/changelog @ONLY)
+foreach(doc dist/linux/quillstorm.1 ${PROJECT_BINARY_DIR}/dist/changelog)
+    get_filename_component(doc_name ${doc} NAME)
+    get_filename_component(doc_path ${doc} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/dist/${doc_name}.gz
+        COMMAND ${QS_GZIP} -9 -n -c ${doc_path} > ${PROJECT_BINARY_DIR}/dist/${doc_name}.gz
+        DEPENDS ${doc_path}
+        COMMENT "Compressing ${doc_name}")
+    list(APPEND QS_COMPRESSED_DOCS ${PROJECT_BINARY_DIR}/dist/${doc_name}.gz)
+endforeach()
+add_custom_target(qs_docs ALL DEPENDS ${QS_COMPRESSED_DOCS})
+install(FILES ${PROJECT_BINARY_DIR}/dist/quillstorm.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/dist/changelog.gz ${PROJECT_SOURCE_DIR}/dist/linux/copyright
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quillstorm)

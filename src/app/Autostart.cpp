@@ -1,0 +1,83 @@
+#include "Autostart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace qs::app {
+
+QString DesktopExecArgument(const QString& argument) {
+    static const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    const bool quote = argument.isEmpty() ||
+                       std::any_of(argument.begin(), argument.end(), [](QChar c) { return kReserved.contains(c); });
+    QString word;
+    if (quote) {
+        word = QStringLiteral("\"");
+        for (const QChar c : argument) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')) {
+                word += QLatin1Char('\\');
+            }
+            word += c;
+        }
+        word += QLatin1Char('"');
+    } else {
+        word = argument;
+    }
+    // The key file's own escapes come on top of the quoting.
+    word.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    word.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    word.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    word.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return word;
+}
+
+QString AutostartEntry(const QString& executable) {
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Quillstorm\n"
+                          "Comment=Gestes de souris sur tout le bureau\n"
+                          "Exec=%1\n"
+                          "Icon=%2\n"
+                          "Terminal=false\n"
+                          "X-GNOME-Autostart-enabled=true\n")
+        .arg(DesktopExecArgument(executable), QString::fromLatin1(kApplicationId));
+}
+
+QString AutostartFile() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("autostart/%1.desktop").arg(QString::fromLatin1(kApplicationId)));
+}
+
+bool SetAutostart(bool on, const QString& executable, QString& message) {
+    const QString path = AutostartFile();
+    if (!on) {
+        if (!QFileInfo::exists(path)) {
+            message = QStringLiteral("Quillstorm ne démarrait pas à l'ouverture de session (%1 absent).").arg(path);
+            return true;
+        }
+        QFile entry(path);
+        if (!entry.remove()) {
+            message = QStringLiteral("%1 ne s'efface pas : %2").arg(path, entry.errorString());
+            return false;
+        }
+        message = QStringLiteral("Quillstorm ne démarrera plus à l'ouverture de session (%1 effacé).").arg(path);
+        return true;
+    }
+    if (!QDir().mkpath(QFileInfo(path).path())) {
+        message = QStringLiteral("le dossier %1 ne peut pas être créé").arg(QFileInfo(path).path());
+        return false;
+    }
+    QSaveFile entry(path);
+    if (!entry.open(QIODevice::WriteOnly) || entry.write(AutostartEntry(executable).toUtf8()) < 0 || !entry.commit()) {
+        message = QStringLiteral("%1 ne s'écrit pas : %2").arg(path, entry.errorString());
+        return false;
+    }
+    message = QStringLiteral("Quillstorm démarrera à l'ouverture de session (%1).").arg(path);
+    return true;
+}
+
+} // namespace qs::app

@@ -1,0 +1,80 @@
+#include "Autostart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qs::app {
+namespace {
+
+TEST(DesktopExecArgument, QuotesAndEscapesWhatTheLauncherWouldReadOtherwise) {
+    const struct {
+        QString in;
+        QString out; // as the key file holds it
+    } cases[] = {
+        {"/usr/bin/quillstorm", "/usr/bin/quillstorm"},
+        {"/home/a b/quillstorm", "\"/home/a b/quillstorm\""},
+        {"/opt/q$x/quillstorm", "\"/opt/q\\\\$x/quillstorm\""},
+        {"/opt/q\"x`y/quillstorm", "\"/opt/q\\\\\"x\\\\`y/quillstorm\""},
+        {"/opt/back\\slash", "\"/opt/back\\\\\\\\slash\""},
+        {"/opt/100%/quillstorm", "/opt/100%%/quillstorm"},
+        {"/opt/it's/quillstorm", "\"/opt/it's/quillstorm\""},
+        {"", "\"\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DesktopExecArgument(c.in), c.out) << c.in.toStdString();
+    }
+}
+
+class AutostartFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    }
+    void TearDown() override { qputenv("XDG_CONFIG_HOME", m_saved); }
+    QString entry() const {
+        return QDir(m_config.path()).filePath(QStringLiteral("autostart/org.quillstorm.Quillstorm.desktop"));
+    }
+    QTemporaryDir m_config;
+    QByteArray m_saved;
+};
+
+TEST_F(AutostartFolder, OnWritesTheUserEntryAndOffRemovesIt) {
+    QString message;
+    ASSERT_EQ(AutostartFile(), entry());
+    ASSERT_TRUE(SetAutostart(true, QStringLiteral("/opt/q s/quillstorm"), message)) << message.toStdString();
+    QFile f(entry());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.startsWith(QLatin1String("[Desktop Entry]\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("\nExec=\"/opt/q s/quillstorm\"\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("\nType=Application\n")));
+    // A second "on" rewrites the same entry; the path of a moved program replaces the old one.
+    ASSERT_TRUE(SetAutostart(true, QStringLiteral("/usr/bin/quillstorm"), message));
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QLatin1String("\nExec=/usr/bin/quillstorm\n")));
+
+    ASSERT_TRUE(SetAutostart(false, QString(), message));
+    EXPECT_FALSE(QFile::exists(entry()));
+    EXPECT_TRUE(message.contains(QStringLiteral("effacé"))) << message.toStdString();
+    // Off when it is already off is no failure, and says so.
+    ASSERT_TRUE(SetAutostart(false, QString(), message));
+    EXPECT_TRUE(message.contains(QLatin1String("absent"))) << message.toStdString();
+}
+
+TEST_F(AutostartFolder, AFolderThatCannotBeMadeIsAFailureWithItsReason) {
+    // A plain file where the autostart folder should be.
+    QFile blocker(QDir(m_config.path()).filePath(QStringLiteral("autostart")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString message;
+    EXPECT_FALSE(SetAutostart(true, QStringLiteral("/usr/bin/quillstorm"), message));
+    EXPECT_TRUE(message.contains(QLatin1String("autostart"))) << message.toStdString();
+}
+
+} // namespace
+} // namespace qs::app

@@ -1,0 +1,40 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace qs::app {
+namespace {
+
+TEST(ParseCommandLine, EachTaskAndEachRefusal) {
+    using Task = CommandLine::Task;
+    const struct {
+        QStringList args;
+        Task task;
+        const char* inText; // a part of the text, or nullptr
+    } cases[] = {
+        {{}, Task::Run, nullptr},
+        {{"--help"}, Task::Help, "--autostart"},
+        {{"-h"}, Task::Help, "--version"},
+        {{"--version"}, Task::Version, nullptr},
+        {{"-v"}, Task::Version, nullptr},
+        {{"--autostart", "on"}, Task::AutostartOn, nullptr},
+        {{"--autostart=off"}, Task::AutostartOff, nullptr},
+        {{"--autostart", "yes"}, Task::Error, "yes"},
+        {{"--autostart"}, Task::Error, "autostart"},
+        {{"--nonsense"}, Task::Error, "nonsense"},
+        {{"stray"}, Task::Error, "stray"},
+        // What a session manager adds when it restarts the program.
+        {{"-session", "1234abcd"}, Task::Run, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const CommandLine line = ParseCommandLine(QStringList{QStringLiteral("quillstorm")} + c.args);
+        EXPECT_EQ(line.task, c.task);
+        if (c.inText != nullptr) {
+            EXPECT_TRUE(line.text.contains(QLatin1String(c.inText))) << line.text.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace qs::app
