@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/mainwindow/QsSeams.h"
+
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -25,7 +27,7 @@ class PictureBox;
 
 // The editor of one patron's action. It always works on the patron selected in the main
 // window's list at the moment something happens, never on a patron it remembers.
-class Actions : public QWidget {
+class Actions : public QWidget, public ActionsWindow {
 public:
     static constexpr int kCommandCount = 17;
     static constexpr std::int32_t kOtherColour = 16384; // kinds and commands not chosen
@@ -41,10 +43,11 @@ public:
 
     // From the patron list (double-click or Enter): loads the window when it is not loaded,
     // otherwise shows it again as it was left.
-    void open();
+    void open() override;
     // The unload steps: capture resumes and the normal icon returns. Nothing when not loaded.
-    void Unload();
+    void Unload() override;
     bool isLoaded() const { return m_loaded; }
+    bool isOpenAndVisible() const override { return m_loaded && isVisible(); }
 
     // Texte's content with CR LF line breaks, as it is assigned.
     QString texteText() const;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace qs::ui {
 
@@ -24,6 +25,13 @@ void HelpScroller::start() {
     m_state.start(m_target.width(), m_target.height(), metrics.height());
     m_started = true;
     m_timer.start();
+}
+
+void HelpScroller::start(std::function<void()> whenLoopEnds) {
+    if (whenLoopEnds) {
+        connect(this, &HelpScroller::loopEnded, this, std::move(whenLoopEnds), Qt::SingleShotConnection);
+    }
+    start();
 }
 
 void HelpScroller::stop() {

@@ -2,6 +2,7 @@
 
 #include "core/effects/Scroller.h"
 #include "platform/Clock.h"
+#include "ui/mainwindow/QsSeams.h"
 
 #include <QObject>
 #include <QString>
@@ -14,7 +15,7 @@ class PictureBox;
 // The help panel's rolling text, driven by a timer so nothing waits for it: about every
 // 10 ms a pass reads the clock, and at most every 31 ms a step draws the entering line,
 // rolls the panel up by one pixel and clears its bottom row.
-class HelpScroller : public QObject {
+class HelpScroller : public QObject, public HelpPanel {
     Q_OBJECT
 public:
     // The target (the panel) and the clock must outlive this object.
@@ -24,12 +25,14 @@ public:
     // loads the help text and starts rolling. Returns at once; loopEnded() tells when the
     // rolling stops.
     void start();
+    // The same, and whenLoopEnds runs at the first loopEnded() after it.
+    void start(std::function<void()> whenLoopEnds) override;
     // The panel turned off: rolling stops and the text is dropped.
-    void stop();
+    void stop() override;
     // A click on the panel: pauses or resumes. While the panel is off it only flips the flag.
-    void click();
+    void click() override;
     // The next start begins with line 0 (every release of the help button).
-    void resetLineIndex() { m_state.resetLineIndex(); }
+    void resetLineIndex() override { m_state.resetLineIndex(); }
 
     bool isRunning() const { return m_state.ScrollRunning(); }
     const ScrollState& state() const { return m_state; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/effects/Mosaic.h"
+#include "ui/mainwindow/QsSeams.h"
 
 #include <QFont>
 #include <QImage>
@@ -18,7 +19,7 @@ class PictureBox;
 // The About panel's animation: the About picture rebuilt five times a second from random
 // letters and digits in shades of green, printed into the target (the panel) without ever
 // clearing it, flipping between positive and negative every 13 frames.
-class MosaicAnimator : public QObject {
+class MosaicAnimator : public QObject, public AboutPanel {
     Q_OBJECT
 public:
     // Holds the project's About picture from the start; the target must outlive this object.
@@ -26,9 +27,9 @@ public:
 
     // Positive phase, the picture stretched afresh onto the work surface, the frame timer on.
     // Call it after the panel has been shown and cleared.
-    void start();
+    void start() override;
     // Only the timer stops: phase, frame counter and work surface keep their state.
-    void stop();
+    void stop() override;
     // One frame: 37 × 66 cells sampled from the work surface and printed into the target.
     void frame();
 

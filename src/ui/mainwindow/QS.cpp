@@ -8,8 +8,6 @@
 #include "ui/widgets/PictureBox.h"
 #include "ui/widgets/Twips.h"
 
-#include <QCoreApplication>
-
 namespace qs::ui {
 
 namespace {
@@ -28,9 +26,9 @@ template <typename W> W* place(W* w, const char* name, int left, int top, int wi
 }
 } // namespace
 
-QS::QS(QsServices services, QsShellSeams shell, QsEffectSeams effects, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_services(std::move(services)),
-      m_shell(std::move(shell)), m_effects(std::move(effects)) {
+QS::QS(QsServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_services(std::move(services)) {
     setObjectName(QStringLiteral("QS"));
     setWindowTitle(QStringLiteral("Quillstorm"));
     setMouseTracking(true);
@@ -46,37 +44,16 @@ QS::QS(QsServices services, QsShellSeams shell, QsEffectSeams effects, QWidget* 
     m_offIcons = stateIconSet(StateIcon::Off);
     setWindowIcon(m_onIcons);
 
-    if (!m_shell.showAnimated) {
-        m_shell.showAnimated = [](QS& w, int) { w.show(); };
-    }
-    if (!m_shell.hideAnimated) {
-        m_shell.hideAnimated = [](QS& w) { w.hide(); };
-    }
-    if (!m_shell.hideBlend) {
-        m_shell.hideBlend = [](QS& w, int) { w.hide(); };
-    }
-    if (!m_shell.isPaused) {
-        m_shell.isPaused = [this] { return m_pausedStandIn; };
-    }
-    if (!m_shell.isActionsWindowVisible) {
-        m_shell.isActionsWindowVisible = [] { return false; };
-    }
-    if (!m_shell.openActionsWindow) {
-        m_shell.openActionsWindow = [this] { setInfo(QStringLiteral("Fenêtre Actions: pas encore disponible.")); };
-    }
-    if (!m_shell.dragMainWindow) {
-        m_shell.dragMainWindow = [](QS& w, QPointF pos) { w.move((w.pos() + (pos - w.pressPosition())).toPoint()); };
-    }
-    if (!m_services.endProgram) {
-        m_services.endProgram = [] { QCoreApplication::quit(); };
-    }
-
     resize(twips(5000), twips(4500));
     buildControls();
     connectControls();
 }
 
 QS::~QS() = default;
+
+void QS::attach(const QsParts& parts) {
+    m_parts.emplace(parts);
+}
 
 void QS::buildControls() {
     Contour = place(new Outline(Outline::Corners::Square, this), "Contour", 0, 0, 5000, 4500);
@@ -232,13 +209,9 @@ void QS::connectControls() {
     connect(ScrollY, &PictureBox::mouseReleased, this, [this] { placeScrollY(1860); });
     connect(LV, &PatronListView::listMouseMoved, this, &QS::LV_MouseMove);
     connect(LV, &PatronListView::itemClicked, this, [this](int) { LV_ItemClick(); });
-    connect(LV, &PatronListView::openRequested, this, [this] { m_shell.openActionsWindow(); });
+    connect(LV, &PatronListView::openRequested, this, [this] { parts().actions.open(); });
     connect(TimerInfo, &QTimer::timeout, this, &QS::TimerInfo_Timer);
-    connect(Pictxt, &PictureBox::clicked, this, [this] {
-        if (m_effects.clickHelp) {
-            m_effects.clickHelp();
-        }
-    });
+    connect(Pictxt, &PictureBox::clicked, this, [this] { parts().help.click(); });
     connect(Pictxt, &PictureBox::mouseMoved, this,
             [this](Qt::MouseButtons, QPointF) { setInfo(PictxtHoverText(m_helpShown, m_aboutShown)); });
 }
@@ -298,9 +271,7 @@ QPixmap QS::ImageList132(StateIcon which) const {
 void QS::setStateIcon(StateIcon which) {
     m_stateIcon = which;
     setWindowIcon(which == StateIcon::On ? m_onIcons : m_offIcons);
-    if (m_shell.setTrayIcon) {
-        m_shell.setTrayIcon(*this);
-    }
+    parts().trayIcon.Icon(*this);
 }
 
 QString QS::statusText() const {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,11 @@ class PictureBox;
 class QS final : public QWidget, public HookSink, public TrayHost, public ActionsHost {
     Q_OBJECT
 public:
-    explicit QS(QsServices services, QsShellSeams shell = {}, QsEffectSeams effects = {}, QWidget* parent = nullptr);
+    explicit QS(QsServices services, QWidget* parent = nullptr);
     ~QS() override;
+
+    // The collaborators built after the window (most of them take it); before Form_Load.
+    void attach(const QsParts& parts);
 
     // Start-up and shutdown in their fixed order. Form_Unload runs once; closing the window,
     // the exit button, a signal and the end of the session all come here.
@@ -74,16 +78,15 @@ public:
     // ImageList132: image 1 "On", image 2 "Off" (32 x 32); ImageList: the 16 x 16 "On".
     QPixmap ImageList132(StateIcon which) const;
     QPixmap ImageList() const { return m_smallOn; }
-    // Sets the window's own icon to "On" or "Off" (the tray icon then follows through setTrayIcon).
+    // Sets the window's own icon to "On" or "Off" (the tray icon then follows).
     void setStateIcon(StateIcon which);
     StateIcon stateIcon() const { return m_stateIcon; }
-    QPointF pressPosition() const { return m_pressPosition; }
     bool LargeIconView() const { return m_largeIconView; }
     int PickedItemIndex() const { return m_pickedItemIndex; }
     bool HelpShown() const { return m_helpShown; }
     bool AboutShown() const { return m_aboutShown; }
-    // The pause flag used while no tray menu is plugged in.
-    void setPausedStandIn(bool paused) { m_pausedStandIn = paused; }
+    // The panel the help scroller and the About mosaic draw into (Pictxt).
+    PictureBox& effectsPanel() { return *Pictxt; }
     // Text of the status line as shown (line breaks as "\n").
     QString statusText() const;
 
@@ -113,8 +116,22 @@ public:
     void Bouton_Click(int Index);
     void lblCom_Click(int Index);
 
-    // The controls, named as they are known throughout the program. Arrays are indexed like
-    // the control arrays they stand for; elements the window does not carry are null.
+signals:
+    // The status line changed (line breaks as "\n").
+    void statusChanged(const QString& text);
+    // A recognised patron's action is to be run now; patron is its slot (null when out of range).
+    void actionRecognised(const std::string& action, const qs::Patron* patron);
+    // The window has unloaded: the program may end once the closing fade is over.
+    void unloaded();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The controls, named as they are known throughout the program; each carries its name as
+    // its object name too (arrays as Bouton_0 ...). Arrays are indexed like the control arrays
+    // they stand for; elements the window does not carry are null.
     Outline* Contour = nullptr;
     PictureBox* Pictitre = nullptr;
     Label* lblcaption = nullptr;
@@ -136,15 +153,6 @@ public:
     std::array<Outline*, 8> Shape3{};
     QTimer* TimerInfo = nullptr;
 
-signals:
-    // The status line changed (line breaks as "\n").
-    void statusChanged(const QString& text);
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void buildControls();
     void connectControls();
     void applyFontNames(const QString& family);
@@ -174,9 +182,11 @@ private:
     void TimerInfo_Timer();
     void showStartupProblems();
 
+    // Throws std::bad_optional_access when attach was never called.
+    const QsParts& parts() const { return m_parts.value(); }
+
     QsServices m_services;
-    QsShellSeams m_shell;
-    QsEffectSeams m_effects;
+    std::optional<QsParts> m_parts;
     PatronTable m_table;
     Drawing m_drawing;
     std::int32_t m_themeColour = 65280;
@@ -192,7 +202,6 @@ private:
     int m_pickedItemIndex = 0;
     bool m_helpShown = false;
     bool m_aboutShown = false;
-    bool m_pausedStandIn = false;
     bool m_unloaded = false;
     bool m_loaded = false;
     bool m_forcedUnload = false;

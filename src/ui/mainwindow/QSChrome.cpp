@@ -3,6 +3,7 @@
 
 #include "core/recognition/Rounding.h"
 #include "ui/library/PatronListView.h"
+#include "ui/shell/MainWindowDrag.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 #include "ui/widgets/Twips.h"
@@ -56,8 +57,8 @@ void QS::Bouton_Press(int Index) {
 
 void QS::Bouton_Release(int Index) {
     Bouton_Press(Index);
-    if (Index == 6 && m_effects.resetHelpLine) {
-        m_effects.resetHelpLine();
+    if (Index == 6) {
+        parts().help.resetLineIndex();
     }
 }
 
@@ -85,7 +86,7 @@ void QS::Bouton_Click(int Index) {
         close();
         return;
     case 5:
-        m_shell.hideBlend(*this, 500);
+        parts().fades.blendOut(500);
         return;
     case 6:
         if (m_aboutShown) {
@@ -100,20 +101,16 @@ void QS::Bouton_Click(int Index) {
             Pictxt->show();
             ScrollX->hide();
             ScrollY->show();
-            if (m_effects.startHelp) {
-                m_effects.startHelp(*this, [this] { commonTail(); });
-                return;
-            }
-        } else {
-            Pictxt->hide();
-            ScrollX->show();
-            ScrollY->hide();
-            if (m_effects.stopHelp) {
-                m_effects.stopHelp(*this);
-            }
-            PicSplash[0]->show();
-            PicSplash[1]->show();
+            // The remaining steps wait for the rolling's first pause or stop.
+            parts().help.start([this] { commonTail(); });
+            return;
         }
+        Pictxt->hide();
+        ScrollX->show();
+        ScrollY->hide();
+        parts().help.stop();
+        PicSplash[0]->show();
+        PicSplash[1]->show();
         break;
     case 7:
         if (m_helpShown) {
@@ -127,14 +124,10 @@ void QS::Bouton_Click(int Index) {
             PicSplash[0]->printText(0, 0, QStringLiteral(" Quillstorm pour XP         Version    2.0.0"));
             PicSplash[1]->clear();
             PicSplash[1]->printText(0, 0, QStringLiteral(" Mail:") + QString::fromLatin1(kContactLine));
-            if (m_effects.startAbout) {
-                m_effects.startAbout(*this);
-            }
+            parts().about.start();
         } else {
             Pictxt->hide();
-            if (m_effects.stopAbout) {
-                m_effects.stopAbout(*this);
-            }
+            parts().about.stop();
         }
         break;
     default:
@@ -144,13 +137,11 @@ void QS::Bouton_Click(int Index) {
 }
 
 void QS::showMainWindow() {
-    m_shell.showAnimated(*this, 0);
+    parts().fades.fadeIn(0);
 }
 
 void QS::unloadActions() {
-    if (m_shell.closeActionsWindow) {
-        m_shell.closeActionsWindow();
-    }
+    parts().actions.Unload();
 }
 
 void QS::commonTail() {
@@ -184,8 +175,8 @@ void QS::Form_MouseMove(Qt::MouseButtons buttons, QPointF) {
     Shape[0]->hide();
     Shape[2]->hide();
     setInfo(QString());
-    if (buttons == Qt::LeftButton && !isVisible() && m_shell.popupTrayMenu) {
-        m_shell.popupTrayMenu(QCursor::pos());
+    if (buttons == Qt::LeftButton && !isVisible()) {
+        parts().trayMenu.popup(QCursor::pos());
     }
 }
 
@@ -204,7 +195,7 @@ void QS::clearBarFeedback(bool bottomBar) {
 
 void QS::dragBy(Qt::MouseButtons buttons, QPointF pos) {
     if (buttons == Qt::LeftButton) {
-        m_shell.dragMainWindow(*this, pos);
+        DragMainWindowOnScreen(*this, m_pressPosition, pos);
     }
 }
 

@@ -39,7 +39,7 @@ private:
 } // namespace
 
 bool QS::paused() const {
-    return m_shell.isPaused();
+    return parts().trayMenu.pauseChecked();
 }
 
 void QS::hookKeyDown(int keyCode) {
@@ -63,7 +63,7 @@ void QS::hookKeyDown(int keyCode) {
         break;
     }
     case hookkey::kCtrl:
-        if (m_shell.isActionsWindowVisible()) {
+        if (parts().actions.isOpenAndVisible()) {
             QCoreApplication::processEvents();
             return;
         }
@@ -85,8 +85,8 @@ void QS::hookKeyUp(int keyCode) {
 
 void QS::showCaptureIcon(bool running) {
     setStateIcon(running ? StateIcon::On : StateIcon::Off);
-    if (running && m_shell.captureResumed) {
-        m_shell.captureResumed();
+    if (running) {
+        parts().trayMenu.captureResumed();
     }
 }
 
@@ -166,9 +166,9 @@ void QS::showResult(const MatchResult& result) {
     std::string action = LookUpAction(*LV, result.name);
     if (action.empty()) {
         action = "Pas encore d'actions associées!";
-    } else if (m_services.runAction) {
+    } else {
         const Patron* p = result.slot >= 0 && result.slot < kSlotCount ? &slotAt(m_table, result.slot) : nullptr;
-        m_services.runAction(action, p);
+        emit actionRecognised(action, p);
     }
     const int selected = LV->selectedIndex();
     if (selected != 0) {

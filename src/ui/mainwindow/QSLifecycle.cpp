@@ -45,9 +45,7 @@ void QS::Form_Load() {
     if (!m_services.hook.InitHook(*this, static_cast<std::uint64_t>(winId()))) {
         m_startupProblems.push_back("La capture des gestes n'a pas pu démarrer:\r\n" + m_services.hook.lastError());
     }
-    if (m_shell.createTrayIcon) {
-        m_shell.createTrayIcon(*this, QStringLiteral("Quillstorm"));
-    }
+    const bool inTray = parts().trayIcon.CreateIcon(*this, QStringLiteral("Quillstorm"));
     m_themeColour = 65280;
     std::int32_t design = 65280;
     coloriser(design);
@@ -78,8 +76,7 @@ void QS::Form_Load() {
     }
     resize(twips(5000), height());
 
-    m_shell.showAnimated(*this, 1000);
-    m_shell.hideAnimated(*this);
+    parts().fades.startUp(1000, inTray);
 
     installFont();
     m_table = std::move(loadedTable);
@@ -111,21 +108,19 @@ void QS::Form_Unload() {
     if (m_unloaded) {
         return;
     }
-    m_shell.hideAnimated(*this);
+    parts().fades.fadeOut();
     // Before the first load the table is empty: writing it would wipe the file.
     if (m_loaded && !WritePatronFile() && !m_forcedUnload) {
         // The message has been shown; staying up keeps every patron until the file can be written.
-        m_shell.showAnimated(*this, 0);
+        parts().fades.fadeIn(0);
         setInfoColour(255);
         setInfo(QStringLiteral("Fermeture annulée: fichier des patrons non enregistré."));
         return;
     }
     m_unloaded = true;
-    if (m_shell.deleteTrayIcon) {
-        m_shell.deleteTrayIcon();
-    }
+    parts().trayIcon.DeleteIcon();
     m_services.hook.EndHook();
-    m_services.endProgram();
+    emit unloaded();
 }
 
 void QS::Form_UnloadForced() {

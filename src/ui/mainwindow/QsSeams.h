@@ -1,15 +1,12 @@
 #pragma once
 
-#include "ui/library/PatronSlots.h"
-
 #include <QPoint>
-#include <QPointF>
 #include <QString>
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <string>
+
+class QWidget;
 
 namespace qs {
 class Clock;
@@ -19,58 +16,91 @@ class HookLibrary;
 
 namespace qs::ui {
 
-class PictureBox;
-class QS;
+// What the main window needs from the rest of the program, one small interface per
+// collaborator. None of them holds the thread: a call returns at once and the effect runs on.
 
-// What the main window needs from the rest of the program. Every member left empty gets a
-// plain stand-in inside QS (noted on each member), so the window also works on its own.
-
-// The notification-area icon, its menu, the window animations, the Actions window and the
-// snapping drag.
-struct QsShellSeams {
-    // Cls_Systray.CreateIcon(window, tip) at load and DeleteIcon at unload. Stand-in: nothing.
-    std::function<void(QS&, const QString& tip)> createTrayIcon;
-    std::function<void()> deleteTrayIcon;
-    // Cls_Systray.Icon: called right after the window's own icon was set to "On" or "Off"
-    // (QS::windowIcon()). Stand-in: nothing.
-    std::function<void(QS&)> setTrayIcon;
-    // The check mark of mnuPause (Menu::pauseChecked). Stand-in: QS::setPausedStandIn().
-    std::function<bool()> isPaused;
-    // Capture was resumed by Ctrl's release: the mark of mnuPause follows (Menu::captureResumed).
-    // Stand-in: nothing.
-    std::function<void()> captureResumed;
-    // mnuMenu as a modal pop-up at a screen point. Stand-in: nothing.
-    std::function<void(QPoint screenPos)> popupTrayMenu;
-    // Qs_AnimateWindow_Voir(duration; 0 means 500) and Qs_AnimateWindow_Cacher (300 ms).
-    // Stand-ins: plain show / hide.
-    std::function<void(QS&, int durationMs)> showAnimated;
-    std::function<void(QS&)> hideAnimated;
-    // The hide button's blend-out over durationMs. Stand-in: plain hide.
-    std::function<void(QS&, int durationMs)> hideBlend;
-    // The Actions window: open (loading it if needed) for the selected patron, whether it is
-    // open and visible (a window that is not open counts as not visible), and close it.
-    // Stand-ins: a hint in the status line / false / nothing.
-    std::function<void()> openActionsWindow;
-    std::function<bool()> isActionsWindowVisible;
-    std::function<void()> closeActionsWindow;
-    // DragMainWindow(X, Y): the pointer in the moved-over control's logical pixels; the press
-    // position is QS::pressPosition(). Stand-in: a plain move by the pointer's offset.
-    std::function<void(QS&, QPointF pos)> dragMainWindow;
+// The program's icon in the desktop's notification area (Cls_Systray).
+class TrayIcon {
+public:
+    virtual ~TrayIcon() = default;
+    // Shows the icon with the window's icon and the tip. Returns false when the desktop has no
+    // notification area: the user has been told, and the window is then the only way back.
+    virtual bool CreateIcon(QWidget& window, const QString& tip) = 0;
+    virtual void DeleteIcon() = 0;
+    // The icon takes the window's current icon ("On" or "Off"). Nothing when there is no icon.
+    virtual void Icon(QWidget& window) = 0;
 };
 
-// The two animated panels of Pictxt.
-struct QsEffectSeams {
-    // Help scroller in Pictxt: start, stop, "start again from the first line" and a click on the
-    // panel (pause or resume). The rolling does not hold the thread: start returns at once and
-    // calls whenLoopEnds once the rolling first pauses or stops, which is when the help button's
-    // remaining steps run. Stand-ins: nothing (the panel stays empty, the steps run at once).
-    std::function<void(QS&, std::function<void()> whenLoopEnds)> startHelp;
-    std::function<void(QS&)> stopHelp;
-    std::function<void()> resetHelpLine;
-    std::function<void()> clickHelp;
-    // About mosaic in Pictxt. Stand-ins: nothing.
-    std::function<void(QS&)> startAbout;
-    std::function<void(QS&)> stopAbout;
+// The tray menu mnuMenu (Menu).
+class TrayMenu {
+public:
+    virtual ~TrayMenu() = default;
+    // The check mark of mnuPause: while it is set the main window ignores the capture's keys.
+    virtual bool pauseChecked() const = 0;
+    // Capture was resumed by Ctrl's release: the mark follows.
+    virtual void captureResumed() = 0;
+    // Opens the menu at a screen point.
+    virtual void popup(QPoint screenPos) = 0;
+};
+
+// The main window's fades (MainWindowFades).
+class WindowFades {
+public:
+    virtual ~WindowFades() = default;
+    // The start-up's fade: in over durationMs, and out once that is over, unless there is no
+    // notification area (the window then stays shown: it is the only way back).
+    virtual void startUp(int durationMs, bool inTray) = 0;
+    // Qs_AnimateWindow_Voir: a duration of 0 means 500 ms.
+    virtual void fadeIn(int durationMs) = 0;
+    // Qs_AnimateWindow_Cacher (300 ms). A fade-in still running is cut short first.
+    virtual void fadeOut() = 0;
+    // The hide button's blend-out over durationMs.
+    virtual void blendOut(int durationMs) = 0;
+};
+
+// The help text rolling in Pictxt (HelpScroller).
+class HelpPanel {
+public:
+    virtual ~HelpPanel() = default;
+    // Starts rolling; whenLoopEnds runs once the rolling first pauses or stops, which is when
+    // the help button's remaining steps run.
+    virtual void start(std::function<void()> whenLoopEnds) = 0;
+    virtual void stop() = 0;
+    // The next start begins with the first line.
+    virtual void resetLineIndex() = 0;
+    // A click on the panel: pause or resume.
+    virtual void click() = 0;
+};
+
+// The About mosaic in Pictxt (MosaicAnimator).
+class AboutPanel {
+public:
+    virtual ~AboutPanel() = default;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+};
+
+// The editor of the selected patron's action (Actions).
+class ActionsWindow {
+public:
+    virtual ~ActionsWindow() = default;
+    // Opens it for the patron selected in the list, loading it when it is not loaded.
+    virtual void open() = 0;
+    // A window that is not open counts as not visible.
+    virtual bool isOpenAndVisible() const = 0;
+    // Its unload steps; nothing when it is not open.
+    virtual void Unload() = 0;
+};
+
+// The collaborators that take the main window in their constructors; the window takes them all
+// at once through QS::attach, before Form_Load, and they must outlive it.
+struct QsParts {
+    TrayIcon& trayIcon;
+    TrayMenu& trayMenu;
+    WindowFades& fades;
+    HelpPanel& help;
+    AboutPanel& about;
+    ActionsWindow& actions;
 };
 
 // The services QS is built on.
@@ -81,10 +111,6 @@ struct QsServices {
     std::filesystem::path patronFile;
     // Where OCRAEXT.TTF lies (the program's folder).
     QString fontFolder;
-    // ActionDispatcher::RunAction(action, &slot). Stand-in: nothing runs.
-    std::function<void(const std::string& action, const Patron* patron)> runAction;
-    // Ends the event loop once the window has unloaded. Stand-in: QCoreApplication::quit.
-    std::function<void()> endProgram;
 };
 
 } // namespace qs::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/mainwindow/QsSeams.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QString>
@@ -18,7 +20,7 @@ namespace qs::ui {
 // The program's icon in the desktop's notification area. Every kind of mouse report the tray
 // host gives (left, right, middle or double click) comes out as notified(); hovering is not
 // reported by tray hosts, so the menu opens on a click.
-class Cls_Systray : public QObject {
+class Cls_Systray : public QObject, public TrayIcon {
     Q_OBJECT
 public:
     static inline const QString kNoTrayText =
@@ -31,10 +33,10 @@ public:
     // Shows the icon with frmgeneral's icon and title as its tip. Returns false when the desktop
     // has no notification area right now: the user is told once, and the icon still docks if a
     // tray host appears later. The caller then keeps its main window shown.
-    bool CreateIcon(QWidget& frmgeneral, const QString& title);
-    void DeleteIcon();
+    bool CreateIcon(QWidget& frmgeneral, const QString& title) override;
+    void DeleteIcon() override;
     // The icon takes frm's current icon.
-    void Icon(QWidget& frm);
+    void Icon(QWidget& frm) override;
     QString titre() const { return m_tip; }
     void setTitre(const QString& newtitre);
 

@@ -55,6 +55,10 @@ void Menu::captureResumed() {
     m_pause->setChecked(false);
 }
 
+void Menu::popup(QPoint screenPos) {
+    m_menu->popup(screenPos);
+}
+
 void Menu::attach(Cls_Systray& systray) {
     connect(&systray, &Cls_Systray::notified, this, &Menu::trayNotified);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/mainwindow/QsSeams.h"
+
 #include <QObject>
 
 #include <memory>
@@ -19,7 +21,7 @@ class TrayHost;
 
 // The holder of the tray menu mnuMenu. It lives as long as the program, so the "Pause" check
 // mark never forgets that capture is stopped.
-class Menu : public QObject {
+class Menu : public QObject, public TrayMenu {
     Q_OBJECT
 public:
     Menu(TrayHost& host, HookLibrary& hook, Dialogs& dialogs, QObject* parent = nullptr);
@@ -32,10 +34,11 @@ public:
     QAction* mnuExit() const { return m_exit; }
 
     // True while capture is paused from this menu; the main window ignores the hook's keys then.
-    bool pauseChecked() const;
+    bool pauseChecked() const override;
     // Capture was resumed by another path (closing the Actions window, releasing Ctrl): the
     // check mark follows, so the next "Pause" really pauses.
-    void captureResumed();
+    void captureResumed() override;
+    void popup(QPoint screenPos) override;
 
     // Mouse reports of the tray icon open the menu at the pointer while the main window is
     // hidden; while it is shown they do nothing.

@@ -17,7 +17,7 @@ namespace {
 class Chrome : public QsFixture {
 protected:
     void click(int index) {
-        QWidget* b = w->Bouton[static_cast<std::size_t>(index)];
+        QWidget* b = label("Bouton_" + std::to_string(index));
         mouseButton(b, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton);
         mouseButton(b, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton);
     }
@@ -44,18 +44,18 @@ TEST_F(Chrome, DisplayButtonsSwitchTheListAndTheThumbs) {
     };
     writeFile(manyPatrons(3));
     start();
-    w->LV->selectItem(2);
-    w->LV->itemClicked(2);
+    LV()->selectItem(2);
+    LV()->itemClicked(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         click(c.button);
-        EXPECT_EQ(w->LV->view(), c.mode);
+        EXPECT_EQ(LV()->view(), c.mode);
         EXPECT_EQ(w->LargeIconView(), c.largeIconView);
-        EXPECT_EQ(w->ScrollX->isVisibleTo(w.get()), c.scrollX);
-        EXPECT_EQ(w->ScrollY->isVisibleTo(w.get()), !c.scrollX);
-        EXPECT_EQ(w->LV->itemCount(), 3);
-        EXPECT_EQ(w->LV->selectedIndex(), 2) << "the picked patron is selected again";
-        const auto icon = w->LV->activeView()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+        EXPECT_EQ(box("ScrollX")->isVisibleTo(w.get()), c.scrollX);
+        EXPECT_EQ(box("ScrollY")->isVisibleTo(w.get()), !c.scrollX);
+        EXPECT_EQ(LV()->itemCount(), 3);
+        EXPECT_EQ(LV()->selectedIndex(), 2) << "the picked patron is selected again";
+        const auto icon = LV()->activeView()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
         EXPECT_EQ(icon.availableSizes().value(0), c.icon);
     }
 }
@@ -64,11 +64,11 @@ TEST_F(Chrome, PickingAPatronDrawsItAndCountsItsPoints) {
     writeFile(tableOf({patronFrom("DOUZE", polyline({{0, 0}, {110, 50}})), patronFrom("L", lStroke())}));
     start();
     QCoreApplication::processEvents();
-    const QRect r = w->LV->activeView()->visualRect(w->LV->activeView()->model()->index(0, 0));
-    QTest::mouseClick(w->LV->activeView()->viewport(), Qt::LeftButton, {}, r.center());
+    const QRect r = LV()->activeView()->visualRect(LV()->activeView()->model()->index(0, 0));
+    QTest::mouseClick(LV()->activeView()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(w->PickedItemIndex(), 1);
-    EXPECT_EQ(w->lblRes->text(), QStringLiteral("12 Points."));
-    EXPECT_EQ(pixel(*w->PicIco, 0, 0), 0x00FF00U) << "the first point sits at the origin";
+    EXPECT_EQ(label("lblRes")->text(), QStringLiteral("12 Points."));
+    EXPECT_EQ(pixel(*box("PicIco"), 0, 0), 0x00FF00U) << "the first point sits at the origin";
 }
 
 TEST_F(Chrome, ThumbsScrollTheListOnlyAboveTheirThresholds) {
@@ -87,8 +87,8 @@ TEST_F(Chrome, ThumbsScrollTheListOnlyAboveTheirThresholds) {
         writeFile(manyPatrons(c.patrons));
         start();
         click(c.displayButton);
-        QSignalSpy posted(w->LV, &ui::PatronListView::scrollPosted);
-        dragThumb(c.vertical ? w->ScrollY : w->ScrollX, c.vertical ? 0 : 4, c.vertical ? 4 : 0);
+        QSignalSpy posted(LV(), &ui::PatronListView::scrollPosted);
+        dragThumb(c.vertical ? box("ScrollY") : box("ScrollX"), c.vertical ? 0 : 4, c.vertical ? 4 : 0);
         if (c.scrolls) {
             ASSERT_EQ(posted.count(), 1);
             EXPECT_EQ(posted[0][0].toInt(), c.vertical ? 0 : c.patrons);
@@ -102,15 +102,15 @@ TEST_F(Chrome, ThumbsScrollTheListOnlyAboveTheirThresholds) {
 TEST_F(Chrome, ScrollXStopsAtItsClampAndSpringsBack) {
     writeFile(manyPatrons(8));
     start();
-    QSignalSpy posted(w->LV, &ui::PatronListView::scrollPosted);
-    mouseMove(w->ScrollX, {5, 5}, Qt::NoButton);
+    QSignalSpy posted(LV(), &ui::PatronListView::scrollPosted);
+    mouseMove(box("ScrollX"), {5, 5}, Qt::NoButton);
     for (int i = 0; i < 12; ++i) {
-        mouseMove(w->ScrollX, {25, 5}, Qt::LeftButton);
+        mouseMove(box("ScrollX"), {25, 5}, Qt::LeftButton);
     }
-    EXPECT_EQ(w->ScrollX->x(), ui::twips(4759));
+    EXPECT_EQ(box("ScrollX")->x(), ui::twips(4759));
     EXPECT_EQ(posted.count(), 12) << "the list keeps scrolling while the thumb is stopped";
-    mouseButton(w->ScrollX, QEvent::MouseButtonRelease, {25, 5}, Qt::LeftButton);
-    EXPECT_EQ(w->ScrollX->x(), ui::twips(2405));
+    mouseButton(box("ScrollX"), QEvent::MouseButtonRelease, {25, 5}, Qt::LeftButton);
+    EXPECT_EQ(box("ScrollX")->x(), ui::twips(2405));
 }
 
 TEST_F(Chrome, DraggingOverTheListScrollsFromFivePatrons) {
@@ -118,8 +118,8 @@ TEST_F(Chrome, DraggingOverTheListScrollsFromFivePatrons) {
         SCOPED_TRACE(n);
         writeFile(manyPatrons(n));
         start();
-        QSignalSpy posted(w->LV, &ui::PatronListView::scrollPosted);
-        QWidget* vp = w->LV->activeView()->viewport();
+        QSignalSpy posted(LV(), &ui::PatronListView::scrollPosted);
+        QWidget* vp = LV()->activeView()->viewport();
         mouseMove(vp, {50, 40}, Qt::LeftButton);
         mouseMove(vp, {40, 40}, Qt::LeftButton);
         EXPECT_EQ(posted.count(), n == 5 ? 2 : 0);
@@ -135,18 +135,18 @@ TEST_F(Chrome, DraggingOverTheListScrollsFromFivePatrons) {
 
 TEST_F(Chrome, ButtonFeedbackShowsAndClears) {
     start();
-    mouseMove(w->Bouton[1], {3, 3}, Qt::NoButton);
-    EXPECT_TRUE(w->Shape3[1]->fillOpaque());
+    mouseMove(label("Bouton_1"), {3, 3}, Qt::NoButton);
+    EXPECT_TRUE(outline("Shape3_1")->fillOpaque());
     EXPECT_EQ(w->statusText(), QStringLiteral("Affichage: Petites Icônes."));
-    mouseMove(w->Bouton[7], {3, 3}, Qt::NoButton);
-    EXPECT_EQ(w->Bouton[7]->foreColor(), QColor(Qt::black));
+    mouseMove(label("Bouton_7"), {3, 3}, Qt::NoButton);
+    EXPECT_EQ(label("Bouton_7")->foreColor(), QColor(Qt::black));
     EXPECT_EQ(w->statusText(), QStringLiteral("A propos ... "));
-    mouseMove(w->PicRes, {2, 2}, Qt::NoButton);
-    EXPECT_FALSE(w->Shape3[1]->fillOpaque());
-    EXPECT_EQ(w->Bouton[7]->foreColor(), QColor(0, 255, 0));
-    mouseMove(w->Bouton[5], {3, 3}, Qt::NoButton);
+    mouseMove(box("PicRes"), {2, 2}, Qt::NoButton);
+    EXPECT_FALSE(outline("Shape3_1")->fillOpaque());
+    EXPECT_EQ(label("Bouton_7")->foreColor(), QColor(0, 255, 0));
+    mouseMove(label("Bouton_5"), {3, 3}, Qt::NoButton);
     mouseMove(w.get(), {150, 290}, Qt::NoButton);
-    EXPECT_FALSE(w->Shape3[5]->fillOpaque());
+    EXPECT_FALSE(outline("Shape3_5")->fillOpaque());
     EXPECT_EQ(w->statusText(), QString());
 }
 
@@ -154,19 +154,19 @@ TEST_F(Chrome, HelpAndAboutPanelsExcludeEachOther) {
     start();
     click(6);
     EXPECT_TRUE(w->HelpShown());
-    EXPECT_TRUE(w->Pictxt->isVisibleTo(w.get()));
-    EXPECT_FALSE(w->PicSplash[0]->isVisibleTo(w.get()));
+    EXPECT_TRUE(box("Pictxt")->isVisibleTo(w.get()));
+    EXPECT_FALSE(box("PicSplash_0")->isVisibleTo(w.get()));
     click(7);
     EXPECT_FALSE(w->AboutShown()) << "About ignores its click while the help is on";
     click(6);
-    EXPECT_FALSE(w->Pictxt->isVisibleTo(w.get()));
+    EXPECT_FALSE(box("Pictxt")->isVisibleTo(w.get()));
     click(7);
     EXPECT_TRUE(w->AboutShown());
-    EXPECT_TRUE(w->PicSplash[0]->isVisibleTo(w.get()));
+    EXPECT_TRUE(box("PicSplash_0")->isVisibleTo(w.get()));
     click(6);
     EXPECT_FALSE(w->HelpShown());
     click(7);
-    EXPECT_FALSE(w->Pictxt->isVisibleTo(w.get()));
+    EXPECT_FALSE(box("Pictxt")->isVisibleTo(w.get()));
 }
 
 TEST_F(Chrome, HideButtonFadesOutAndExitButtonUnloads) {
@@ -184,10 +184,10 @@ TEST_F(Chrome, HideButtonFadesOutAndExitButtonUnloads) {
 TEST_F(Chrome, DraggingByALabelMovesTheWindowWithTheLeftButtonOnly) {
     start();
     w->move(100, 100);
-    mouseButton(w->lblRes, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
-    mouseMove(w->lblRes, {30, 15}, Qt::RightButton);
+    mouseButton(label("lblRes"), QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
+    mouseMove(label("lblRes"), {30, 15}, Qt::RightButton);
     EXPECT_EQ(w->pos(), QPoint(100, 100));
-    mouseMove(w->lblRes, {30, 15}, Qt::LeftButton);
+    mouseMove(label("lblRes"), {30, 15}, Qt::LeftButton);
     EXPECT_EQ(w->pos(), QPoint(120, 110));
 }
 

@@ -41,12 +41,12 @@ TEST_F(Colouring, ColoriserReachesEveryKindOfControl) {
         ASSERT_NE(strip, nullptr) << name;
         EXPECT_EQ(strip->backColor(), expected) << name;
     }
-    EXPECT_EQ(qs.PicIco->foreColor(), expected);
-    EXPECT_EQ(qs.Pictxt->foreColor(), expected);
+    EXPECT_EQ(box("PicIco")->foreColor(), expected);
+    EXPECT_EQ(box("Pictxt")->foreColor(), expected);
     EXPECT_EQ(qs.findChild<ui::PatronListView*>(QStringLiteral("LV"))->foreColor(), expected);
 
     // The bars: black at the top, the full accent at the bottom.
-    for (ui::PictureBox* bar : {qs.Pictitre, qs.PicRes}) {
+    for (ui::PictureBox* bar : {box("Pictitre"), box("PicRes")}) {
         EXPECT_EQ(QColor(pixel(*bar, 5, 0)), QColor(Qt::black)) << bar->objectName().toStdString();
         EXPECT_EQ(QColor(pixel(*bar, 5, bar->height() - 1)), expected) << bar->objectName().toStdString();
     }

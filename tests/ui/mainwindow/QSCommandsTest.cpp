@@ -16,8 +16,8 @@ class Commands : public QsFixture {
 protected:
     std::vector<std::string> listNames() const {
         std::vector<std::string> names;
-        for (int i = 1; i <= w->LV->itemCount(); ++i) {
-            names.push_back(w->LV->itemText(i).toStdString());
+        for (int i = 1; i <= LV()->itemCount(); ++i) {
+            names.push_back(LV()->itemText(i).toStdString());
         }
         return names;
     }
@@ -42,12 +42,12 @@ TEST_F(Commands, SaveStoresTheLastStrokeUnderTheTypedName) {
     EXPECT_EQ(dialogs.asked[0].text,
               "Entrez le nom du Patron à enregistrer,SVP!\r\nUn maximun de 20 carActionsères est autorisé.");
     EXPECT_EQ(listNames(), std::vector<std::string>{"MON_GESTE"});
-    EXPECT_EQ(w->LV->selectedIndex(), 1);
-    EXPECT_EQ(w->LV->subItem(1, 1), QString::number(lStroke().size()));
-    EXPECT_EQ(w->lblNmodel->text(), QStringLiteral("1"));
+    EXPECT_EQ(LV()->selectedIndex(), 1);
+    EXPECT_EQ(LV()->subItem(1, 1), QString::number(lStroke().size()));
+    EXPECT_EQ(label("lblNmodel")->text(), QStringLiteral("1"));
     EXPECT_EQ(w->statusText(), QStringLiteral("Patron sauvegardé..."));
     EXPECT_EQ(fileNames(), std::vector<std::string>{"MON_GESTE"});
-    EXPECT_EQ(w->LV->ImLst_Vig().size(), 1U) << "saved in the thumbnail display: a thumbnail is added";
+    EXPECT_EQ(LV()->ImLst_Vig().size(), 1U) << "saved in the thumbnail display: a thumbnail is added";
 
     // And the saved patron is what the next stroke is recognised as.
     clock.advance(1000);
@@ -89,7 +89,7 @@ TEST_F(Commands, CancelledOrEmptyNameChangesNothing) {
     dialogs.inputs.push_back("");
     w->SavePatron();
     EXPECT_EQ(w->table().PatronCount, 2);
-    EXPECT_EQ(w->LV->itemCount(), 2);
+    EXPECT_EQ(LV()->itemCount(), 2);
     EXPECT_FALSE(std::filesystem::exists(file)) << "no rewrite";
     EXPECT_EQ(hook.transcript(), "") << "the stroke is not even fetched";
 }
@@ -99,7 +99,7 @@ TEST_F(Commands, SaveWithoutAnyStrokeStoresNothing) {
     dialogs.inputs.push_back("vide");
     w->SavePatron();
     EXPECT_EQ(w->table().PatronCount, 0);
-    EXPECT_EQ(w->LV->itemCount(), 0);
+    EXPECT_EQ(LV()->itemCount(), 0);
     EXPECT_TRUE(w->statusText().startsWith(QStringLiteral("Aucun dessin")));
 }
 
@@ -117,7 +117,7 @@ TEST_F(Commands, DeleteAsksThenRemovesOrKeepsThePatron) {
         SCOPED_TRACE(c.answer);
         writeFile(manyPatrons(3));
         start();
-        w->LV->selectItem(2);
+        LV()->selectItem(2);
         dialogs.asked.clear();
         dialogs.buttons.push_back(c.answer);
         w->lblCom_Click(0);
@@ -126,9 +126,9 @@ TEST_F(Commands, DeleteAsksThenRemovesOrKeepsThePatron) {
         EXPECT_EQ(dialogs.asked[0].title, "Supprimer");
         EXPECT_EQ(dialogs.asked[0].style, mb::kOkCancel);
         EXPECT_EQ(listNames(), c.left);
-        EXPECT_EQ(w->LV->selectedIndex(), c.selected);
+        EXPECT_EQ(LV()->selectedIndex(), c.selected);
         EXPECT_EQ(fileNames(), c.left);
-        EXPECT_EQ(w->lblNmodel->text(), QString::number(c.left.size()));
+        EXPECT_EQ(label("lblNmodel")->text(), QString::number(c.left.size()));
     }
 }
 
@@ -137,14 +137,14 @@ TEST_F(Commands, DeleteWithNothingSelectedOnlyHints) {
     start();
     w->lblCom_Click(0);
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_EQ(w->LV->itemCount(), 2);
+    EXPECT_EQ(LV()->itemCount(), 2);
     EXPECT_FALSE(w->statusText().isEmpty());
 }
 
 TEST_F(Commands, SaveAfterADeleteReusesTheEmptiedSlotWithItsOwnThumbnail) {
     writeFile(manyPatrons(3));
     start();
-    w->LV->selectItem(1);
+    LV()->selectItem(1);
     dialogs.buttons.push_back(mb::kOk);
     w->lblCom_Click(0);
     hook.feedStroke(lStroke());
@@ -152,17 +152,17 @@ TEST_F(Commands, SaveAfterADeleteReusesTheEmptiedSlotWithItsOwnThumbnail) {
     w->SavePatron();
     EXPECT_EQ(ui::slotAt(w->table(), 0).name, "NEUF");
     EXPECT_EQ(w->table().PatronCount, 3);
-    EXPECT_EQ(w->LV->itemText(1), QStringLiteral("NEUF"));
-    const auto icon = w->LV->activeView()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+    EXPECT_EQ(LV()->itemText(1), QStringLiteral("NEUF"));
+    const auto icon = LV()->activeView()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
     const QImage shown = icon.pixmap(icon.availableSizes().value(0)).toImage();
-    EXPECT_EQ(shown, w->LV->ImLst_Vig().back().toImage());
+    EXPECT_EQ(shown, LV()->ImLst_Vig().back().toImage());
 }
 
 TEST_F(Commands, RewriteCarriesTheListsActionsIntoTheFile) {
     writeFile(manyPatrons(2));
     start();
-    w->LV->setSubItem(2, 2, QStringLiteral("P:/usr/bin/true"));
-    mouseButton(w->lblpatron, QEvent::MouseButtonDblClick, {2, 2}, Qt::LeftButton);
+    LV()->setSubItem(2, 2, QStringLiteral("P:/usr/bin/true"));
+    mouseButton(label("lblpatron"), QEvent::MouseButtonDblClick, {2, 2}, Qt::LeftButton);
     EXPECT_EQ(ui::slotAt(fileTable(), 1).action, "P:/usr/bin/true");
 }
 
@@ -179,20 +179,20 @@ TEST_F(Commands, FailedRewriteIsToldAndKeepsThePatronsInMemory) {
     EXPECT_EQ(dialogs.asked[1].title, "QS Erreur:");
     EXPECT_EQ(dialogs.asked[1].style, mb::kOkError);
     EXPECT_EQ(w->table().PatronCount, 1);
-    EXPECT_EQ(w->LV->itemText(1), QStringLiteral("GARDE"));
+    EXPECT_EQ(LV()->itemText(1), QStringLiteral("GARDE"));
 }
 
 TEST_F(Commands, CommandLabelsShowOneOutlineAndTheirHoverText) {
     start();
-    mouseMove(w->lblCom[0], {5, 5}, Qt::NoButton);
-    mouseMove(w->lblCom[2], {5, 5}, Qt::NoButton);
-    EXPECT_FALSE(w->Shape[0]->isVisibleTo(w.get()));
-    EXPECT_TRUE(w->Shape[2]->isVisibleTo(w.get()));
+    mouseMove(label("lblCom_0"), {5, 5}, Qt::NoButton);
+    mouseMove(label("lblCom_2"), {5, 5}, Qt::NoButton);
+    EXPECT_FALSE(outline("Shape_0")->isVisibleTo(w.get()));
+    EXPECT_TRUE(outline("Shape_2")->isVisibleTo(w.get()));
     EXPECT_EQ(w->statusText(), QStringLiteral("Enregistrer le dernier dessin réalisé."));
-    mouseButton(w->lblCom[2], QEvent::MouseButtonPress, {5, 5}, Qt::RightButton);
-    EXPECT_TRUE(w->Shape[2]->dotted());
-    mouseButton(w->lblCom[2], QEvent::MouseButtonRelease, {5, 5}, Qt::RightButton);
-    EXPECT_FALSE(w->Shape[2]->dotted());
+    mouseButton(label("lblCom_2"), QEvent::MouseButtonPress, {5, 5}, Qt::RightButton);
+    EXPECT_TRUE(outline("Shape_2")->dotted());
+    mouseButton(label("lblCom_2"), QEvent::MouseButtonRelease, {5, 5}, Qt::RightButton);
+    EXPECT_FALSE(outline("Shape_2")->dotted());
     EXPECT_TRUE(dialogs.asked.empty()) << "a right click runs no command";
 }
 

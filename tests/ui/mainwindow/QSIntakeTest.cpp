@@ -5,6 +5,7 @@
 #include "ui/widgets/PictureBox.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace qs::test {
 namespace {
@@ -22,12 +23,12 @@ TEST_F(Intake, FirstStrokeAfterStartIsRecognisedAndItsActionRuns) {
     start();
     ASSERT_TRUE(hook.feedStroke(lStroke()));
     EXPECT_EQ(status(), QStringLiteral("Patron L retrouvé!\nAction: T:bonjour"));
-    EXPECT_EQ(w->lblinfo->foreColor(), QColor(0, 255, 0));
+    EXPECT_EQ(label("lblinfo")->foreColor(), QColor(0, 255, 0));
     EXPECT_EQ(actionsRun, std::vector<std::string>{"T:bonjour @L"});
-    EXPECT_EQ(w->lblRes->text(), QString::number(lStroke().size()) + QStringLiteral(" Points."));
-    EXPECT_EQ(w->LV->itemText(w->LV->selectedIndex()), QStringLiteral("L"));
+    EXPECT_EQ(label("lblRes")->text(), QString::number(lStroke().size()) + QStringLiteral(" Points."));
+    EXPECT_EQ(LV()->itemText(LV()->selectedIndex()), QStringLiteral("L"));
     EXPECT_EQ(w->PickedItemIndex(), 1);
-    EXPECT_FALSE(w->TimerInfo->isActive());
+    EXPECT_FALSE(control<QTimer>("TimerInfo")->isActive());
     EXPECT_EQ(w->drawing().x[1], 0.0F) << "the Drawing is cleared after a search";
 }
 
@@ -42,11 +43,11 @@ TEST_F(Intake, UnknownStrokeIsRedThenReadyAgainInTheAccentColour) {
     start();
     hook.feedStroke(polyline({{100, 100}, {300, 100}, {100, 300}, {300, 300}, {100, 100}}));
     EXPECT_EQ(status(), QStringLiteral("Patron inconnu"));
-    EXPECT_EQ(w->lblinfo->foreColor(), QColor(255, 0, 0));
-    EXPECT_TRUE(w->TimerInfo->isActive());
+    EXPECT_EQ(label("lblinfo")->foreColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(control<QTimer>("TimerInfo")->isActive());
     EXPECT_TRUE(QTest::qWaitFor([&] { return status() == QStringLiteral("Prêt..."); }, 5000));
-    EXPECT_EQ(w->lblinfo->foreColor(), QColor(0, 255, 0));
-    EXPECT_FALSE(w->TimerInfo->isActive());
+    EXPECT_EQ(label("lblinfo")->foreColor(), QColor(0, 255, 0));
+    EXPECT_FALSE(control<QTimer>("TimerInfo")->isActive());
 }
 
 // The gate is measured from the previous notice, recognised or not, and survives the wrap of
@@ -72,7 +73,7 @@ TEST_F(Intake, NoticesCloserThan700msAreShownButNotSearched) {
         EXPECT_EQ(status().startsWith(QStringLiteral("Patron L")), c.searched);
         // Without a search the Drawing keeps the raw screen points.
         EXPECT_EQ(w->drawing().x[0], c.searched ? 0.0F : 100.0F);
-        EXPECT_EQ(w->lblRes->text(), QString::number(lStroke().size()) + QStringLiteral(" Points."));
+        EXPECT_EQ(label("lblRes")->text(), QString::number(lStroke().size()) + QStringLiteral(" Points."));
     }
 }
 
@@ -99,11 +100,11 @@ TEST_F(Intake, RawStrokeIsPlottedIntoTheThumbnail) {
     start();
     hook.feedStroke(lStroke());
     for (const Case& c : cases) {
-        w->PicIco->clear();
+        box("PicIco")->clear();
         clock.advance(100); // inside the gate: nothing normalises the raw dots away
         hook.feedStroke(c.stroke);
         for (const Probe& p : c.probes) {
-            EXPECT_EQ(pixel(*w->PicIco, p.x, p.y), p.colour) << p.x << "," << p.y;
+            EXPECT_EQ(pixel(*box("PicIco"), p.x, p.y), p.colour) << p.x << "," << p.y;
         }
     }
 }
@@ -124,7 +125,7 @@ TEST_F(Intake, ShiftSuspendsCtrlReleaseResumesWithTheIcons) {
 
 TEST_F(Intake, CtrlWhileTheActionsWindowIsVisibleKeepsCapture) {
     start();
-    actionsVisible = true;
+    parts.actionsVisible = true;
     hook.keyDown(hookkey::kCtrl);
     EXPECT_EQ(hook.transcript(), "");
     EXPECT_EQ(w->stateIcon(), ui::StateIcon::On);
@@ -134,7 +135,7 @@ TEST_F(Intake, CtrlWhileTheActionsWindowIsVisibleKeepsCapture) {
 
 TEST_F(Intake, PauseIgnoresEveryNotice) {
     start();
-    paused = true;
+    parts.paused = true;
     hook.feedStroke(lStroke());
     hook.keyDown(hookkey::kShift);
     hook.keyUp(hookkey::kCtrl);

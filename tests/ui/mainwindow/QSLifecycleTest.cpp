@@ -16,28 +16,36 @@ TEST_F(Lifecycle, FirstStartWithoutAFile) {
     make();
     w->Form_Load();
     QCoreApplication::processEvents();
-    EXPECT_EQ(seamLog, "tray:create Quillstorm|show:1000|hide");
+    EXPECT_EQ(seamLog, "tray:create Quillstorm|startup:1000");
     EXPECT_EQ(hook.transcript(), "InitHook");
     EXPECT_EQ(hook.mainWindow(), static_cast<std::uint64_t>(w->winId()));
     EXPECT_FALSE(w->isVisible()) << "the window fades in and out, then lives in the tray";
-    EXPECT_EQ(w->lblNmodel->text(), QStringLiteral("0"));
-    EXPECT_EQ(w->lblRes->text(), QString());
-    EXPECT_EQ(w->LV->itemCount(), 0);
+    EXPECT_EQ(label("lblNmodel")->text(), QStringLiteral("0"));
+    EXPECT_EQ(label("lblRes")->text(), QString());
+    EXPECT_EQ(LV()->itemCount(), 0);
     EXPECT_TRUE(w->LargeIconView());
     EXPECT_EQ(w->width(), 333);
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_EQ(w->displayFontFamily(), QStringLiteral("OCRA"));
 }
 
+TEST_F(Lifecycle, WithoutANotificationAreaTheStartUpKeepsTheWindowShown) {
+    parts.trayAvailable = false;
+    make();
+    w->Form_Load();
+    EXPECT_EQ(seamLog, "tray:create Quillstorm|startup:1000 no tray");
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(Lifecycle, StartWithAFileTakesPositionAndPatrons) {
     writeFile(manyPatrons(2), 1200, 900);
     start(false);
     EXPECT_EQ(w->pos(), QPoint(80, 60));
-    EXPECT_EQ(w->lblNmodel->text(), QStringLiteral("2"));
-    EXPECT_EQ(w->LV->itemCount(), 2);
-    EXPECT_EQ(w->LV->ImLst_Vig().size(), 2U);
-    EXPECT_EQ(w->LV->view(), ui::ListViewMode::LargeIcons);
-    EXPECT_EQ(w->LV->selectedIndex(), 0) << "nothing is selected at start";
+    EXPECT_EQ(label("lblNmodel")->text(), QStringLiteral("2"));
+    EXPECT_EQ(LV()->itemCount(), 2);
+    EXPECT_EQ(LV()->ImLst_Vig().size(), 2U);
+    EXPECT_EQ(LV()->view(), ui::ListViewMode::LargeIcons);
+    EXPECT_EQ(LV()->selectedIndex(), 0) << "nothing is selected at start";
 }
 
 TEST_F(Lifecycle, MissingFontIsToldAtEachInstallation) {
@@ -66,7 +74,7 @@ TEST_F(Lifecycle, StartupProblemsAreShownOnceAfterStartUp) {
     EXPECT_NE(dialogs.asked[0].text.find("le bouton droit est déjà pris"), std::string::npos);
     EXPECT_NE(dialogs.asked[0].text.find("Ind"), std::string::npos) << dialogs.asked[0].text;
     EXPECT_EQ(dialogs.asked[0].title, "QS Erreur:");
-    EXPECT_EQ(w->LV->itemCount(), 1) << "the start goes on with what could be read";
+    EXPECT_EQ(LV()->itemCount(), 1) << "the start goes on with what could be read";
 }
 
 TEST_F(Lifecycle, UnloadRunsInOrderAndAlwaysWritesTheFile) {
@@ -74,7 +82,7 @@ TEST_F(Lifecycle, UnloadRunsInOrderAndAlwaysWritesTheFile) {
     start(false);
     std::filesystem::remove(file);
     w->move(150, 120);
-    w->LV->setSubItem(1, 2, QStringLiteral("C:Copier"));
+    LV()->setSubItem(1, 2, QStringLiteral("C:Copier"));
     hook.clearTranscript();
     w->Form_UnloadForced();
     EXPECT_EQ(seamLog, "hide|tray:delete");

@@ -1,5 +1,7 @@
 #include "QsFixture.h"
 
+#include "ui/library/PatronListView.h"
+#include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 
 #include <QCoreApplication>
@@ -91,43 +93,13 @@ void QsFixture::writeFile(const PatronTable& table, double posX, double posY) {
 }
 
 ui::QS& QsFixture::make() {
-    auto log = [this](const std::string& e) {
-        if (!seamLog.empty()) {
-            seamLog += '|';
-        }
-        seamLog += e;
-    };
-    ui::QsServices services{hook,
-                            dialogs,
-                            clock,
-                            file,
-                            fontFolder,
-                            [this](const std::string& action, const Patron* p) {
-                                actionsRun.push_back(action + (p != nullptr ? " @" + p->name : " @none"));
-                            },
-                            [this] { ended = true; }};
-    ui::QsShellSeams shell;
-    shell.createTrayIcon = [log](ui::QS&, const QString& tip) { log("tray:create " + tip.toStdString()); };
-    shell.deleteTrayIcon = [log] { log("tray:delete"); };
-    shell.setTrayIcon = [log](ui::QS& q) { log(q.stateIcon() == ui::StateIcon::On ? "tray:On" : "tray:Off"); };
-    shell.isPaused = [this] { return paused; };
-    shell.captureResumed = [log] { log("pause:cleared"); };
-    shell.showAnimated = [log](ui::QS& q, int ms) {
-        log("show:" + std::to_string(ms));
-        q.show();
-    };
-    shell.hideAnimated = [log](ui::QS& q) {
-        log("hide");
-        q.hide();
-    };
-    shell.hideBlend = [log](ui::QS& q, int ms) {
-        log("blend:" + std::to_string(ms));
-        q.hide();
-    };
-    shell.isActionsWindowVisible = [this] { return actionsVisible; };
-    shell.openActionsWindow = [log] { log("actions:open"); };
-    shell.closeActionsWindow = [log] { log("actions:close"); };
-    w = std::make_unique<ui::QS>(services, shell);
+    w = std::make_unique<ui::QS>(ui::QsServices{hook, dialogs, clock, file, fontFolder});
+    parts.window = w.get();
+    w->attach(parts.parts());
+    QObject::connect(w.get(), &ui::QS::actionRecognised, w.get(), [this](const std::string& action, const Patron* p) {
+        actionsRun.push_back(action + (p != nullptr ? " @" + p->name : " @none"));
+    });
+    QObject::connect(w.get(), &ui::QS::unloaded, w.get(), [this] { ended = true; });
     return *w;
 }
 
@@ -142,6 +114,22 @@ ui::QS& QsFixture::start(bool showAfterwards) {
     seamLog.clear();
     hook.clearTranscript();
     return *w;
+}
+
+ui::PatronListView* QsFixture::LV() const {
+    return control<ui::PatronListView>("LV");
+}
+
+ui::Label* QsFixture::label(const std::string& name) const {
+    return control<ui::Label>(name);
+}
+
+ui::PictureBox* QsFixture::box(const std::string& name) const {
+    return control<ui::PictureBox>(name);
+}
+
+ui::Outline* QsFixture::outline(const std::string& name) const {
+    return control<ui::Outline>(name);
 }
 
 PatronTable QsFixture::fileTable() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeQsParts.h"
 #include "hook/stub/ScriptedHookLibrary.h"
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
@@ -14,8 +15,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace qs::ui {
+class Label;
+class Outline;
+class PatronListView;
+} // namespace qs::ui
 
 namespace qs::test {
 
@@ -34,7 +42,7 @@ PatronTable tableOf(const std::vector<Patron>& patrons);
 PatronTable manyPatrons(int n);
 
 // The main window on the offscreen platform with every outside service faked and the calls to
-// the shell seams written to a log ("tray:create|show:1000|hide|...").
+// its collaborators written to a log ("tray:create Quillstorm|startup:1000|hide|...").
 class QsFixture : public ::testing::Test {
 protected:
     QsFixture();
@@ -50,6 +58,20 @@ protected:
     // Re-reads the patron file from disk.
     PatronTable fileTable();
 
+    // A control of the window by its object name ("lblinfo", "Bouton_6", "TimerInfo"...); throws,
+    // which fails the test, when the window has none.
+    template <typename T> T* control(const std::string& name) const {
+        T* found = w->findChild<T*>(QString::fromStdString(name));
+        if (found == nullptr) {
+            throw std::logic_error("QS has no control " + name);
+        }
+        return found;
+    }
+    ui::PatronListView* LV() const;
+    ui::Label* label(const std::string& name) const;
+    ui::PictureBox* box(const std::string& name) const;
+    ui::Outline* outline(const std::string& name) const;
+
     void mouseMove(QWidget* w, QPointF pos, Qt::MouseButtons buttons);
     void mouseButton(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButton button);
     static QRgb pixel(const ui::PictureBox& box, int x, int y);
@@ -61,9 +83,8 @@ protected:
     std::filesystem::path file;
     QString fontFolder;
     std::string seamLog;
+    FakeQsParts parts{seamLog};
     std::vector<std::string> actionsRun;
-    bool paused = false;
-    bool actionsVisible = false;
     bool ended = false;
     std::unique_ptr<ui::QS> w;
 };

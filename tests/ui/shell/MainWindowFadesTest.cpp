@@ -1,0 +1,87 @@
+#include "ui/shell/MainWindowFades.h"
+
+#include "support/FakeAnimationClock.h"
+#include "ui/shell/WindowAnimation.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qs::ui {
+namespace {
+
+// The window as the user sees it at one moment: fading "in" or "out", "shown" or "hidden".
+struct Seen {
+    int atMs;
+    std::string state;
+};
+
+struct Case {
+    const char* name;
+    bool inTray;
+    // When the window unloads (its closing fade-out is asked for); -1: never.
+    int unloadAtMs;
+    std::vector<Seen> seen;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MainWindowFadesTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(MainWindowFadesTest, TheStartUpFadesKeepTheirOrder) {
+    const Case& c = GetParam();
+    test::FakeAnimationClock clock;
+    auto window = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window->resize(100, 80);
+    MainWindowFades fades(*window);
+
+    fades.startUp(1000, c.inTray);
+    int now = 0;
+    double opacity = window->windowOpacity();
+    for (const Seen& s : c.seen) {
+        while (now < s.atMs) {
+            opacity = window->windowOpacity();
+            clock.advanceBy(10);
+            now += 10;
+            if (now == c.unloadAtMs) {
+                fades.fadeOut();
+                opacity = window->windowOpacity();
+                clock.advanceBy(10);
+                now += 10;
+            }
+        }
+        std::string state = "shown";
+        if (!window->isVisible()) {
+            state = "hidden";
+        } else if (isFading(*window)) {
+            state = window->windowOpacity() > opacity ? "in" : "out";
+        }
+        EXPECT_EQ(state, s.state) << "at " << s.atMs << " ms, opacity " << window->windowOpacity();
+    }
+    EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0) << "opaque for whoever shows it next";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainWindowFadesTest,
+    ::testing::Values(
+        // The fade-out waits for the whole fade-in, then takes the window to the tray.
+        Case{"FadeInThenOut", true, -1, {{20, "in"}, {500, "in"}, {990, "in"}, {1100, "out"}, {1400, "hidden"}}},
+        // An unload during the fade-in cuts it short and still gets its whole closing fade.
+        Case{"UnloadDuringTheFadeIn",
+             true,
+             400,
+             {{300, "in"}, {430, "out"}, {650, "out"}, {800, "hidden"}, {2000, "hidden"}}},
+        // Without a notification area the window is the only way back: it stays.
+        Case{"NoNotificationArea", false, -1, {{500, "in"}, {1100, "shown"}, {3000, "shown"}}},
+        Case{"NoNotificationAreaThenUnload", false, 1200, {{1100, "shown"}, {1300, "out"}, {1600, "hidden"}}}),
+    [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace qs::ui
