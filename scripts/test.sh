@@ -11,7 +11,7 @@ qs_say "checking formatting (clang-format)"
 scripts/check-format.sh
 
 qs_build_preset ci
-qs_say "checking core and platform with clang-tidy"
+qs_say "checking core, platform and the capture library with clang-tidy"
 scripts/tidy.sh
 qs_say "running the tests of preset 'ci'"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/qs-runtime.XXXXXX)}"

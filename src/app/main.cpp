@@ -1,6 +1,6 @@
-// The composition root: checks for an X11 desktop, builds the windows and their collaborators,
-// connects them, and makes every way out (exit button, signal, end of the session) go through the
-// main window's unload.
+// The composition root: checks for the desktop the platform back-end serves, builds the windows
+// and their collaborators, connects them, and makes every way out (exit button, signal, end of
+// the session) go through the main window's unload.
 #include "Autostart.h"
 #include "CommandLine.h"
 #include "InstallLayout.h"
@@ -9,12 +9,8 @@
 
 #include "core/actions/ActionDispatcher.h"
 #include "core/library/PatronFile.h"
+#include "platform/NativeServices.h"
 #include "platform/QuitSignals.h"
-#include "platform/freedesktop/DesktopShell.h"
-#include "platform/x11/X11Desktop.h"
-#include "platform/x11/X11HookLibrary.h"
-#include "platform/x11/X11KeySender.h"
-#include "platform/x11/XServer.h"
 #include "ui/common/QtDialogs.h"
 #include "ui/common/SystemClock.h"
 #include "ui/editor/Actions.h"
@@ -27,7 +23,6 @@
 #include "ui/shell/WindowAnimation.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSessionManager>
@@ -35,7 +30,7 @@
 #include <QTranslator>
 
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <optional>
 
 int main(int argc, char* argv[]) {
@@ -44,23 +39,14 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> done = qs::app::RunCommandLineTask(argc, argv)) {
         return *done;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !qs::x11::XServerReachable()) {
-        std::fprintf(stderr,
-                     "Quillstorm: aucun serveur X joignable (DISPLAY=%s). Quillstorm a besoin d'un "
-                     "bureau X11.\n",
-                     std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "");
+    if (const qs::Result desktop = qs::PrepareNativeDesktop(); !desktop) {
+        std::fprintf(stderr, "Quillstorm: %s\n", desktop.message().c_str());
         return 1;
     }
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(qs::app::kApplicationId));
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        std::fprintf(stderr,
-                     "Quillstorm: la plate-forme Qt \"%s\" n'est pas prise en charge; Quillstorm a besoin "
-                     "d'un bureau X11 (plate-forme xcb).\n",
-                     qPrintable(QGuiApplication::platformName()));
+    if (const qs::Result desktop = qs::CheckNativeDesktop(); !desktop) {
+        std::fprintf(stderr, "Quillstorm: %s\n", desktop.message().c_str());
         return 1;
     }
     // The interface is French throughout, including the stock buttons of Qt's own dialogs.
@@ -75,7 +61,9 @@ int main(int argc, char* argv[]) {
     qs::ui::QtDialogs dialogs;
     qs::ui::SystemClock clock;
     const qs::app::InstallLayout layout = qs::app::FindInstallLayout(QCoreApplication::applicationDirPath());
-    qs::x11::X11HookLibrary hook(layout.captureLibrary);
+    const std::unique_ptr<qs::NativeServices> native =
+        qs::MakeNativeServices(std::filesystem::path(layout.captureLibrary.toStdString()));
+    qs::HookLibrary& hook = native->hook();
     const QByteArray fileOverride = qgetenv("QS_PATRON_FILE");
     const std::filesystem::path patronFile =
         fileOverride.isEmpty() ? qs::PatronFilePath("quillstorm") : std::filesystem::path(fileOverride.toStdString());
@@ -83,9 +71,6 @@ int main(int argc, char* argv[]) {
     if (!instance.held()) {
         return 1;
     }
-    qs::x11::X11Desktop desktop;
-    qs::x11::X11KeySender keys;
-    qs::freedesktop::DesktopShell desktopShell(QDBusConnection::systemBus());
 
     // The main window comes first: the tray menu, the Actions window, the panels' effects and the
     // fades are built on it, and it takes them in one step before it loads.
@@ -101,11 +86,11 @@ int main(int argc, char* argv[]) {
     window.attach({systray, menu, fades, help, mosaic, actions});
 
     qs::ActionDispatcher dispatcher(
-        desktop, keys, desktopShell,
+        native->desktop(), native->keys(), native->shell(),
         qs::ActionDispatcher::Callbacks{[&window] { window.showMainWindow(); },
                                         [&window](const std::string& m) { window.report(m); }});
     dispatcher.setMainWindow(window.winId());
-    desktop.setOwnWindows({window.winId(), actions.winId()});
+    native->setOwnWindows({window.winId(), actions.winId()});
     QObject::connect(
         &window, &qs::ui::QS::actionRecognised, &window,
         [&dispatcher](const std::string& action, const qs::Patron* patron) { dispatcher.RunAction(action, patron); });

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Desktop.h"
+#include "platform/Geometry.h"
+#include "platform/HookLibrary.h"
+#include "platform/KeySender.h"
+#include "platform/Result.h"
+#include "platform/Shell.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace qs {
+
+// The desktop services of the system this build is made for, as its back-end makes them. The
+// composition root asks for them once, after the application object exists.
+class NativeServices {
+public:
+    virtual ~NativeServices() = default;
+    virtual Desktop& desktop() = 0;
+    virtual KeySender& keys() = 0;
+    virtual Shell& shell() = 0;
+    virtual HookLibrary& hook() = 0;
+    // Windows of this program, which the window commands leave alone.
+    virtual void setOwnWindows(std::vector<WindowId> ids) = 0;
+};
+
+// Before the application object: chooses the Qt platform the back-end serves unless the user
+// named one, and fails with a message for the terminal when that desktop is not there.
+Result PrepareNativeDesktop();
+// After it: fails when the application runs on a Qt platform the back-end does not serve.
+Result CheckNativeDesktop();
+// captureLibrary: the capture library the hook loads.
+std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& captureLibrary);
+
+} // namespace qs
