@@ -30,6 +30,9 @@ constexpr auto kCommandTimeout = std::chrono::seconds(2);
 
 enum class Command { Suspend, Resume, Quit };
 
+// A click kept for replay while the button was down is tried again this often.
+constexpr int kReplayRetryMs = 10;
+
 } // namespace
 
 struct X11Capture::Impl {
@@ -37,12 +40,13 @@ struct X11Capture::Impl {
 
     bool open(std::uint32_t window);
     void closeDisplay();
+    void requestButton();
     bool grabButton();
     void releaseButton();
     void run();
     void handle(XEvent& event);
     void handleRawKey(const XIRawEvent& raw, bool pressed);
-    void replayClick();
+    void replayClicks();
     void abandonStroke();
     void apply(Command command);
     void notify(long kind, long code);
@@ -73,6 +77,8 @@ struct X11Capture::Impl {
     // Capture thread only.
     bool m_suspended = false;
     bool m_quit = false;
+    // Plain clicks not yet handed back to the application under the pointer.
+    int m_pendingClicks = 0;
     StrokeRecorder m_recorder;
     KeyRelay m_keys;
 };
@@ -82,12 +88,25 @@ void X11Capture::Impl::setError(const std::string& message) {
     m_error = message;
 }
 
+void X11Capture::Impl::requestButton() {
+    // Every modifier combination but those with Ctrl: a press with Ctrl held is never grabbed
+    // and the application under the pointer gets it, with its drag and release, untouched.
+    // Asynchronous, because the server loses part of the input that arrives while a
+    // synchronous grab holds the pointer frozen, however fast the press is answered.
+    constexpr unsigned kAllModifiers =
+        ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask | Mod3Mask | Mod4Mask | Mod5Mask;
+    for (unsigned modifiers = 0; modifiers <= kAllModifiers; ++modifiers) {
+        if ((modifiers & ControlMask) == 0) {
+            XGrabButton(m_display, Button3, modifiers, m_root, False,
+                        ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None,
+                        None);
+        }
+    }
+}
+
 bool X11Capture::Impl::grabButton() {
     xtrap::clearError();
-    // Pointer mode synchronous so that a press with Ctrl can be handed back untouched
-    // (ReplayPointer); every other press is answered at once in handle().
-    XGrabButton(m_display, Button3, AnyModifier, m_root, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                GrabModeSync, GrabModeAsync, None, None);
+    requestButton();
     XSync(m_display, False);
     if (xtrap::lastError() == 0 && !xtrap::connectionLost()) {
         return true;
@@ -246,13 +265,43 @@ void X11Capture::Impl::abandonStroke() {
     XFlush(m_display);
 }
 
-void X11Capture::Impl::replayClick() {
-    // Without our grab the click goes to the window under the pointer, and it cannot come back
-    // to us as a new stroke.
-    XUngrabButton(m_display, Button3, AnyModifier, m_root);
-    XTestFakeButtonEvent(m_display, Button3, True, CurrentTime);
-    XTestFakeButtonEvent(m_display, Button3, False, CurrentTime);
-    if (!grabButton()) {
+void X11Capture::Impl::replayClicks() {
+    if (m_pendingClicks == 0 || xtrap::connectionLost()) {
+        return;
+    }
+    // The server is held from the look at the button to the grab taken back: no other
+    // program's input can slip into the gap and reach the application instead of a stroke.
+    XGrabServer(m_display);
+    Window root = 0;
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(m_display, m_root, &root, &child, &x, &y, &x, &y, &buttons);
+    if ((buttons & Button3Mask) != 0) {
+        // A press injected while the button is down would be dropped and take the next
+        // release with it: the clicks wait for that hold to end.
+        XUngrabServer(m_display);
+        XFlush(m_display);
+        return;
+    }
+    // Without our grab the clicks go to the window under the pointer, and they cannot come
+    // back to us as new strokes.
+    if (!m_suspended) {
+        XUngrabButton(m_display, Button3, AnyModifier, m_root);
+    }
+    for (; m_pendingClicks > 0; --m_pendingClicks) {
+        XTestFakeButtonEvent(m_display, Button3, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, Button3, False, CurrentTime);
+    }
+    xtrap::clearError();
+    if (!m_suspended) {
+        requestButton();
+    }
+    XUngrabServer(m_display);
+    XSync(m_display, False);
+    if (!m_suspended && (xtrap::lastError() != 0 || xtrap::connectionLost())) {
+        releaseButton();
         fail("Un autre programme a pris le bouton droit de la souris : la capture des gestes est interrompue.");
         m_suspended = true;
     }
@@ -289,17 +338,8 @@ void X11Capture::Impl::handle(XEvent& event) {
             break;
         }
         // A press while a stroke is still open means its release never reached us: that stroke
-        // is dropped and this press answered like any other, so the synchronous grab it may have
-        // activated never leaves the pointer frozen.
-        m_recorder.cancel();
-        if ((event.xbutton.state & ControlMask) != 0 || m_keys.held(Modifier::Ctrl) || m_suspended) {
-            // The application under the pointer gets this press, the drag and the release.
-            XAllowEvents(m_display, ReplayPointer, event.xbutton.time);
-        } else {
-            XAllowEvents(m_display, AsyncPointer, event.xbutton.time);
-            m_recorder.begin(event.xbutton.x_root, event.xbutton.y_root);
-        }
-        XFlush(m_display);
+        // is dropped and this press starts afresh.
+        m_recorder.begin(event.xbutton.x_root, event.xbutton.y_root);
         break;
     case MotionNotify:
         m_recorder.add(event.xmotion.x_root, event.xmotion.y_root);
@@ -313,7 +353,9 @@ void X11Capture::Impl::handle(XEvent& event) {
             m_last.store(m_recorder.points());
             notify(QS_HOOK_KEY_DOWN, kStrokeCode);
         } else {
-            replayClick();
+            // Replayed once every queued event is handled (run()), so that the press of a
+            // click that follows at once is taken before the replay looks at the button.
+            ++m_pendingClicks;
         }
         break;
     case GenericEvent:
@@ -334,6 +376,7 @@ void X11Capture::Impl::apply(Command command) {
     switch (command) {
     case Command::Suspend:
         abandonStroke();
+        replayClicks();
         if (!m_suspended) {
             releaseButton();
             m_suspended = true;
@@ -367,8 +410,12 @@ void X11Capture::Impl::run() {
             fail("La connexion au serveur X est perdue : la capture des gestes est arrêtée.");
             break;
         }
+        replayClicks();
+        if (XEventsQueued(m_display, QueuedAlready) > 0) {
+            continue;
+        }
         pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0 && errno != EINTR) {
+        if (poll(fds, 2, m_pendingClicks > 0 ? kReplayRetryMs : -1) < 0 && errno != EINTR) {
             fail("La capture des gestes s'est arrêtée (attente refusée par le système).");
             break;
         }
@@ -390,6 +437,8 @@ void X11Capture::Impl::run() {
         }
         m_changed.notify_all();
     }
+    // Clicks still waiting reach their application before capture ends.
+    replayClicks();
     closeDisplay();
     {
         const std::lock_guard lock(m_mutex);

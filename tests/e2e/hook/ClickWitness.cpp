@@ -1,6 +1,8 @@
 // A plain X client standing for "the application under the pointer": it prints the right
 // button events it receives. With --grab it instead holds the right button on the root
-// window, like another gesture tool would.
+// window, like another gesture tool would. With --unmanaged its window is override-redirect:
+// the window manager then puts no click-to-focus grab of its own in front of it, and that grab
+// loses input that follows a release without a pause even when nothing else is running.
 //   mapped <x> <y> <w> <h> | press <button> | release <button> | motion <x> <y> | grabbed
 #include <cstdio>
 #include <cstring>
@@ -28,8 +30,9 @@ int main(int argc, char* argv[]) {
     XSetWindowAttributes attributes{};
     attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
     attributes.event_mask = ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | StructureNotifyMask;
+    attributes.override_redirect = argc > 1 && std::strcmp(argv[1], "--unmanaged") == 0 ? True : False;
     const Window window = XCreateWindow(display, root, 100, 100, 400, 300, 0, CopyFromParent, InputOutput,
-                                        CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+                                        CopyFromParent, CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
     XStoreName(display, window, "qs-click-witness");
     XMapWindow(display, window);
     for (;;) {

@@ -271,6 +271,40 @@ resume-busy)
     right_drag 300 300 30 5 5
     expect_stroke 15
     ;;
+burst)
+    # Strokes and clicks with no pause at all between them, in one xdotool run: every click
+    # must reach the application under the pointer and every stroke must be reported, however
+    # a release and the next press crowd the replay of a click. The witness is unmanaged: the
+    # window manager's click-to-focus grab is synchronous, and the server loses part of a burst
+    # that arrives while such a grab holds the pointer, even without Quillstorm.
+    start_witness --unmanaged
+    witness_ready
+    start_probe probe
+    expect_ready
+    rounds=300
+    steps=(mousemove "$cx" "$cy")
+    for ((r = 0; r < rounds; r++)); do
+        # A stroke out and back, a click 0 ms after its release, a second click 0 ms after the
+        # first, the next stroke 0 ms after that (xdotool's click command would wait 100 ms).
+        steps+=(mousedown 3)
+        for i in 8 16 24 16 8 0; do steps+=(mousemove $((cx + i)) $((cy + i))); done
+        steps+=(mouseup 3 mousedown 3 mouseup 3 mousedown 3 mouseup 3)
+    done
+    xdotool "${steps[@]}"
+    clicks=$((2 * rounds))
+    count() { grep -c "$1" "$2" || true; }
+    for ((i = 0; i < 50; i++)); do
+        [ "$(count '^release 3' "$work/witness.out")" -ge "$clicks" ] &&
+            [ "$(count '^down 67' "$work/probe.out")" -ge "$rounds" ] && break
+        sleep 0.1
+    done
+    sleep 0.3
+    presses=$(count '^press 3' "$work/witness.out")
+    releases=$(count '^release 3' "$work/witness.out")
+    strokes=$(count '^down 67' "$work/probe.out")
+    [ "$presses" = "$clicks" ] && [ "$releases" = "$clicks" ] && [ "$strokes" = "$rounds" ] ||
+        fail "$presses presses, $releases releases for $clicks clicks; $strokes strokes of $rounds"
+    ;;
 lost)
     start_witness
     witness_ready
