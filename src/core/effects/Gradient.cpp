@@ -49,21 +49,6 @@ std::int32_t bandColour(const GradientPlan& plan, int band) {
     return (plan.red ? v : 0) + 256 * (plan.green ? v : 0) + 65536 * (plan.blue ? v : 0);
 }
 
-std::vector<GradientBand> gradientBands(const GradientPlan& plan) {
-    std::vector<GradientBand> bands;
-    bands.reserve(std::size_t{2} * kGradientBandCount);
-    for (int i = 0; i < kGradientBandCount; ++i) {
-        const std::int32_t c = bandColour(plan, i);
-        if (plan.topToBottom) {
-            bands.push_back({0, 2 * i, kGradientUnits, 2 * i + 2, c});
-        }
-        if (plan.leftToRight) {
-            bands.push_back({2 * i, 0, 2 * i + 2, kGradientUnits, c});
-        }
-    }
-    return bands;
-}
-
 int bandAtPixel(int pixel, int pixelCount) {
     if (pixelCount <= 1 || pixel <= 0) {
         return 0;

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace qs {
 
@@ -40,26 +39,15 @@ GradientPlan fadeComponentsPlan(bool red, bool green, bool blue, bool topToBotto
 // channel that takes part.
 std::int32_t bandColour(const GradientPlan& plan, int band);
 
-// One filled box of the fill in 512-unit coordinates, right and bottom exclusive.
-struct GradientBand {
-    int left;
-    int top;
-    int right;
-    int bottom;
-    std::int32_t colour;
-};
-
-// The boxes in painting order: for each band the horizontal one (top to bottom) and then the
-// vertical one (left to right), so a point ends with the later of its two bands.
-std::vector<GradientBand> gradientBands(const GradientPlan& plan);
-
 // The band a pixel of a surface `pixelCount` pixels long falls in. Sample points spread from
 // the first unit to the last, so the first pixel always shows the first band and the last
 // pixel the last one, even on a bar a few pixels high; at 512 pixels each band is 2 pixels.
 int bandAtPixel(int pixel, int pixelCount);
 
-// The colour a point ends with after all boxes of gradientBands are painted, given the band
-// of its row and of its column; nullopt when no box covers it (no direction at all).
+// The colour a point ends with after a fill has painted its boxes, 2 units wide, in order: for
+// each band the horizontal one (top to bottom) and then the vertical one (left to right), so a
+// point ends with the later of its two bands. Given the band of its row and of its column;
+// nullopt when no box covers it (no direction at all).
 std::optional<std::int32_t> colourAt(const GradientPlan& plan, int rowBand, int columnBand);
 
 } // namespace qs

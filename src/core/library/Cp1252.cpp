@@ -1,4 +1,4 @@
-#include "core/library/PatronFile.h"
+#include "core/library/Cp1252.h"
 
 #include "core/library/Utf8.h"
 

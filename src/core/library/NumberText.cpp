@@ -1,4 +1,4 @@
-#include "core/library/PatronFile.h"
+#include "core/library/NumberText.h"
 
 #include <array>
 #include <charconv>

@@ -1,5 +1,8 @@
 #include "core/library/PatronFile.h"
 
+#include "core/library/Cp1252.h"
+#include "core/library/NumberText.h"
+#include "core/library/PointList.h"
 #include "core/library/ProfileFile.h"
 #include "core/library/Utf8.h"
 #include "platform/FileStore.h"
@@ -25,140 +28,6 @@ std::string guillemets(std::string_view s) {
     return "« " + std::string(s) + " »";
 }
 
-constexpr std::array<double, 16> kPow10 = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// The last piece of a list, which no "." ends: the usual texts ("-12,5") read as in the loop
-// of readPointList, any other by ParseNumberText.
-std::optional<double> readLastPiece(std::string_view piece) {
-    const bool negative = piece.front() == '-';
-    std::size_t comma = std::string_view::npos;
-    std::uint64_t m = 0;
-    bool usual = true;
-    for (std::size_t i = negative ? 1 : 0; i < piece.size(); ++i) {
-        const auto d = static_cast<unsigned>(static_cast<unsigned char>(piece[i])) - unsigned{'0'};
-        if (d < 10U) {
-            m = m * 10U + d;
-        } else if (piece[i] == ',' && comma == std::string_view::npos) {
-            comma = i;
-        } else {
-            usual = false;
-        }
-    }
-    const std::size_t digits = piece.size() - (negative ? 1 : 0) - (comma != std::string_view::npos ? 1 : 0);
-    if (usual && digits > 0 && digits <= 15) {
-        // Both operands exact: one correctly rounded division.
-        const std::size_t frac = comma != std::string_view::npos ? piece.size() - comma - 1 : 0;
-        const double v = static_cast<double>(m) / kPow10[frac];
-        return negative ? -v : v;
-    }
-    return ParseNumberText(piece);
-}
-
-// One point list of the file (".0.12,5.64"): the SplitValues walk with separator "." and skip 1,
-// done in place. texts are only gathered when asked, for lists not in the usual form.
-struct PointList {
-    int pieces = 0;
-    int notNumbers = 0;
-    bool usualForm = true; // "." before every piece, nothing else: the list can be copied whole
-};
-
-PointList readPointList(std::string_view s, std::vector<float>& values, std::vector<std::string>* texts) {
-    PointList list;
-    values.clear();
-    if (s.empty()) {
-        return list;
-    }
-    const bool blanks = s.find(' ') != std::string_view::npos;
-    list.usualForm = s.front() == '.' && s.back() != '.' && !blanks;
-    std::size_t start = 0;
-    DecodeUtf8(s, start); // skip 1
-    values.reserve(s.size() / 4 + 1);
-    const auto store = [&](std::string_view piece, std::optional<double> v) {
-        list.notNumbers += v ? 0 : 1;
-        values.push_back(static_cast<float>(v.value_or(0.0)));
-        if (texts != nullptr) {
-            texts->emplace_back(piece);
-        }
-    };
-    if (blanks) {
-        for (std::size_t i = start; i < s.size(); ++i) {
-            if (s[i] == '.' || s[i] == ' ') {
-                const std::string_view piece = s.substr(start, i - start);
-                store(piece, ParseNumberText(piece));
-                start = i + 1;
-            }
-        }
-        if (start < s.size()) {
-            const std::string_view piece = s.substr(start);
-            store(piece, ParseNumberText(piece));
-        }
-        list.pieces = static_cast<int>(values.size());
-        return list;
-    }
-    // Split and read in one pass: the usual texts ("-12,5") are read as they go by, any other
-    // piece by ParseNumberText. Every piece before the last "." ends on a ".", so that the
-    // digit loop needs no end test there.
-    const char* p = s.data() + start;
-    const char* const end = s.data() + s.size();
-    const std::size_t lastDot = s.rfind('.');
-    const char* const bounded = lastDot == std::string_view::npos || lastDot < start ? p : s.data() + lastDot + 1;
-    while (p < bounded) {
-        const bool negative = *p == '-';
-        const char* q = p + (negative ? 1 : 0);
-        const char* comma = nullptr;
-        std::uint64_t m = 0;
-        bool usual = true;
-        for (;; ++q) {
-            const auto d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - unsigned{'0'};
-            if (d < 10U) {
-                m = m * 10U + d;
-            } else if (*q == '.') {
-                break;
-            } else if (*q == ',' && comma == nullptr) {
-                comma = q;
-            } else {
-                usual = false;
-            }
-        }
-        const std::string_view piece(p, static_cast<std::size_t>(q - p));
-        const std::ptrdiff_t digits = (q - p) - (negative ? 1 : 0) - (comma != nullptr ? 1 : 0);
-        if (usual && digits > 0 && digits <= 15) {
-            // Both operands exact: one correctly rounded division.
-            const std::ptrdiff_t frac = comma != nullptr ? q - comma - 1 : 0;
-            const double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(frac)];
-            values.push_back(static_cast<float>(negative ? -v : v));
-            if (texts != nullptr) {
-                texts->emplace_back(piece);
-            }
-        } else {
-            store(piece, ParseNumberText(piece));
-        }
-        p = q + 1;
-    }
-    if (p < end) {
-        const std::string_view piece(p, static_cast<std::size_t>(end - p));
-        store(piece, readLastPiece(piece));
-    }
-    list.pieces = static_cast<int>(values.size());
-    return list;
-}
-
-// The first n pieces of a list in the usual form.
-std::string firstPieces(std::string&& list, int n) {
-    if (n == 0) {
-        return {};
-    }
-    int seen = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == '.' && ++seen == n + 1) {
-            list.resize(i);
-            break;
-        }
-    }
-    return std::move(list);
-}
-
 std::optional<int> readInd(const std::optional<std::string>& text) {
     if (!text) {
         return std::nullopt;
@@ -181,8 +50,8 @@ void loadPatron(ProfileFile& profile, std::size_t index, Patron& p, std::vector<
     const std::optional<std::string> indText = profile.findIn(index, "Ind");
     std::string xs = profile.takeStoredIn(index, "X").value_or(std::string());
     std::string ys = profile.takeStoredIn(index, "Y").value_or(std::string());
-    const PointList lx = readPointList(xs, p.x, nullptr);
-    const PointList ly = readPointList(ys, p.y, nullptr);
+    const PointList lx = ReadPointList(xs, p.x, nullptr);
+    const PointList ly = ReadPointList(ys, p.y, nullptr);
     const int held = std::min(lx.pieces, ly.pieces);
     const int most = std::max(lx.pieces, ly.pieces);
     const std::string who = "Patron " + guillemets(p.name) + " : ";
@@ -216,10 +85,10 @@ void loadPatron(ProfileFile& profile, std::size_t index, Patron& p, std::vector<
     const auto keep = [count](std::string&& raw, const PointList& list, std::string& whole,
                               std::vector<std::string>& texts) {
         if (list.usualForm) {
-            whole = list.pieces == count ? std::move(raw) : firstPieces(std::move(raw), count);
+            whole = list.pieces == count ? std::move(raw) : FirstPieces(std::move(raw), count);
         } else {
             std::vector<float> ignored;
-            readPointList(raw, ignored, &texts);
+            ReadPointList(raw, ignored, &texts);
             texts.resize(static_cast<std::size_t>(count));
         }
     };
@@ -316,51 +185,6 @@ std::string patronFileText(const PatronTable& table, double posX, double posY) {
 }
 
 } // namespace
-
-int SplitValues(std::string_view text, std::string_view separator, int skip, std::vector<std::string>& splitBuffer) {
-    if (text.empty()) {
-        return 0;
-    }
-    if (splitBuffer.size() < static_cast<std::size_t>(kSplitBufferSize)) {
-        splitBuffer.resize(static_cast<std::size_t>(kSplitBufferSize));
-    }
-    std::string t(text);
-    if (!separator.empty()) {
-        std::string replaced;
-        replaced.reserve(t.size());
-        for (std::size_t i = 0; i < t.size();) {
-            if (t.compare(i, separator.size(), separator) == 0) {
-                replaced += ' ';
-                i += separator.size();
-            } else {
-                replaced += t[i++];
-            }
-        }
-        t = std::move(replaced);
-    }
-    std::size_t pos = 0;
-    for (int i = 0; i < skip && pos < t.size(); ++i) {
-        DecodeUtf8(t, pos);
-    }
-    int k = 0;
-    const auto store = [&](std::string_view piece) {
-        if (k < static_cast<int>(splitBuffer.size())) {
-            splitBuffer[static_cast<std::size_t>(k)] = std::string(piece);
-        }
-        ++k;
-    };
-    std::size_t start = pos;
-    for (; pos < t.size(); ++pos) {
-        if (t[pos] == ' ') {
-            store(std::string_view(t).substr(start, pos - start));
-            start = pos + 1;
-        }
-    }
-    if (start < t.size()) {
-        store(std::string_view(t).substr(start));
-    }
-    return k;
-}
 
 fs::path PatronFilePath(std::string_view exeName) {
     std::string name = fs::path(std::string(exeName)).filename().stem().string();

@@ -11,30 +11,6 @@
 
 namespace qs {
 
-// SplitValues with the SplitBuffer semantics of the format: separator to blank, skip the first
-// skip characters, blank-separated pieces stored from index 0, later entries left as they were;
-// an empty text changes nothing. splitBuffer is grown to kSplitBufferSize when smaller; pieces
-// beyond its end are counted but not stored. Returns the number of pieces this split found.
-inline constexpr int kSplitBufferSize = 5001;
-int SplitValues(std::string_view text, std::string_view separator, int skip, std::vector<std::string>& splitBuffer);
-
-// Number texts of the file: comma decimal separator, at most 7 significant digits, no separator
-// for integral values, never an exponent. ParseNumberText reads such a text (and a point as
-// separator, or an exponent, too); a text that is not a number reads as nullopt. A value that is
-// not finite is written as 0.
-std::string FormatNumberText(double value);
-void AppendNumberText(std::string& out, double value);
-std::optional<double> ParseNumberText(std::string_view text);
-
-// Windows-1252 on disk, UTF-8 in memory. Every byte reads and writes back unchanged (the five
-// bytes 1252 leaves unassigned stand for the C1 controls of the same value). A character that
-// 1252 cannot hold becomes "?" and sets unmappable; the patron file never hands it one, because
-// such values are stored encoded first (see ProfileFile.h).
-std::string Cp1252ToUtf8(std::string_view bytes);
-std::string Utf8ToCp1252(std::string_view utf8, bool* unmappable = nullptr);
-// The 1252 byte of a code point, -1 when there is none.
-int Cp1252Byte(char32_t cp);
-
 // $XDG_CONFIG_HOME/quillstorm/<exeName>.AI (an absolute XDG_CONFIG_HOME only), default
 // ~/.config/quillstorm/. Only the last component of exeName counts, without its extension, so
 // that no program name can lead the file elsewhere; an empty one gives "quillstorm".

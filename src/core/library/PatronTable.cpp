@@ -1,7 +1,6 @@
 #include "core/library/PatronTable.h"
 
 #include "core/library/Utf8.h"
-#include "core/recognition/Rounding.h"
 
 #include <algorithm>
 
@@ -99,18 +98,6 @@ int UsablePointCount(const Patron& patron) {
     const std::size_t held = std::min(patron.x.size(), patron.y.size());
     const int count = std::max(0, static_cast<int>(patron.pointCount));
     return static_cast<int>(std::min(static_cast<std::size_t>(count), held));
-}
-
-int FillPatronBuffer(const Patron& patron, PatronBuffer& buffer) {
-    buffer.x.fill(0);
-    buffer.y.fill(0);
-    const int n = std::min(UsablePointCount(patron), kMaxPoints);
-    for (int k = 0; k < n; ++k) {
-        const auto u = static_cast<std::size_t>(k);
-        buffer.x[u] = nearest(static_cast<double>(patron.x[u]));
-        buffer.y[u] = nearest(static_cast<double>(patron.y[u]));
-    }
-    return n;
 }
 
 } // namespace qs

@@ -67,8 +67,4 @@ int EmptyPatronSlot(PatronTable& table, std::string_view name);
 // pointCount held to 0 and to the values the patron really holds.
 int UsablePointCount(const Patron& patron);
 
-// Rounds the patron's points into buffer (the rest zeroed) for drawing; returns how many were
-// filled, at most 501 even for a loaded patron with more points.
-int FillPatronBuffer(const Patron& patron, PatronBuffer& buffer);
-
 } // namespace qs

@@ -1,6 +1,6 @@
 #include "core/library/ProfileFile.h"
 
-#include "core/library/PatronFile.h"
+#include "core/library/Cp1252.h"
 #include "core/library/Utf8.h"
 
 #include <charconv>
@@ -30,14 +30,6 @@ std::string_view unquote(std::string_view s) {
     return s;
 }
 
-std::string singleLine(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) {
-        c = (c == '\r' || c == '\n') ? ' ' : c;
-    }
-    return out;
-}
-
 bool isControl(char32_t cp) {
     return cp < 0x20 || cp == 0x7F;
 }
@@ -48,19 +40,10 @@ void appendEscape(std::string& out, char32_t cp) {
     out += ';';
 }
 
-// The first section, or entry, whose name matches without regard to case (const or not).
-template <typename Sections> auto* firstSection(Sections& sections, std::string_view name) {
-    for (auto& s : sections) {
-        if (EqualsIgnoringCase(s.name, name)) {
-            return &s;
-        }
-    }
-    return static_cast<decltype(&sections.front())>(nullptr);
-}
-
+// The first entry whose name matches without regard to case (const or not).
 template <typename Section> auto* firstEntry(Section& section, std::string_view key) {
     for (auto& e : section.entries) {
-        if (e.isKey && EqualsIgnoringCase(e.key, key)) {
+        if (EqualsIgnoringCase(e.key, key)) {
             return &e;
         }
     }
@@ -141,15 +124,7 @@ std::string DecodeProfileValue(std::string_view stored) {
     return out;
 }
 
-ProfileFile ProfileFile::parse(std::string_view text) {
-    return parseLines(text, false);
-}
-
-ProfileFile ProfileFile::parseCp1252(std::string_view bytes) {
-    return parseLines(bytes, true);
-}
-
-ProfileFile ProfileFile::parseLines(std::string_view text, bool cp1252) {
+ProfileFile ProfileFile::parseCp1252(std::string_view text) {
     ProfileFile profile;
     std::string converted;
     std::size_t pos = 0;
@@ -162,7 +137,7 @@ ProfileFile ProfileFile::parseLines(std::string_view text, bool cp1252) {
         std::string_view line = text.substr(pos, end - pos);
         // Line ends are ASCII in both encodings, so a line converted alone is the line of the
         // converted file.
-        if (cp1252 && !IsAscii(line)) {
+        if (!IsAscii(line)) {
             converted = Cp1252ToUtf8(line);
             line = converted;
         }
@@ -175,8 +150,6 @@ ProfileFile ProfileFile::parseLines(std::string_view text, bool cp1252) {
         }
 
         const std::string_view trimmed = trim(line);
-        std::vector<Entry>& target =
-            profile.m_sections.empty() ? profile.m_preamble : profile.m_sections.back().entries;
         if (!trimmed.empty() && trimmed.front() == '[') {
             const std::size_t close = trimmed.rfind(']');
             const std::string_view name =
@@ -186,41 +159,12 @@ ProfileFile ProfileFile::parseLines(std::string_view text, bool cp1252) {
         }
         const std::size_t eq = trimmed.find('=');
         if (profile.m_sections.empty() || trimmed.empty() || trimmed.front() == ';' || eq == std::string_view::npos) {
-            target.push_back(Entry{{}, {}, std::string(line), false});
             continue;
         }
-        Entry entry;
-        entry.key = std::string(trim(trimmed.substr(0, eq)));
-        const std::string_view value = unquote(trim(trimmed.substr(eq + 1)));
-        entry.value = std::string(value);
-        if (line.size() != entry.key.size() + 1 + value.size()) {
-            entry.rawLine = std::string(line);
-        }
-        target.push_back(std::move(entry));
+        profile.m_sections.back().entries.push_back(
+            Entry{std::string(trim(trimmed.substr(0, eq))), std::string(unquote(trim(trimmed.substr(eq + 1))))});
     }
     return profile;
-}
-
-std::vector<std::string> ProfileFile::sectionNames() const {
-    std::vector<std::string> names;
-    names.reserve(m_sections.size());
-    for (const auto& s : m_sections) {
-        names.push_back(s.name);
-    }
-    return names;
-}
-
-std::optional<std::string> ProfileFile::find(std::string_view section, std::string_view key) const {
-    const auto* s = firstSection(m_sections, section);
-    const auto* e = s == nullptr ? nullptr : firstEntry(*s, key);
-    if (e == nullptr) {
-        return std::nullopt;
-    }
-    return DecodeProfileValue(e->value);
-}
-
-std::string ProfileFile::ReadProfileValue(std::string_view section, std::string_view key) const {
-    return find(section, key).value_or(std::string());
 }
 
 std::optional<std::string> ProfileFile::findIn(std::size_t index, std::string_view key) const {
@@ -237,47 +181,6 @@ std::optional<std::string> ProfileFile::takeStoredIn(std::size_t index, std::str
         return std::nullopt;
     }
     return std::move(e->value);
-}
-
-void ProfileFile::WriteProfileValue(std::string_view section, std::string_view key, std::string_view value) {
-    auto* s = firstSection(m_sections, section);
-    if (s == nullptr) {
-        m_sections.push_back(Section{singleLine(trim(section)), {}});
-        s = &m_sections.back();
-    }
-    auto* e = firstEntry(*s, key);
-    if (e == nullptr) {
-        s->entries.push_back(Entry{singleLine(trim(key)), {}, {}, true});
-        e = &s->entries.back();
-    }
-    e->value = EncodeProfileValue(value);
-    e->rawLine.clear();
-}
-
-std::string ProfileFile::serialize() const {
-    std::string out;
-    const auto emit = [&out](const Entry& e) {
-        if (!e.isKey || !e.rawLine.empty()) {
-            out += e.rawLine;
-        } else {
-            out += e.key;
-            out += '=';
-            out += e.value;
-        }
-        out += "\r\n";
-    };
-    for (const auto& e : m_preamble) {
-        emit(e);
-    }
-    for (const auto& s : m_sections) {
-        out += '[';
-        out += s.name;
-        out += "]\r\n";
-        for (const auto& e : s.entries) {
-            emit(e);
-        }
-    }
-    return out;
 }
 
 } // namespace qs

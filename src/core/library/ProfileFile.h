@@ -8,10 +8,10 @@
 
 namespace qs {
 
-// An INI-style profile held in memory with the rules of the Windows profile service: section
-// and key names compared without regard to case, the first matching key of the first matching
-// section wins, values trimmed of blanks and enclosing quotes, a write replaces in place or
-// appends. Text is UTF-8 in memory.
+// An INI-style profile read into memory with the rules of the Windows profile service: key
+// names compared without regard to case, the first matching key of a section wins, values
+// trimmed of blanks and enclosing quotes. Text is UTF-8 in memory. The patron file writer
+// writes whole files itself, so the profile is only ever read.
 //
 // A value that these rules could not give back whole is stored encoded: "&" followed by the
 // text in which line breaks and other control characters, characters that Windows-1252 cannot
@@ -21,47 +21,31 @@ namespace qs {
 // starts with "&" and every "&" after that begins a well-formed "&#N;" (there is at least one).
 class ProfileFile {
 public:
-    // Parses text already converted to UTF-8 (CR LF, LF or CR line ends). A section line holds
-    // the name between "[" and the last "]"; a key line is name=value; other lines (comments,
-    // malformed ones, keys before the first section) are kept as they were and never matched.
-    static ProfileFile parse(std::string_view text);
-    // The same from Windows-1252 bytes as they stand on disk: only the lines that hold a byte
-    // beyond ASCII are converted, so that a file of number lists is not copied once more.
+    // Parses Windows-1252 bytes as they stand on disk (CR LF, LF or CR line ends); only the
+    // lines that hold a byte beyond ASCII are converted, so that a file of number lists is not
+    // copied once more. A section line holds the name between "[" and the last "]"; a key line
+    // is name=value; other lines (comments, malformed ones, keys before the first section) are
+    // never matched.
     static ProfileFile parseCp1252(std::string_view bytes);
-
-    std::vector<std::string> sectionNames() const;
-    // Empty when the section or key does not exist.
-    std::string ReadProfileValue(std::string_view section, std::string_view key) const;
-    // nullopt when the section or key does not exist (to tell "missing" from "empty").
-    std::optional<std::string> find(std::string_view section, std::string_view key) const;
-    // Section and key names are single-line: a line break in them is written as a blank.
-    void WriteProfileValue(std::string_view section, std::string_view key, std::string_view value);
 
     // The sections one by one in file order, so that two sections of the same name stay apart.
     std::size_t sectionCount() const { return m_sections.size(); }
     const std::string& sectionName(std::size_t index) const { return m_sections[index].name; }
-    // The decoded value of the first matching key of that one section.
+    // The decoded value of the first matching key of that one section; nullopt when the key does
+    // not exist (to tell "missing" from "empty").
     std::optional<std::string> findIn(std::size_t index, std::string_view key) const;
     // The value as it stands in the file (not decoded), moved out of the profile.
     std::optional<std::string> takeStoredIn(std::size_t index, std::string_view key);
 
-    // The whole profile as UTF-8 text with CR LF line ends.
-    std::string serialize() const;
-
 private:
-    static ProfileFile parseLines(std::string_view text, bool cp1252);
-
     struct Entry {
         std::string key;
-        std::string value;   // as stored: encoded when it had to be
-        std::string rawLine; // the line as read when it was not plain key=value; other lines
-        bool isKey = true;
+        std::string value; // as stored: encoded when it had to be
     };
     struct Section {
         std::string name;
         std::vector<Entry> entries;
     };
-    std::vector<Entry> m_preamble;
     std::vector<Section> m_sections;
 };
 

@@ -17,12 +17,6 @@ struct Drawing {
     std::int16_t count = 0;
 };
 
-// One patron's points rounded to integers while it is compared or drawn.
-struct PatronBuffer {
-    std::array<std::int32_t, kMaxPoints> x{};
-    std::array<std::int32_t, kMaxPoints> y{};
-};
-
 // Receives what normalisation plots into the thumbnail; the UI paints it, core draws nothing.
 class DotSink {
 public:

@@ -1,5 +1,6 @@
 #include "ui/common/QtDialogs.h"
 
+#include "core/effects/Gradient.h"
 #include "ui/widgets/Controls.h"
 
 #include <QColorDialog>
@@ -50,7 +51,7 @@ void centre(QWidget& dialog, const QWidget* parent) {
 } // namespace
 
 QString QtDialogs::styleSheet() const {
-    const QString accent = packedColour(m_accent).name();
+    const QString accent = packedColour(kDefaultThemeColour).name();
     return QStringLiteral("QWidget { background: black; color: %1; }"
                           "QPushButton, QLineEdit { border: 1px solid %1; padding: 3px 10px; }"
                           "QPushButton:pressed { background: %1; color: black; }")

@@ -8,15 +8,13 @@ class QWidget;
 
 namespace qs::ui {
 
-// The modal questions as the user sees them: black boxes in the accent colour, kept above
-// every other window like the system-modal boxes they stand for.
+// The modal questions as the user sees them: black boxes in the starting green accent, kept
+// above every other window like the system-modal boxes they stand for.
 class QtDialogs final : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
 
     void setParent(QWidget* parent) { m_parent = parent; }
-    // The accent colour the boxes are drawn in (packed red + 256 green + 65536 blue).
-    void setAccent(std::int32_t colour) { m_accent = colour; }
 
     int messageBox(const std::string& text, const std::string& title, int style) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
@@ -27,7 +25,6 @@ private:
     QString styleSheet() const;
 
     QWidget* m_parent = nullptr;
-    std::int32_t m_accent = 65280;
 };
 
 } // namespace qs::ui

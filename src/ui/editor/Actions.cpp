@@ -1,10 +1,10 @@
 #include "ui/editor/Actions.h"
 
+#include "core/library/PatronTable.h"
 #include "platform/Dialogs.h"
 #include "platform/HookLibrary.h"
 #include "ui/editor/ActionsHost.h"
 #include "ui/editor/ChoiceCursor.h"
-#include "ui/editor/StoredAction.h"
 #include "ui/effects/Fade.h"
 #include "ui/library/PatronListAccess.h"
 #include "ui/shell/WindowAnimation.h"
@@ -400,7 +400,11 @@ void Actions::sayNoSelection() {
 void Actions::writeTable(const QString& name, const QString& action) {
     // Only a stored patron carrying the very name receives the action: never an emptied slot or
     // a neighbour. The list column alone then holds it, as for any other edit.
-    SetStoredAction(m_host.patronTable(), name.toStdString(), action.toStdString());
+    PatronTable& table = m_host.patronTable();
+    const int s = FindSlotByName(table, name.toStdString(), kSlotCount - 1);
+    if (s >= 0 && table.patrons[static_cast<std::size_t>(s)].isStored()) {
+        table.patrons[static_cast<std::size_t>(s)].action = action.toStdString();
+    }
 }
 
 void Actions::assign(const QString& action, Order order) {

@@ -71,7 +71,6 @@ public:
 
     // What the other windows read and change.
     PatronListAccess& patronList() override;
-    PatronListView& listView() { return *LV; }
     PatronTable& table() { return m_table; }
     Drawing& drawing() { return m_drawing; }
     std::int32_t& ThemeColour() { return m_themeColour; }

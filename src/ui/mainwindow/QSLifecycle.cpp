@@ -2,6 +2,7 @@
 #include "ui/mainwindow/QS.h"
 
 #include "ui/library/PatronSlots.h"
+#include "core/library/NumberText.h"
 #include "platform/Dialogs.h"
 #include "ui/common/InstallFont.h"
 #include "ui/library/PatronListView.h"

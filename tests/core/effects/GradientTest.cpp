@@ -8,6 +8,31 @@ namespace {
 
 using qs::GradientPlan;
 
+// One filled box of a fill in 512-unit coordinates, right and bottom exclusive.
+struct GradientBand {
+    int left;
+    int top;
+    int right;
+    int bottom;
+    std::int32_t colour;
+};
+
+// The fill painted box by box, as the painter would without colourAt: for each band the
+// horizontal box (top to bottom) and then the vertical one (left to right).
+std::vector<GradientBand> gradientBands(const GradientPlan& plan) {
+    std::vector<GradientBand> bands;
+    for (int i = 0; i < qs::kGradientBandCount; ++i) {
+        const std::int32_t c = qs::bandColour(plan, i);
+        if (plan.topToBottom) {
+            bands.push_back({0, 2 * i, qs::kGradientUnits, 2 * i + 2, c});
+        }
+        if (plan.leftToRight) {
+            bands.push_back({2 * i, 0, 2 * i + 2, qs::kGradientUnits, c});
+        }
+    }
+    return bands;
+}
+
 TEST(SplitColour, SplitsPackedChannels) {
     struct Case {
         std::int32_t colour;
@@ -64,14 +89,14 @@ TEST(GradientPlan, ChannelsDirectionsAndEndBands) {
         EXPECT_EQ(c.plan.leftToRight, c.leftToRight);
         EXPECT_EQ(qs::bandColour(c.plan, 0), c.first);
         EXPECT_EQ(qs::bandColour(c.plan, qs::kGradientBandCount - 1), c.last);
-        const auto bands = qs::gradientBands(c.plan);
+        const auto bands = gradientBands(c.plan);
         EXPECT_EQ(bands.size(), qs::kGradientBandCount * ((c.topToBottom ? 1u : 0u) + (c.leftToRight ? 1u : 0u)));
     }
 }
 
 TEST(GradientPlan, FadeColourWithoutDirectionPaintsNothing) {
     const auto plan = qs::fadeColourPlan(65280, false, false);
-    EXPECT_TRUE(qs::gradientBands(plan).empty());
+    EXPECT_TRUE(gradientBands(plan).empty());
     EXPECT_FALSE(qs::colourAt(plan, 0, 0).has_value());
 }
 
@@ -87,7 +112,7 @@ TEST(GradientPlan, ColourAtMatchesPaintingTheBoxesInOrder) {
     constexpr int n = qs::kGradientUnits;
     for (const auto& plan : plans) {
         std::vector<std::int32_t> grid(n * n, -1);
-        for (const auto& b : qs::gradientBands(plan)) {
+        for (const auto& b : gradientBands(plan)) {
             for (int y = b.top; y < b.bottom; ++y) {
                 for (int x = b.left; x < b.right; ++x) {
                     grid[static_cast<std::size_t>(y * n + x)] = b.colour;

@@ -1,5 +1,7 @@
 #include "core/library/PatronFile.h"
 
+#include "ReferenceSplit.h"
+#include "core/library/NumberText.h"
 #include "platform/posix/SystemCalls.h"
 #include "support/ScratchFolder.h"
 
@@ -162,7 +164,7 @@ TEST_F(PatronFileTest, EveryPieceReadsAsItsOwnText) {
             qs::PatronTable table;
             qs::LoadPatronFile(file, table);
             std::vector<std::string> split;
-            const int n = qs::SplitValues(list, ".", 1, split);
+            const int n = qs::test::SplitValues(list, ".", 1, split);
             const std::vector<float>& x = table.patrons[0].x;
             ASSERT_EQ(x.size(), static_cast<std::size_t>(n)) << list;
             for (std::size_t i = 0; i < x.size(); ++i) {

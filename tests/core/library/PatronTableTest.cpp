@@ -131,19 +131,27 @@ TEST(PatronTable, DeleteLooksOnlyAtSlotsBelow100) {
     EXPECT_EQ(table.PatronCount, 1);
 }
 
-TEST(PatronTable, BufferFillStopsAt501) {
-    qs::Patron p;
-    p.x.assign(3000, 2.5F);
-    p.y.assign(3000, 3.5F);
-    p.pointCount = 3000;
-    qs::PatronBuffer buffer;
-    EXPECT_EQ(qs::FillPatronBuffer(p, buffer), 501);
-    EXPECT_EQ(buffer.x[500], 2);
-    EXPECT_EQ(buffer.y[500], 4);
-    p.pointCount = 10;
-    p.x.resize(4);
-    EXPECT_EQ(qs::FillPatronBuffer(p, buffer), 4);
-    EXPECT_EQ(buffer.x[4], 0);
+TEST(PatronTable, UsablePointCountStaysWithinTheValuesHeld) {
+    struct Case {
+        int pointCount;
+        std::size_t xs;
+        std::size_t ys;
+        int usable;
+    };
+    const Case cases[] = {
+        {3000, 3000, 3000, 3000}, // a loaded patron may hold more than 501 points
+        {10, 4, 10, 4},           // a count above the values held
+        {10, 10, 3, 3},
+        {-5, 10, 10, 0},
+        {0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        qs::Patron p;
+        p.x.assign(c.xs, 2.5F);
+        p.y.assign(c.ys, 3.5F);
+        p.pointCount = static_cast<std::int16_t>(c.pointCount);
+        EXPECT_EQ(qs::UsablePointCount(p), c.usable) << c.pointCount << " " << c.xs << " " << c.ys;
+    }
 }
 
 } // namespace

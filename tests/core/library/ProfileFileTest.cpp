@@ -1,5 +1,9 @@
-#include "core/library/PatronFile.h"
 #include "core/library/ProfileFile.h"
+
+#include "ReferenceSplit.h"
+#include "core/library/Cp1252.h"
+#include "core/library/NumberText.h"
+#include "core/library/PointList.h"
 
 #include <gtest/gtest.h>
 
@@ -10,50 +14,53 @@
 
 namespace {
 
+qs::ProfileFile parseUtf8(std::string_view text) {
+    return qs::ProfileFile::parseCp1252(qs::Utf8ToCp1252(text));
+}
+
+std::vector<std::string> sectionNames(const qs::ProfileFile& p) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < p.sectionCount(); ++i) {
+        names.push_back(p.sectionName(i));
+    }
+    return names;
+}
+
 TEST(ProfileFile, ReadsWithTheProfileRules) {
-    const qs::ProfileFile p = qs::ProfileFile::parse("; note\r\n"
-                                                     "[Geste]\r\n"
-                                                     "  Ind = 3  \r\n"
-                                                     "X=\"quoted\"\r\n"
-                                                     "ind=second\r\n"
-                                                     "Y='a'b\n"
-                                                     "junk line\r"
-                                                     "[geste]\r\n"
-                                                     "Other=hidden\r\n"
-                                                     "[ Pos ]\r\n"
-                                                     "X=1500\r\n"
-                                                     "[Actionassocié]\r\n"
-                                                     "ACTIONASSOCIÉ=accents\r\n");
-    EXPECT_EQ(p.sectionNames(), (std::vector<std::string>{"Geste", "geste", "Pos", "Actionassocié"}));
+    const qs::ProfileFile p = parseUtf8("; note\r\n"
+                                        "[Geste]\r\n"
+                                        "  Ind = 3  \r\n"
+                                        "X=\"quoted\"\r\n"
+                                        "ind=second\r\n"
+                                        "Y='a'b\n"
+                                        "junk line\r"
+                                        "[geste]\r\n"
+                                        "Other=hidden\r\n"
+                                        "[ Pos ]\r\n"
+                                        "X=1500\r\n"
+                                        "[Actionassocié]\r\n"
+                                        "ACTIONASSOCIÉ=accents\r\n");
+    // Blanks around a section name do not count; sections of the same name stay apart.
+    EXPECT_EQ(sectionNames(p), (std::vector<std::string>{"Geste", "geste", "Pos", "Actionassocié"}));
     struct Case {
-        const char* section;
+        std::size_t section;
         const char* key;
         std::optional<std::string> value;
     };
     const Case cases[] = {
-        {"GESTE", "IND", "3"},                         // names without regard to case, value trimmed
-        {"Geste", "X", "quoted"},                      // enclosing quotes dropped
-        {"Geste", "Y", "'a'b"},                        // quotes that do not enclose stay
-        {"Geste", "Other", std::nullopt},              // only the first matching section is looked at
-        {"pos", "x", "1500"},                          // blanks around a section name do not count
-        {"ACTIONASSOCIÉ", "actionassocié", "accents"}, // accented letters compared without case
-        {"Nope", "X", std::nullopt},
-        {"Geste", "junk line", std::nullopt},
+        {0, "IND", "3"},                    // names without regard to case, first key wins, value trimmed
+        {0, "X", "quoted"},                 // enclosing quotes dropped
+        {0, "Y", "'a'b"},                   // quotes that do not enclose stay
+        {0, "Other", std::nullopt},         // a key of the next section of the same name is not seen
+        {1, "Other", "hidden"},             // the second section of the name, on its own
+        {2, "x", "1500"},
+        {3, "actionassocié", "accents"},    // accented letters compared without case
+        {0, "junk line", std::nullopt},
+        {0, "; note", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(p.find(c.section, c.key), c.value) << c.section << "/" << c.key;
+        EXPECT_EQ(p.findIn(c.section, c.key), c.value) << c.section << "/" << c.key;
     }
-    EXPECT_EQ(p.ReadProfileValue("Nope", "X"), "");
-    EXPECT_EQ(p.findIn(1, "Other"), "hidden"); // the second section of the name, on its own
-}
-
-TEST(ProfileFile, WritesInPlaceOrAppends) {
-    qs::ProfileFile p = qs::ProfileFile::parse("[A]\r\nk=1\r\n; kept\r\nm = \"2\" \r\n[B]\r\nk=3\r\n");
-    p.WriteProfileValue("a", "K", "10");  // replaced in place, the key keeps its spelling
-    p.WriteProfileValue("A", "new", "n"); // appended to its section
-    p.WriteProfileValue("C", "k", "c");   // new section at the end
-    EXPECT_EQ(p.serialize(), "[A]\r\nk=10\r\n; kept\r\nm = \"2\" \r\nnew=n\r\n[B]\r\nk=3\r\n[C]\r\nk=c\r\n");
-    EXPECT_EQ(p.ReadProfileValue("A", "m"), "2");
 }
 
 TEST(ProfileFile, ValuesThatTheRulesWouldAlterAreEncoded) {
@@ -78,11 +85,13 @@ TEST(ProfileFile, ValuesThatTheRulesWouldAlterAreEncoded) {
         const std::string expected = c.stored.empty() ? c.value : c.stored;
         EXPECT_EQ(qs::EncodeProfileValue(c.value), expected) << c.value;
         EXPECT_EQ(qs::DecodeProfileValue(expected), c.value) << c.value;
-        qs::ProfileFile p;
-        p.WriteProfileValue("S", "K", c.value);
-        const qs::ProfileFile back = qs::ProfileFile::parse(p.serialize());
-        EXPECT_EQ(back.ReadProfileValue("S", "K"), c.value) << c.value;
-        EXPECT_EQ(back.sectionNames().size(), 1U) << c.value;
+        // Stored as the patron file writer stores it, the value reads back whole and starts no
+        // key or section of its own.
+        const qs::ProfileFile back =
+            qs::ProfileFile::parseCp1252("[S]\r\nK=" + qs::Utf8ToCp1252(expected) + "\r\nL=after\r\n");
+        EXPECT_EQ(back.findIn(0, "K"), c.value) << c.value;
+        EXPECT_EQ(back.findIn(0, "L"), "after") << c.value;
+        EXPECT_EQ(back.sectionCount(), 1U) << c.value;
     }
     // Values that the encoder did not write are taken as they stand.
     for (const char* plain : {"&abc", "&x&y", "&a&#;", "&a&#99999999;", "&a&#55296;", "&"}) {
@@ -110,7 +119,7 @@ TEST(SplitValues, FollowsTheSplitBufferRules) {
     };
     for (const auto& c : cases) {
         std::vector<std::string> buffer(qs::kSplitBufferSize, "old");
-        EXPECT_EQ(qs::SplitValues(c.text, c.separator, c.skip, buffer), c.found) << c.text;
+        EXPECT_EQ(qs::test::SplitValues(c.text, c.separator, c.skip, buffer), c.found) << c.text;
         EXPECT_EQ(std::vector<std::string>(buffer.begin(), buffer.begin() + static_cast<long>(c.head.size())), c.head)
             << c.text;
     }
@@ -119,7 +128,7 @@ TEST(SplitValues, FollowsTheSplitBufferRules) {
     for (int i = 0; i < 6000; ++i) {
         many += ".1";
     }
-    EXPECT_EQ(qs::SplitValues(many, ".", 1, small), 6000);
+    EXPECT_EQ(qs::test::SplitValues(many, ".", 1, small), 6000);
     EXPECT_EQ(small.size(), static_cast<std::size_t>(qs::kSplitBufferSize));
 }
 

@@ -2,7 +2,6 @@
 
 #include "TableFixture.h"
 #include "ui/editor/Actions.h"
-#include "ui/editor/StoredAction.h"
 #include "hook/stub/ScriptedHookLibrary.h"
 #include "support/FakeDialogs.h"
 #include "ui/shell/WindowAnimation.h"
@@ -70,7 +69,7 @@ protected:
         QApplication::sendEvent(target, &move);
     }
     QString actionOf(int entry) { return host.list.rows[static_cast<std::size_t>(entry - 1)].action; }
-    std::string tableActionOf(const char* name) { return StoredAction(host.table, name).value_or("<absent>"); }
+    std::string tableActionOf(const char* name) { return test::storedAction(host.table, name).value_or("<absent>"); }
 
     FakeActionsHost host;
     ScriptedHookLibrary hook;
@@ -192,7 +191,7 @@ TEST_F(ActionsTest, AnyButtonOnACommandAssignsItTableFirst) {
         EXPECT_EQ(host.list.log,
                   (QStringList{QStringLiteral("column ROND = C:Fermer (table: C:Fermer)"), QStringLiteral("icon On")}));
         host.list.rows[2].action = QStringLiteral("T:bonjour");
-        SetStoredAction(host.table, "ROND", "T:bonjour");
+        test::setStoredAction(host.table, "ROND", "T:bonjour");
     }
 }
 

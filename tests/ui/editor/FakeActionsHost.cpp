@@ -1,7 +1,6 @@
 #include "FakeActionsHost.h"
 
 #include "TableFixture.h"
-#include "ui/editor/StoredAction.h"
 
 namespace qs::test {
 
@@ -30,7 +29,7 @@ void FakePatronList::setSubItem(int index, int column, const QString& text) {
     row.action = text;
     QString inTable = QStringLiteral("<none>");
     if (table != nullptr) {
-        if (auto stored = ui::StoredAction(*table, row.name.toStdString())) {
+        if (auto stored = storedAction(*table, row.name.toStdString())) {
             inTable = QString::fromStdString(*stored);
         }
     }
