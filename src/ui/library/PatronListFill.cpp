@@ -5,8 +5,6 @@
 #include "ui/library/PatronListView.h"
 #include "ui/widgets/PictureBox.h"
 
-#include <algorithm>
-
 namespace qs::ui {
 
 namespace {
@@ -18,14 +16,9 @@ struct Bounds {
     std::int32_t maxY = 0;
 };
 
-int usablePoints(const Patron& p) {
-    const auto have = std::min(p.x.size(), p.y.size());
-    return std::clamp(static_cast<int>(p.pointCount), 0, static_cast<int>(have));
-}
-
 Bounds boundsOf(const Patron& p) {
     Bounds b;
-    const int n = usablePoints(p);
+    const int n = UsablePointCount(p);
     for (int j = 0; j < n; ++j) {
         const auto xj = static_cast<std::size_t>(j);
         if (p.x[xj] < static_cast<float>(b.minX)) {
@@ -78,7 +71,7 @@ void FillThumbnailList(const PatronTable& table, PatronListView& LV, PictureBox&
         }
         const double dx = divisor(b.maxX, b.minX);
         const double dy = divisor(b.maxY, b.minY);
-        const int n = usablePoints(p);
+        const int n = UsablePointCount(p);
         for (int j = 0; j < n; ++j) {
             const auto xj = static_cast<std::size_t>(j);
             PicIco.setDrawWidth(j == n - 1 ? 3 : 1);
@@ -129,7 +122,7 @@ int ShowPatronThumbnail(const PatronTable& table, const PatronListView& LV, Pict
     const double h = 768.0 / 15.0;
     const double dx = divisor(b.maxX, b.minX);
     const double dy = divisor(b.maxY, b.minY);
-    const int n = usablePoints(p);
+    const int n = UsablePointCount(p);
     for (int j = 0; j < n; ++j) {
         const auto xj = static_cast<std::size_t>(j);
         const std::int32_t px = nearest(nearest(static_cast<double>(p.x[xj]) - b.minX) * w / dx);

@@ -141,9 +141,7 @@ TEST(PatronTable, UsablePointCountStaysWithinTheValuesHeld) {
     const Case cases[] = {
         {3000, 3000, 3000, 3000}, // a loaded patron may hold more than 501 points
         {10, 4, 10, 4},           // a count above the values held
-        {10, 10, 3, 3},
-        {-5, 10, 10, 0},
-        {0, 0, 0, 0},
+        {10, 10, 3, 3},           {-5, 10, 10, 0}, {0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         qs::Patron p;

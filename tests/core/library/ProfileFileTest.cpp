@@ -48,13 +48,13 @@ TEST(ProfileFile, ReadsWithTheProfileRules) {
         std::optional<std::string> value;
     };
     const Case cases[] = {
-        {0, "IND", "3"},                    // names without regard to case, first key wins, value trimmed
-        {0, "X", "quoted"},                 // enclosing quotes dropped
-        {0, "Y", "'a'b"},                   // quotes that do not enclose stay
-        {0, "Other", std::nullopt},         // a key of the next section of the same name is not seen
-        {1, "Other", "hidden"},             // the second section of the name, on its own
+        {0, "IND", "3"},            // names without regard to case, first key wins, value trimmed
+        {0, "X", "quoted"},         // enclosing quotes dropped
+        {0, "Y", "'a'b"},           // quotes that do not enclose stay
+        {0, "Other", std::nullopt}, // a key of the next section of the same name is not seen
+        {1, "Other", "hidden"},     // the second section of the name, on its own
         {2, "x", "1500"},
-        {3, "actionassocié", "accents"},    // accented letters compared without case
+        {3, "actionassocié", "accents"}, // accented letters compared without case
         {0, "junk line", std::nullopt},
         {0, "; note", std::nullopt},
     };
