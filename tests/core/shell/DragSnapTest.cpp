@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 namespace qs {
 namespace {
 
@@ -24,6 +28,29 @@ struct SnapCase {
     float pressX, pressY, x, y;
     DragPosition expected;
 };
+
+void PrintTo(const SnapCase& row, std::ostream* os) {
+    *os << row.what;
+}
+
+// "19 px from the left edge snaps" → "19PxFromTheLeftEdgeSnaps": the row's words as a test name.
+std::string rowName(const ::testing::TestParamInfo<SnapCase>& info) {
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = info.param.what; *c != '\0'; ++c) {
+        const auto u = static_cast<unsigned char>(*c);
+        if (*c == '\'') {
+            continue;
+        }
+        if (std::isalnum(u) == 0) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(u)) : *c;
+        wordStart = false;
+    }
+    return name;
+}
 
 class DragSnapTable : public ::testing::TestWithParam<SnapCase> {};
 
@@ -72,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  0,
                  0,
-                 {24200, 5000}}));
+                 {24200, 5000}}),
+    rowName);
 
 } // namespace
 } // namespace qs
