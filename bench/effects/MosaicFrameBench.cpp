@@ -37,12 +37,12 @@ void BM_SampleCellsBaseline(benchmark::State& state) {
     anim.start();
     anim.stop();
     const QImage& surface = anim.workSurface();
-    const auto grid = qs::mosaicGrid(qs::kMosaicSurfaceWidthTwips, qs::kMosaicSurfaceHeightTwips);
+    const auto grid = qs::MosaicGridFor(qs::kMosaicSurfaceWidthTwips, qs::kMosaicSurfaceHeightTwips);
     for (auto _ : state) {
         int sum = 0;
         for (int r = 0; r < grid.rows; ++r) {
             for (int c = 0; c < grid.columns; ++c) {
-                sum += qs::mosaicGreen(qGreen(surface.pixel(c * 5, r * 5)), false);
+                sum += qs::MosaicGreen(qGreen(surface.pixel(c * 5, r * 5)), false);
             }
         }
         benchmark::DoNotOptimize(sum);

@@ -86,7 +86,7 @@ void ActionDispatcher::RunAction(const std::string& action, const Patron* slotPa
     // and the window under the pointer now.
     WindowId strokeWindow = 0;
     if (slotPatron != nullptr && !slotPatron->x.empty() && !slotPatron->y.empty()) {
-        strokeWindow = m_desktop.windowAt({nearest(slotPatron->x[0]), nearest(slotPatron->y[0])});
+        strokeWindow = m_desktop.windowAt({Nearest(slotPatron->x[0]), Nearest(slotPatron->y[0])});
     }
     m_text1 = "fenetreDLL:" + std::to_string(strokeWindow) + "\r\n";
     m_text1 += "QS:" + std::to_string(m_mainWindow) + "\r\n";

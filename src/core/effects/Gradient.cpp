@@ -23,7 +23,7 @@ void SplitColour(std::int32_t colour, std::int32_t& red, std::int32_t& green, st
     red = rest - green * 256;
 }
 
-GradientPlan fadeColourPlan(std::int32_t colour, bool topToBottom, bool leftToRight, bool invert) {
+GradientPlan FadeColourPlan(std::int32_t colour, bool topToBottom, bool leftToRight, bool invert) {
     std::int32_t r = 0;
     std::int32_t g = 0;
     std::int32_t b = 0;
@@ -31,7 +31,7 @@ GradientPlan fadeColourPlan(std::int32_t colour, bool topToBottom, bool leftToRi
     return {r != 0, g != 0, b != 0, topToBottom, leftToRight, invert};
 }
 
-GradientPlan fadeComponentsPlan(bool red, bool green, bool blue, bool topToBottom, std::optional<bool> leftToRight,
+GradientPlan FadeComponentsPlan(bool red, bool green, bool blue, bool topToBottom, std::optional<bool> leftToRight,
                                 bool invert) {
     if (!red && !green) {
         blue = true;
@@ -43,13 +43,13 @@ GradientPlan fadeComponentsPlan(bool red, bool green, bool blue, bool topToBotto
     return {red, green, blue, topToBottom, ltr, invert};
 }
 
-std::int32_t bandColour(const GradientPlan& plan, int band) {
+std::int32_t BandColour(const GradientPlan& plan, int band) {
     const int i = std::clamp(band, 0, kGradientBandCount - 1);
     const std::int32_t v = plan.invert ? 255 - i : i;
     return (plan.red ? v : 0) + 256 * (plan.green ? v : 0) + 65536 * (plan.blue ? v : 0);
 }
 
-int bandAtPixel(int pixel, int pixelCount) {
+int BandAtPixel(int pixel, int pixelCount) {
     if (pixelCount <= 1 || pixel <= 0) {
         return 0;
     }
@@ -60,16 +60,16 @@ int bandAtPixel(int pixel, int pixelCount) {
     return static_cast<int>(unit / 2);
 }
 
-std::optional<std::int32_t> colourAt(const GradientPlan& plan, int rowBand, int columnBand) {
+std::optional<std::int32_t> ColourAt(const GradientPlan& plan, int rowBand, int columnBand) {
     if (plan.topToBottom && plan.leftToRight) {
         // Both boxes of a step are painted, the vertical one last: the later step wins.
-        return bandColour(plan, std::max(rowBand, columnBand));
+        return BandColour(plan, std::max(rowBand, columnBand));
     }
     if (plan.topToBottom) {
-        return bandColour(plan, rowBand);
+        return BandColour(plan, rowBand);
     }
     if (plan.leftToRight) {
-        return bandColour(plan, columnBand);
+        return BandColour(plan, columnBand);
     }
     return std::nullopt;
 }

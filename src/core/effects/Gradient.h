@@ -29,25 +29,25 @@ struct GradientPlan {
 
 // FadeColour: a channel takes part when it is non-zero in colour (presence, not intensity).
 // The colour is only read: resetting it for white would blacken every later accent.
-GradientPlan fadeColourPlan(std::int32_t colour, bool topToBottom, bool leftToRight, bool invert = true);
+GradientPlan FadeColourPlan(std::int32_t colour, bool topToBottom, bool leftToRight, bool invert = true);
 // FadeComponents: neither red nor green named means blue; a missing leftToRight is the
 // negation of topToBottom, and with neither direction the ramp runs left to right.
-GradientPlan fadeComponentsPlan(bool red, bool green, bool blue, bool topToBottom, std::optional<bool> leftToRight,
+GradientPlan FadeComponentsPlan(bool red, bool green, bool blue, bool topToBottom, std::optional<bool> leftToRight,
                                 bool invert = true);
 
 // The packed colour of band i (0 = top or left): v = 255 − i with invert, else i, in each
 // channel that takes part.
-std::int32_t bandColour(const GradientPlan& plan, int band);
+std::int32_t BandColour(const GradientPlan& plan, int band);
 
 // The band a pixel of a surface `pixelCount` pixels long falls in. Sample points spread from
 // the first unit to the last, so the first pixel always shows the first band and the last
 // pixel the last one, even on a bar a few pixels high; at 512 pixels each band is 2 pixels.
-int bandAtPixel(int pixel, int pixelCount);
+int BandAtPixel(int pixel, int pixelCount);
 
 // The colour a point ends with after a fill has painted its boxes, 2 units wide, in order: for
 // each band the horizontal one (top to bottom) and then the vertical one (left to right), so a
 // point ends with the later of its two bands. Given the band of its row and of its column;
 // nullopt when no box covers it (no direction at all).
-std::optional<std::int32_t> colourAt(const GradientPlan& plan, int rowBand, int columnBand);
+std::optional<std::int32_t> ColourAt(const GradientPlan& plan, int rowBand, int columnBand);
 
 } // namespace qs

@@ -41,11 +41,11 @@ constexpr std::string_view kHelpText = "::::::::::::::::::::::::::::::::::::::::
 
 } // namespace
 
-std::string_view helpText() {
+std::string_view HelpText() {
     return kHelpText;
 }
 
-std::vector<std::string> splitAtLineBreaks(std::string_view text) {
+std::vector<std::string> SplitAtLineBreaks(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t from = 0;
     for (;;) {
@@ -59,7 +59,7 @@ std::vector<std::string> splitAtLineBreaks(std::string_view text) {
     }
 }
 
-std::string trimBlanks(std::string_view line) {
+std::string TrimBlanks(std::string_view line) {
     const std::size_t first = line.find_first_not_of(' ');
     if (first == std::string_view::npos) {
         return {};

@@ -6,12 +6,12 @@
 
 namespace qs {
 
-MosaicGrid mosaicGrid(int widthTwips, int heightTwips) {
-    const auto cells = [](int twips) { return std::max(0, nearest(static_cast<double>(twips) / kMosaicCellTwips)); };
+MosaicGrid MosaicGridFor(int widthTwips, int heightTwips) {
+    const auto cells = [](int twips) { return std::max(0, Nearest(static_cast<double>(twips) / kMosaicCellTwips)); };
     return {cells(heightTwips), cells(widthTwips)};
 }
 
-int mosaicGreen(int sampledGreen, bool negative) {
+int MosaicGreen(int sampledGreen, bool negative) {
     const int g = std::clamp(sampledGreen, 0, 255);
     if (negative) {
         return 255 - g;

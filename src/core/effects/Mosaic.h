@@ -21,11 +21,11 @@ struct MosaicGrid {
 };
 
 // Rows and columns of 75-twip cells over a surface, each the nearest whole count.
-MosaicGrid mosaicGrid(int widthTwips, int heightTwips);
+MosaicGrid MosaicGridFor(int widthTwips, int heightTwips);
 
 // The green of the character printed for a sampled pixel's green channel: in the positive
 // phase at least 50, so dark cells still show a faint character; in the negative 255 − g.
-int mosaicGreen(int sampledGreen, bool negative);
+int MosaicGreen(int sampledGreen, bool negative);
 
 // The frame counter and the phase (`Check1`). A start resets the phase only, so the first
 // phase after a restart may be shorter.

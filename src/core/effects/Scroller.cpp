@@ -6,13 +6,13 @@
 namespace qs {
 
 void ScrollState::start(double innerWidth, double innerHeight, double textHeight) {
-    const int sw = nearest(innerWidth);
-    m_height = nearest(innerHeight);
-    m_textHeight = nearest(textHeight);
+    const int sw = Nearest(innerWidth);
+    m_height = Nearest(innerHeight);
+    m_textHeight = Nearest(textHeight);
     m_scrollRect = {1, 1, sw, m_height};
     // Just below the visible area, so the first line rises in from the bottom edge.
-    m_lineRect = {1, m_height, sw, nearest(innerHeight + textHeight + 10)};
-    m_lines = splitAtLineBreaks(helpText());
+    m_lineRect = {1, m_height, sw, Nearest(innerHeight + textHeight + 10)};
+    m_lines = SplitAtLineBreaks(HelpText());
     m_current.clear();
     m_running = true;
 }
@@ -47,7 +47,7 @@ std::optional<ScrollStep> ScrollState::pass(std::uint32_t now) {
     if (m_height > m_lineRect.bottom) {
         m_lineRect.top += m_textHeight;
         m_lineRect.bottom += m_textHeight;
-        m_current = trimBlanks(m_lines[static_cast<std::size_t>(m_lineIndex)]);
+        m_current = TrimBlanks(m_lines[static_cast<std::size_t>(m_lineIndex)]);
         step.broughtIn = m_lineIndex;
         ++m_lineIndex;
     }

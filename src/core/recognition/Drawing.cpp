@@ -17,10 +17,10 @@ struct AxisBounds {
     void take(float v) {
         const double value = static_cast<double>(v);
         if (value < static_cast<double>(min)) {
-            min = nearest(value);
+            min = Nearest(value);
         }
         if (value > static_cast<double>(max)) {
-            max = nearest(value);
+            max = Nearest(value);
         }
     }
 

@@ -19,17 +19,17 @@ namespace {
 constexpr double kMagic = 6755399441055744.0; // 1.5 x 2^52
 constexpr double kWide = 2147483647.0;
 
-// nearest() as a double: adding and removing 1.5 x 2^52 rounds half to even in the default
-// rounding mode, exact for every value inside the 32-bit range; others take nearest() itself.
+// Nearest() as a double: adding and removing 1.5 x 2^52 rounds half to even in the default
+// rounding mode, exact for every value inside the 32-bit range; others take Nearest() itself.
 inline double nearestValue(double d) {
     if (std::fabs(d) < kWide) {
         return (d + kMagic) - kMagic;
     }
-    return static_cast<double>(nearest(d));
+    return static_cast<double>(Nearest(d));
 }
 
 // The Drawing point compared with patron point k (the point at the same relative position,
-// j = nearest(k / (n - 1) x (count - 1))), widened once per point count rather than per patron.
+// j = Nearest(k / (n - 1) x (count - 1))), widened once per point count rather than per patron.
 class MappedDrawing {
 public:
     void map(const Drawing& drawing, int n, int count) {

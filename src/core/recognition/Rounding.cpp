@@ -5,7 +5,7 @@
 
 namespace qs {
 
-std::int32_t nearest(double v) {
+std::int32_t Nearest(double v) {
     if (std::isnan(v)) {
         return 0;
     }

@@ -19,9 +19,9 @@ DragPosition DragMainWindow(const DragGeometry& g, float pressX, float pressY, f
     const double margin = kSnapPixels * g.twipsPerPixelX;
     // Positions relative to the window's own screen, so a second monitor has edges too.
     const std::int32_t newLeft =
-        nearest(g.windowLeft - (static_cast<double>(pressX) - static_cast<double>(x)) - g.screenLeft);
+        Nearest(g.windowLeft - (static_cast<double>(pressX) - static_cast<double>(x)) - g.screenLeft);
     const std::int32_t newTop =
-        nearest(g.windowTop - (static_cast<double>(pressY) - static_cast<double>(y)) - g.screenTop);
+        Nearest(g.windowTop - (static_cast<double>(pressY) - static_cast<double>(y)) - g.screenTop);
 
     double left = newLeft;
     if (within(margin, newLeft)) {
@@ -37,7 +37,7 @@ DragPosition DragMainWindow(const DragGeometry& g, float pressX, float pressY, f
         top = g.screenHeight - g.windowHeight - kBottomSnapGapTwips;
     }
 
-    return {nearest(left + g.screenLeft), nearest(top + g.screenTop)};
+    return {Nearest(left + g.screenLeft), Nearest(top + g.screenTop)};
 }
 
 } // namespace qs

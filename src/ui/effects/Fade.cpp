@@ -25,13 +25,13 @@ void paintPlan(PictureBox& target, const GradientPlan& plan) {
     const int h = image.height();
     std::vector<int> columnBand(static_cast<std::size_t>(w));
     for (int x = 0; x < w; ++x) {
-        columnBand[static_cast<std::size_t>(x)] = bandAtPixel(x, w);
+        columnBand[static_cast<std::size_t>(x)] = BandAtPixel(x, w);
     }
     for (int y = 0; y < h; ++y) {
-        const int rowBand = bandAtPixel(y, h);
+        const int rowBand = BandAtPixel(y, h);
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            row[x] = toRgb(colourAt(plan, rowBand, columnBand[static_cast<std::size_t>(x)]).value_or(0));
+            row[x] = toRgb(ColourAt(plan, rowBand, columnBand[static_cast<std::size_t>(x)]).value_or(0));
         }
     }
     target.update();
@@ -40,12 +40,12 @@ void paintPlan(PictureBox& target, const GradientPlan& plan) {
 } // namespace
 
 void FadeColour(PictureBox& target, std::int32_t colour, bool topToBottom, bool leftToRight, bool invert) {
-    paintPlan(target, fadeColourPlan(colour, topToBottom, leftToRight, invert));
+    paintPlan(target, FadeColourPlan(colour, topToBottom, leftToRight, invert));
 }
 
 void FadeComponents(PictureBox& target, bool red, bool green, bool blue, bool topToBottom,
                     std::optional<bool> leftToRight, bool invert) {
-    paintPlan(target, fadeComponentsPlan(red, green, blue, topToBottom, leftToRight, invert));
+    paintPlan(target, FadeComponentsPlan(red, green, blue, topToBottom, leftToRight, invert));
 }
 
 } // namespace qs::ui

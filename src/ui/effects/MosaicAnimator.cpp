@@ -62,7 +62,7 @@ void MosaicAnimator::frame() {
         m_glyphsReady = true;
     }
 
-    const MosaicGrid grid = mosaicGrid(kMosaicSurfaceWidthTwips, kMosaicSurfaceHeightTwips);
+    const MosaicGrid grid = MosaicGridFor(kMosaicSurfaceWidthTwips, kMosaicSurfaceHeightTwips);
     const bool negative = m_phase.negative();
     QImage& surface = pictureSurface(m_target);
     {
@@ -79,7 +79,7 @@ void MosaicAnimator::frame() {
                 if (x >= m_PicTmp.width()) {
                     break;
                 }
-                p.setPen(QColor(0, mosaicGreen(qGreen(sampled[x]), negative), 0));
+                p.setPen(QColor(0, MosaicGreen(qGreen(sampled[x]), negative), 0));
                 p.drawStaticText(x, y, m_glyphs[static_cast<std::size_t>(m_pick(m_random))]);
             }
         }

@@ -22,16 +22,16 @@ Bounds boundsOf(const Patron& p) {
     for (int j = 0; j < n; ++j) {
         const auto xj = static_cast<std::size_t>(j);
         if (p.x[xj] < static_cast<float>(b.minX)) {
-            b.minX = nearest(p.x[xj]);
+            b.minX = Nearest(p.x[xj]);
         }
         if (p.x[xj] > static_cast<float>(b.maxX)) {
-            b.maxX = nearest(p.x[xj]);
+            b.maxX = Nearest(p.x[xj]);
         }
         if (p.y[xj] < static_cast<float>(b.minY)) {
-            b.minY = nearest(p.y[xj]);
+            b.minY = Nearest(p.y[xj]);
         }
         if (p.y[xj] > static_cast<float>(b.maxY)) {
-            b.maxY = nearest(p.y[xj]);
+            b.maxY = Nearest(p.y[xj]);
         }
     }
     return b;
@@ -125,8 +125,8 @@ int ShowPatronThumbnail(const PatronTable& table, const PatronListView& LV, Pict
     const int n = UsablePointCount(p);
     for (int j = 0; j < n; ++j) {
         const auto xj = static_cast<std::size_t>(j);
-        const std::int32_t px = nearest(nearest(static_cast<double>(p.x[xj]) - b.minX) * w / dx);
-        const std::int32_t py = nearest(nearest(static_cast<double>(p.y[xj]) - b.minY) * h / dy);
+        const std::int32_t px = Nearest(Nearest(static_cast<double>(p.x[xj]) - b.minX) * w / dx);
+        const std::int32_t py = Nearest(Nearest(static_cast<double>(p.y[xj]) - b.minY) * h / dy);
         PicIco.pset(px, py);
     }
     return p.pointCount;

@@ -233,8 +233,8 @@ void QS::LV_MouseMove(Qt::MouseButtons buttons, QPointF pos) {
                 break;
             }
         }
-        m_listPointerX = nearest(x);
-        m_listPointerY = nearest(y);
+        m_listPointerX = Nearest(x);
+        m_listPointerY = Nearest(y);
     }
     for (std::size_t i = 0; i <= 5; ++i) {
         Shape3[i]->setFillOpaque(false);
@@ -256,10 +256,10 @@ void QS::ScrollX_MouseMove(Qt::MouseButtons buttons, QPointF pos) {
     int left = m_scrollXLeft;
     if (buttons == Qt::LeftButton) {
         if (X != m_thumbGrabX) {
-            left += nearest(X - m_thumbGrabX);
+            left += Nearest(X - m_thumbGrabX);
         }
     } else if (buttons != Qt::RightButton) {
-        m_thumbGrabX = static_cast<std::int16_t>(nearest(X));
+        m_thumbGrabX = static_cast<std::int16_t>(Nearest(X));
         m_thumbGrabY = 0;
     }
     if (left < 50) {
@@ -280,11 +280,11 @@ void QS::ScrollY_MouseMove(Qt::MouseButtons buttons, QPointF pos) {
     int top = m_scrollYTop;
     if (buttons == Qt::LeftButton) {
         if (Y != m_thumbGrabY) {
-            top += nearest(Y - m_thumbGrabY);
+            top += Nearest(Y - m_thumbGrabY);
         }
     } else if (buttons != Qt::RightButton) {
         m_thumbGrabX = 0;
-        m_thumbGrabY = static_cast<std::int16_t>(nearest(Y));
+        m_thumbGrabY = static_cast<std::int16_t>(Nearest(Y));
     }
     if (top < 270) {
         top = 260;

@@ -5,12 +5,12 @@
 namespace {
 
 TEST(MosaicGrid, NearestCellCounts) {
-    const auto surface = qs::mosaicGrid(qs::kMosaicSurfaceWidthTwips, qs::kMosaicSurfaceHeightTwips);
+    const auto surface = qs::MosaicGridFor(qs::kMosaicSurfaceWidthTwips, qs::kMosaicSurfaceHeightTwips);
     EXPECT_EQ(surface.rows, 37);
     EXPECT_EQ(surface.columns, 66);
-    EXPECT_EQ(qs::mosaicGrid(112, 113).columns, 1);
-    EXPECT_EQ(qs::mosaicGrid(112, 113).rows, 2);
-    EXPECT_EQ(qs::mosaicGrid(0, -40).rows, 0);
+    EXPECT_EQ(qs::MosaicGridFor(112, 113).columns, 1);
+    EXPECT_EQ(qs::MosaicGridFor(112, 113).rows, 2);
+    EXPECT_EQ(qs::MosaicGridFor(0, -40).rows, 0);
 }
 
 TEST(MosaicGreen, PositiveFloorAndNegativeInversion) {
@@ -23,8 +23,8 @@ TEST(MosaicGreen, PositiveFloorAndNegativeInversion) {
         {0, 50, 255}, {49, 50, 206}, {50, 50, 205}, {51, 51, 204}, {200, 200, 55}, {255, 255, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(qs::mosaicGreen(c.sampled, false), c.positive) << c.sampled;
-        EXPECT_EQ(qs::mosaicGreen(c.sampled, true), c.negative) << c.sampled;
+        EXPECT_EQ(qs::MosaicGreen(c.sampled, false), c.positive) << c.sampled;
+        EXPECT_EQ(qs::MosaicGreen(c.sampled, true), c.negative) << c.sampled;
     }
 }
 

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(HelpText, ThirtyFourLinesAsWritten) {
-    const auto lines = qs::splitAtLineBreaks(qs::helpText());
+    const auto lines = qs::SplitAtLineBreaks(qs::HelpText());
     ASSERT_EQ(lines.size(), 34u);
     EXPECT_EQ(lines[0], std::string(53, ':') + std::string(13, ' '));
     EXPECT_EQ(lines[4], std::string(53, ':') + std::string(4, ' '));
@@ -27,10 +27,10 @@ TEST(HelpText, ThirtyFourLinesAsWritten) {
 }
 
 TEST(HelpText, SplitAndTrim) {
-    EXPECT_EQ(qs::splitAtLineBreaks(""), std::vector<std::string>{""});
-    EXPECT_EQ(qs::splitAtLineBreaks("a\r\nb\nc\r\n"), (std::vector<std::string>{"a", "b\nc", ""}));
-    EXPECT_EQ(qs::trimBlanks("   "), "");
-    EXPECT_EQ(qs::trimBlanks("  a b "), "a b");
+    EXPECT_EQ(qs::SplitAtLineBreaks(""), std::vector<std::string>{""});
+    EXPECT_EQ(qs::SplitAtLineBreaks("a\r\nb\nc\r\n"), (std::vector<std::string>{"a", "b\nc", ""}));
+    EXPECT_EQ(qs::TrimBlanks("   "), "");
+    EXPECT_EQ(qs::TrimBlanks("  a b "), "a b");
 }
 
 // A 330 × 192 panel with 13-pixel text, passed every 10 ms from a clock well past zero.

@@ -199,13 +199,13 @@ TEST(FindPatron, OddPatronsStayInsideTheirValues) {
 // arithmetic: every error must come out as the same float, bit for bit.
 float plainError(const qs::Patron& p, const qs::Drawing& d) {
     const int n = qs::UsablePointCount(p);
-    const auto round = [](float v) { return static_cast<double>(qs::nearest(static_cast<double>(v))); };
+    const auto round = [](float v) { return static_cast<double>(qs::Nearest(static_cast<double>(v))); };
     const double offX = static_cast<float>(round(p.x[0]) - static_cast<double>(d.x[0]));
     const double offY = static_cast<float>(round(p.y[0]) - static_cast<double>(d.y[0]));
     double sum = 0.0;
     for (int k = 1; k < n; ++k) {
         const double relative = static_cast<double>(k) / static_cast<double>(n - 1);
-        const auto j = static_cast<std::size_t>(qs::nearest(relative * static_cast<double>(d.count - 1)));
+        const auto j = static_cast<std::size_t>(qs::Nearest(relative * static_cast<double>(d.count - 1)));
         const auto u = static_cast<std::size_t>(k);
         const double dx = round(p.x[u]) - static_cast<double>(d.x[j]) - offX;
         const double dy = round(p.y[u]) - static_cast<double>(d.y[j]) - offY;

@@ -25,7 +25,7 @@ TEST(Nearest, RoundsHalfToEvenAndSaturates) {
         {std::nan(""), 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(qs::nearest(c.in), c.out) << c.in;
+        EXPECT_EQ(qs::Nearest(c.in), c.out) << c.in;
     }
 }
 
