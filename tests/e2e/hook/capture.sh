@@ -93,7 +93,9 @@ expect_stroke() { # minimum point count
 }
 
 witness_ready() {
-    wait_line "$work/witness.out" '^mapped' || fail "the witness window did not map"
+    # A loaded machine (the package test packs beside it) can take seconds to map a window: wait
+    # as long as it takes within reason; a window that never maps still fails.
+    wait_line "$work/witness.out" '^mapped' 200 || fail "the witness window did not map"
     read -r _ wx wy ww wh < <(grep -m1 '^mapped' "$work/witness.out")
     cx=$((wx + ww / 2))
     cy=$((wy + wh / 2))
