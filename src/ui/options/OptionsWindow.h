@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ui/options/Options.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <cstdint>
+
+class QButtonGroup;
+class QCheckBox;
+class QListWidget;
+class QSpinBox;
+
+namespace qs::ui {
+
+class Label;
+class Outline;
+class PictureBox;
+class WindowClassPicker;
+
+// The options window: frameless like the others, dragged by its two bars. Every change is
+// announced at once through optionsChanged; nothing waits for the window to close.
+class OptionsWindow final : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString kPickCaption = QStringLiteral("Choisir une fenêtre…");
+    static inline const QString kRemoveCaption = QStringLiteral("Retirer");
+    static inline const QString kPickPrompt = QStringLiteral("Cliquer sur la fenêtre à exclure (Echap: annuler).");
+
+    explicit OptionsWindow(WindowClassPicker& picker, QWidget* parent = nullptr);
+    ~OptionsWindow() override;
+
+    // Shows the window over these options, in the accent colour and the display font (empty:
+    // the font could not be loaded).
+    void open(const Options& current, std::int32_t themeColour, const QString& fontFamily);
+    Options options() const { return m_options; }
+    // A line in the bottom bar, in red when it reports a problem.
+    void tell(const QString& text, bool problem = false);
+    QString statusText() const;
+
+signals:
+    void optionsChanged(const qs::ui::Options& options);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void recolour();
+    void applyFont(const QString& family);
+    void showOptions();
+    void change();
+    void pickWindow();
+    void removeSelected();
+    void barPressed(PictureBox* bar, Qt::MouseButton button, QPointF pos);
+    void barMoved(PictureBox* bar, Qt::MouseButtons buttons, QPointF pos);
+
+    WindowClassPicker& m_picker;
+    Options m_options;
+    std::int32_t m_theme = 65280;
+    bool m_showing = false; // controls are being set from m_options: no change to announce
+    bool m_manualDrag = false;
+    QPoint m_dragOffset;
+
+    Outline* m_contour = nullptr;
+    PictureBox* m_pictitre = nullptr;
+    Label* m_lblcaption = nullptr;
+    Outline* m_closeShape = nullptr;
+    Label* m_close = nullptr;
+    QList<Label*> m_headings;
+    QButtonGroup* m_buttons = nullptr;
+    QListWidget* m_excluded = nullptr;
+    Label* m_pick = nullptr;
+    Label* m_remove = nullptr;
+    QCheckBox* m_fullscreen = nullptr;
+    QCheckBox* m_hold = nullptr;
+    QSpinBox* m_holdMs = nullptr;
+    QCheckBox* m_trail = nullptr;
+    QCheckBox* m_feedback = nullptr;
+    PictureBox* m_picRes = nullptr;
+    Label* m_lblinfo = nullptr;
+    bool m_problemShown = false;
+};
+
+} // namespace qs::ui

@@ -1,0 +1,160 @@
+#include "ui/options/OptionsWindow.h"
+
+#include "ui/options/WindowClassPicker.h"
+#include "ui/widgets/PictureBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace qs::ui {
+namespace {
+
+// Answers each pick with the next scripted class ("" = cancelled).
+class ScriptedPicker final : public WindowClassPicker {
+public:
+    void pickWindowClass(std::function<void(const QString&)> done) override { pending.push_back(std::move(done)); }
+    void answer(const QString& windowClass) {
+        auto done = std::move(pending.front());
+        pending.erase(pending.begin());
+        done(windowClass);
+    }
+    std::vector<std::function<void(const QString&)>> pending;
+};
+
+class OptionsWindowTest : public ::testing::Test {
+protected:
+    OptionsWindowTest() { window.open(start, 255, QString()); }
+
+    template <typename T> T* find(const char* name) {
+        T* w = window.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    Options lastAnnounced() const { return qvariant_cast<Options>(spy.constLast().constFirst()); }
+
+    static inline const Options start = [] {
+        Options o;
+        o.excludedClasses = {QStringLiteral("Gimp"), QStringLiteral("VirtualBox Machine")};
+        o.holdMs = 450;
+        return o;
+    }();
+    ScriptedPicker picker;
+    OptionsWindow window{picker};
+    QSignalSpy spy{&window, &OptionsWindow::optionsChanged};
+};
+
+TEST_F(OptionsWindowTest, ShowsTheOptionsItIsOpenedWith) {
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(find<QRadioButton>("optBouton_3")->isChecked());
+    QListWidget* list = find<QListWidget>("lstExclues");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("VirtualBox Machine"));
+    EXPECT_EQ(find<QSpinBox>("txtMaintenirMs")->value(), 450);
+    EXPECT_FALSE(find<QSpinBox>("txtMaintenirMs")->isEnabled()) << "hold to drag is off";
+    EXPECT_EQ(window.options(), start);
+    EXPECT_EQ(spy.count(), 0) << "opening announces nothing";
+}
+
+TEST_F(OptionsWindowTest, EveryChangeIsAnnouncedAtOnce) {
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::function<void(Options&)> expect;
+    } cases[] = {
+        {"middle button", [this] { find<QRadioButton>("optBouton_2")->click(); },
+         [](Options& o) { o.gestureButton = 2; }},
+        {"side button 9", [this] { find<QRadioButton>("optBouton_9")->click(); },
+         [](Options& o) { o.gestureButton = 9; }},
+        {"fullscreen", [this] { find<QCheckBox>("chkPleinEcran")->click(); },
+         [](Options& o) { o.fullscreenPassThrough = true; }},
+        {"hold", [this] { find<QCheckBox>("chkMaintenir")->click(); }, [](Options& o) { o.holdToDrag = true; }},
+        {"hold time", [this] { find<QSpinBox>("txtMaintenirMs")->setValue(1200); },
+         [](Options& o) { o.holdMs = 1200; }},
+        {"trail", [this] { find<QCheckBox>("chkTrace")->click(); }, [](Options& o) { o.trail = true; }},
+        {"feedback", [this] { find<QCheckBox>("chkMessage")->click(); }, [](Options& o) { o.feedback = true; }},
+    };
+    for (const auto& c : cases) {
+        window.open(start, 255, QString());
+        spy.clear();
+        c.act();
+        Options expected = start;
+        c.expect(expected);
+        ASSERT_EQ(spy.count(), 1) << c.what;
+        EXPECT_EQ(lastAnnounced(), expected) << c.what;
+        EXPECT_EQ(window.options(), expected) << c.what;
+    }
+    window.open(start, 255, QString());
+    find<QCheckBox>("chkMaintenir")->click();
+    EXPECT_TRUE(find<QSpinBox>("txtMaintenirMs")->isEnabled());
+}
+
+TEST_F(OptionsWindowTest, APickedWindowJoinsTheListOnceAndARemovedOneLeavesIt) {
+    auto* pick = find<QWidget>("lblChoisir");
+    const auto click = [](QWidget* w) { QMetaObject::invokeMethod(w, "clicked"); };
+    const struct {
+        QString answer;
+        bool added;
+        const char* said;
+    } cases[] = {
+        {QStringLiteral("Krita"), true, "exclue"},
+        {QStringLiteral("Krita"), false, "déjà exclue"},
+        {QString(), false, "Aucune fenêtre choisie."},
+    };
+    for (const auto& c : cases) {
+        spy.clear();
+        click(pick);
+        EXPECT_EQ(window.statusText(), OptionsWindow::kPickPrompt);
+        ASSERT_EQ(picker.pending.size(), 1U);
+        picker.answer(c.answer);
+        EXPECT_EQ(spy.count(), c.added ? 1 : 0) << c.said;
+        EXPECT_TRUE(window.statusText().contains(QString::fromUtf8(c.said))) << window.statusText().toStdString();
+    }
+    EXPECT_EQ(window.options().excludedClasses,
+              (QStringList{QStringLiteral("Gimp"), QStringLiteral("VirtualBox Machine"), QStringLiteral("Krita")}));
+
+    QListWidget* list = find<QListWidget>("lstExclues");
+    list->item(0)->setSelected(true);
+    list->item(2)->setSelected(true);
+    spy.clear();
+    click(find<QWidget>("lblRetirer"));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(lastAnnounced().excludedClasses, QStringList{QStringLiteral("VirtualBox Machine")});
+    click(find<QWidget>("lblRetirer"));
+    EXPECT_EQ(spy.count(), 1) << "nothing selected: nothing removed";
+}
+
+TEST_F(OptionsWindowTest, AWindowClosedBeforeThePickEndsIsLeftAlone) {
+    auto* w = new OptionsWindow(picker);
+    w->open(start, 255, QString());
+    QMetaObject::invokeMethod(w->findChild<QWidget*>(QStringLiteral("lblChoisir")), "clicked");
+    delete w;
+    picker.answer(QStringLiteral("Krita")); // must not touch the deleted window
+    SUCCEED();
+}
+
+TEST_F(OptionsWindowTest, BarsAreGradientsOfTheAccentColour) {
+    const struct {
+        std::int32_t theme;
+        QColor bottom;
+    } cases[] = {{255, QColor(255, 0, 0)}, {65280, QColor(0, 255, 0)}};
+    for (const auto& c : cases) {
+        window.open(start, c.theme, QString());
+        for (const char* name : {"Pictitre", "PicRes"}) {
+            const QImage image = find<PictureBox>(name)->image();
+            EXPECT_EQ(QColor(image.pixel(5, 0)), QColor(Qt::black)) << name;
+            EXPECT_EQ(QColor(image.pixel(5, image.height() - 1)), c.bottom) << name;
+        }
+    }
+}
+
+} // namespace
+} // namespace qs::ui
