@@ -1,0 +1,81 @@
+#include "ui/overlay/FeedbackPopup.h"
+#include "ui/overlay/Trail.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace qs::ui {
+namespace {
+
+// Neither overlay may ever come between the user and the desktop.
+void expectNeverTakesInput(const QWidget& w) {
+    const Qt::WindowFlags f = w.windowFlags();
+    EXPECT_TRUE(f.testFlag(Qt::WindowTransparentForInput)) << w.objectName().toStdString();
+    EXPECT_TRUE(f.testFlag(Qt::WindowDoesNotAcceptFocus)) << w.objectName().toStdString();
+    EXPECT_TRUE(f.testFlag(Qt::X11BypassWindowManagerHint)) << w.objectName().toStdString();
+    EXPECT_TRUE(w.testAttribute(Qt::WA_ShowWithoutActivating)) << w.objectName().toStdString();
+}
+
+TEST(FeedbackPopupTest, SaysTheTextBesideThePointerAndStaysOnItsScreen) {
+    FeedbackPopup popup;
+    expectNeverTakesInput(popup);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const struct {
+        QPoint pointer;
+        bool rightOf;
+        bool below;
+    } cases[] = {
+        {screen.topLeft() + QPoint(100, 100), true, true},
+        {screen.bottomRight() - QPoint(2, 2), false, false},
+    };
+    for (const auto& c : cases) {
+        popup.say(QStringLiteral("Patron Z retrouvé!"), Qt::green, Qt::green, c.pointer);
+        EXPECT_TRUE(popup.isVisible());
+        EXPECT_EQ(popup.text(), QStringLiteral("Patron Z retrouvé!"));
+        const QRect g = popup.geometry();
+        EXPECT_TRUE(screen.contains(g)) << g.x() << "," << g.y();
+        EXPECT_EQ(g.left() > c.pointer.x(), c.rightOf);
+        EXPECT_EQ(g.top() > c.pointer.y(), c.below);
+        EXPECT_FALSE(g.contains(c.pointer)) << "never under the pointer";
+    }
+    auto* timer = popup.findChild<QTimer*>(QStringLiteral("TimerRetour"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), FeedbackPopup::kShownMs);
+    timer->stop();
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_FALSE(popup.isVisible());
+}
+
+TEST(TrailTest, FollowsTheStrokeAndLeavesAtItsEnd) {
+    for (const bool translucent : {true, false}) {
+        Trail trail(translucent);
+        expectNeverTakesInput(trail);
+        EXPECT_EQ(trail.testAttribute(Qt::WA_TranslucentBackground), translucent);
+        trail.begin({100, 100});
+        trail.extend({200, 100});
+        trail.extend({200, 180});
+        EXPECT_TRUE(trail.isVisible());
+        const QPoint origin = trail.pos();
+        EXPECT_TRUE(trail.path().boundingRect().contains(QPointF(QPoint(150, 100) - origin)));
+        if (!translucent) {
+            // The shape is the line: on it, not beside it.
+            EXPECT_TRUE(trail.shape().contains(QPoint(150, 100) - origin));
+            EXPECT_TRUE(trail.shape().contains(QPoint(200, 150) - origin));
+            EXPECT_FALSE(trail.shape().contains(QPoint(150, 140) - origin));
+            EXPECT_FALSE(trail.shape().contains(QPoint(150, 110) - origin));
+        }
+        trail.end();
+        EXPECT_FALSE(trail.isVisible());
+        EXPECT_TRUE(trail.path().isEmpty());
+        trail.extend({300, 300}); // a late point after the end draws nothing
+        EXPECT_FALSE(trail.isVisible());
+    }
+}
+
+} // namespace
+} // namespace qs::ui
