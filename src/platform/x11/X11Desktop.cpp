@@ -7,7 +7,6 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <deque>
 
 #include <unistd.h>
 
@@ -27,31 +26,7 @@ struct X11Desktop::Impl {
 
     bool isClient(Window w) const { return x.hasProperty(w, "WM_STATE"); }
 
-    // The client window inside a window-manager frame, breadth first.
-    Window clientIn(Window top) const {
-        std::deque<std::pair<Window, int>> queue{{top, 0}};
-        while (!queue.empty()) {
-            const auto [w, depth] = queue.front();
-            queue.pop_front();
-            if (isClient(w)) {
-                return w;
-            }
-            if (depth >= kMaxSearchDepth) {
-                continue;
-            }
-            Window rootReturn = 0;
-            Window parent = 0;
-            Window* children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree(x.get(), w, &rootReturn, &parent, &children, &count) != 0 && children != nullptr) {
-                for (unsigned int i = count; i > 0; --i) {
-                    queue.emplace_back(children[i - 1], depth + 1);
-                }
-                XFree(children);
-            }
-        }
-        return 0;
-    }
+    Window clientIn(Window top) const { return x.clientIn(top); }
 
     std::vector<unsigned long> states(Window w) const { return x.cardinals(w, "_NET_WM_STATE", XA_ATOM); }
     bool hasState(const std::vector<unsigned long>& s, const char* name) const {

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -123,6 +124,32 @@ bool XServerReachable() {
     }
     XCloseDisplay(d);
     return true;
+}
+
+Window XDisplay::clientIn(Window top) const {
+    constexpr int kMaxSearchDepth = 8;
+    std::deque<std::pair<Window, int>> queue{{top, 0}};
+    while (!queue.empty()) {
+        const auto [w, depth] = queue.front();
+        queue.pop_front();
+        if (hasProperty(w, "WM_STATE")) {
+            return w;
+        }
+        if (depth >= kMaxSearchDepth) {
+            continue;
+        }
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(m_display, w, &rootReturn, &parent, &children, &count) != 0 && children != nullptr) {
+            for (unsigned int i = count; i > 0; --i) {
+                queue.emplace_back(children[i - 1], depth + 1);
+            }
+            XFree(children);
+        }
+    }
+    return 0;
 }
 
 } // namespace qs::x11

@@ -26,6 +26,9 @@ public:
     // A 32-bit-format property as a list of values; empty when absent.
     std::vector<unsigned long> cardinals(Window w, const char* name, Atom type = AnyPropertyType) const;
     bool hasProperty(Window w, const char* name) const;
+    // The client window (the one with WM_STATE) inside a window-manager frame or a top-level
+    // window, breadth first; 0 when there is none.
+    Window clientIn(Window top) const;
     // A client message to the root window, as the window manager expects EWMH requests.
     void sendToRoot(Window w, const char* message, long l0, long l1 = 0, long l2 = 0, long l3 = 0, long l4 = 0) const;
 

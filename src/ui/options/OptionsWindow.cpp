@@ -1,7 +1,7 @@
 #include "ui/options/OptionsWindow.h"
 
 #include "ui/effects/Fade.h"
-#include "ui/options/WindowClassPicker.h"
+#include "platform/WindowClassPicker.h"
 #include "ui/shell/WindowAnimation.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
@@ -271,7 +271,8 @@ void OptionsWindow::change() {
 void OptionsWindow::pickWindow() {
     tell(kPickPrompt);
     QPointer<OptionsWindow> self(this);
-    m_picker.pickWindowClass([self](const QString& windowClass) {
+    m_picker.pickWindowClass([self](const std::string& picked) {
+        const QString windowClass = QString::fromStdString(picked);
         if (self.isNull()) {
             return;
         }

@@ -12,12 +12,15 @@ class QCheckBox;
 class QListWidget;
 class QSpinBox;
 
+namespace qs {
+class WindowClassPicker;
+}
+
 namespace qs::ui {
 
 class Label;
 class Outline;
 class PictureBox;
-class WindowClassPicker;
 
 // The options window: frameless like the others, dragged by its two bars. Every change is
 // announced at once through optionsChanged; nothing waits for the window to close.

@@ -1,6 +1,6 @@
 #include "ui/options/OptionsWindow.h"
 
-#include "ui/options/WindowClassPicker.h"
+#include "platform/WindowClassPicker.h"
 #include "ui/widgets/PictureBox.h"
 
 #include <QApplication>
@@ -21,13 +21,13 @@ namespace {
 // Answers each pick with the next scripted class ("" = cancelled).
 class ScriptedPicker final : public WindowClassPicker {
 public:
-    void pickWindowClass(std::function<void(const QString&)> done) override { pending.push_back(std::move(done)); }
-    void answer(const QString& windowClass) {
+    void pickWindowClass(std::function<void(const std::string&)> done) override { pending.push_back(std::move(done)); }
+    void answer(const std::string& windowClass) {
         auto done = std::move(pending.front());
         pending.erase(pending.begin());
         done(windowClass);
     }
-    std::vector<std::function<void(const QString&)>> pending;
+    std::vector<std::function<void(const std::string&)>> pending;
 };
 
 class OptionsWindowTest : public ::testing::Test {
@@ -101,13 +101,13 @@ TEST_F(OptionsWindowTest, APickedWindowJoinsTheListOnceAndARemovedOneLeavesIt) {
     auto* pick = find<QWidget>("lblChoisir");
     const auto click = [](QWidget* w) { QMetaObject::invokeMethod(w, "clicked"); };
     const struct {
-        QString answer;
+        std::string answer;
         bool added;
         const char* said;
     } cases[] = {
-        {QStringLiteral("Krita"), true, "exclue"},
-        {QStringLiteral("Krita"), false, "déjà exclue"},
-        {QString(), false, "Aucune fenêtre choisie."},
+        {"Krita", true, "exclue"},
+        {"Krita", false, "déjà exclue"},
+        {"", false, "Aucune fenêtre choisie."},
     };
     for (const auto& c : cases) {
         spy.clear();
@@ -137,7 +137,7 @@ TEST_F(OptionsWindowTest, AWindowClosedBeforeThePickEndsIsLeftAlone) {
     w->open(start, 255, QString());
     QMetaObject::invokeMethod(w->findChild<QWidget*>(QStringLiteral("lblChoisir")), "clicked");
     delete w;
-    picker.answer(QStringLiteral("Krita")); // must not touch the deleted window
+    picker.answer("Krita"); // must not touch the deleted window
     SUCCEED();
 }
 

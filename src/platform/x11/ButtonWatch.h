@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <functional>
+#include <memory>
+
+namespace qs::x11 {
+
+// Follows one pointer button everywhere on the screen without grabbing anything: XInput2 raw
+// events reach this connection whoever holds the pointer, so it sees the strokes the capture
+// library grabs. Positions are read with the pointer query, in screen pixels. Needs a Qt event
+// loop (the connection is watched with a socket notifier).
+class ButtonWatch {
+public:
+    struct Callbacks {
+        std::function<void(ScreenPoint)> pressed;
+        std::function<void(ScreenPoint)> moved;
+        std::function<void()> released;
+    };
+
+    explicit ButtonWatch(Callbacks callbacks);
+    ~ButtonWatch();
+    ButtonWatch(const ButtonWatch&) = delete;
+    ButtonWatch& operator=(const ButtonWatch&) = delete;
+
+    // Starts following the button (an X button number); 0 stops. False when the desktop offers
+    // no raw events (no X server, no XInput 2.2): nothing is followed then.
+    bool watch(int button);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace qs::x11
