@@ -1,5 +1,6 @@
 #include "ui/overlay/FeedbackPopup.h"
 #include "ui/overlay/Trail.h"
+#include "ui/overlay/TrailFollower.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -75,6 +76,41 @@ TEST(TrailTest, FollowsTheStrokeAndLeavesAtItsEnd) {
         trail.extend({300, 300}); // a late point after the end draws nothing
         EXPECT_FALSE(trail.isVisible());
     }
+}
+
+TEST(TrailFollowerTest, DrawsOnlyStrokesThatCaptureTakes) {
+    const struct {
+        const char* what;
+        bool enabled;
+        bool capturing;
+        QPoint to;
+        bool drawn;
+    } cases[] = {
+        {"a stroke", true, true, {120, 100}, true},
+        {"a click's drift", true, true, {103, 102}, false},
+        {"trail off", false, true, {120, 100}, false},
+        {"capture paused", true, false, {120, 100}, false},
+    };
+    for (const auto& c : cases) {
+        Trail trail(false);
+        bool capturing = c.capturing;
+        TrailFollower follower(trail, [&capturing] { return capturing; });
+        follower.setEnabled(c.enabled);
+        follower.pressed({100, 100});
+        follower.moved(c.to);
+        EXPECT_EQ(trail.drawing(), c.drawn) << c.what;
+        follower.released();
+        EXPECT_FALSE(trail.isVisible()) << c.what;
+    }
+    // Turned off in the middle of a stroke, the trail goes at once.
+    Trail trail(true);
+    TrailFollower follower(trail, {});
+    follower.setEnabled(true);
+    follower.pressed({100, 100});
+    follower.moved({150, 150});
+    ASSERT_TRUE(trail.isVisible());
+    follower.setEnabled(false);
+    EXPECT_FALSE(trail.isVisible());
 }
 
 } // namespace
