@@ -1,7 +1,12 @@
 // From the release of the right button to the stroke notice handled on the user-interface
-// thread, through the real capture library, over 100 strokes injected like xdotool does.
+// thread, through the real capture library, over 100 strokes injected like xdotool does; once
+// without and once with the trail drawn on screen, which must not slow the notice down.
 // Needs an X desktop:  tests/e2e/xdesktop.sh --no-tray -- <this program>
+#include "platform/x11/ButtonWatch.h"
+#include "platform/x11/Compositor.h"
 #include "platform/x11/X11HookLibrary.h"
+#include "ui/overlay/Trail.h"
+#include "ui/overlay/TrailFollower.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -14,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include <X11/Xlib.h>
@@ -48,8 +54,25 @@ double percentile(std::vector<double> values, double fraction) {
     return values[index];
 }
 
+std::map<bool, double> g_medians;
+
+QPoint toQt(qs::ScreenPoint p) {
+    return {p.x, p.y};
+}
+
 void ReleaseToStrokeNotice(benchmark::State& state) {
+    const bool withTrail = state.range(0) != 0;
     QWidget window;
+    qs::ui::Trail trail(qs::x11::CompositorRunning());
+    qs::ui::TrailFollower follower(trail, {});
+    follower.setEnabled(withTrail);
+    qs::x11::ButtonWatch watch({[&follower](qs::ScreenPoint p) { follower.pressed(toQt(p)); },
+                                [&follower](qs::ScreenPoint p) { follower.moved(toQt(p)); },
+                                [&follower] { follower.released(); }});
+    if (withTrail && !watch.watch(Button3)) {
+        state.SkipWithError("no XInput 2.2 raw events: the trail cannot follow the button");
+        return;
+    }
     qs::x11::X11HookLibrary hook{QStringLiteral(QS_HOOK_LIBRARY_PATH)};
     TimingSink sink;
     if (!hook.InitHook(sink, window.winId())) {
@@ -58,15 +81,29 @@ void ReleaseToStrokeNotice(benchmark::State& state) {
     }
     Display* injector = XOpenDisplay(nullptr);
     std::vector<double> samples;
+    int drawn = 0;
     for (auto _ : state) {
         XTestFakeMotionEvent(injector, -1, 200, 200, CurrentTime);
         XTestFakeButtonEvent(injector, Button3, True, CurrentTime);
         XSync(injector, False);
-        for (int i = 1; i <= 30; ++i) {
-            XTestFakeMotionEvent(injector, -1, 200 + 6 * i, 200 + 4 * i, CurrentTime);
-        }
-        XSync(injector, False);
-        QCoreApplication::processEvents();
+        // The moves come 2 ms apart, as from a fast hand, while the event loop runs; once the last
+        // one is out, every point has reached the program (and the trail) before the release.
+        QEventLoop drawing;
+        int step = 0;
+        QTimer mover;
+        mover.setInterval(2);
+        QObject::connect(&mover, &QTimer::timeout, &drawing, [&] {
+            ++step;
+            XTestFakeMotionEvent(injector, -1, 200 + 6 * step, 200 + 4 * step, CurrentTime);
+            XFlush(injector);
+            if (step == 30) {
+                mover.stop();
+                QTimer::singleShot(30, &drawing, &QEventLoop::quit);
+            }
+        });
+        mover.start();
+        drawing.exec();
+        drawn += trail.drawing() ? 1 : 0;
 
         QEventLoop loop;
         sink.loop = &loop;
@@ -90,11 +127,20 @@ void ReleaseToStrokeNotice(benchmark::State& state) {
     XCloseDisplay(injector);
     hook.EndHook();
     if (!samples.empty()) {
-        state.counters["median_ms"] = percentile(samples, 0.5);
+        g_medians[withTrail] = percentile(samples, 0.5);
+        state.counters["median_ms"] = g_medians[withTrail];
         state.counters["p99_ms"] = percentile(samples, 0.99);
+        // Strokes whose trail was on screen when the button was let go.
+        state.counters["trail_shown"] = drawn / static_cast<double>(samples.size());
     }
 }
-BENCHMARK(ReleaseToStrokeNotice)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReleaseToStrokeNotice)
+    ->ArgName("trail")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -107,5 +153,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (g_medians.size() == 2) {
+        std::printf("trail cost per stroke: %+.3f ms median (goal: under 1 ms)\n", g_medians[true] - g_medians[false]);
+    }
     return 0;
 }

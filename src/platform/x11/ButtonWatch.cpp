@@ -37,16 +37,15 @@ struct ButtonWatch::Impl {
         return true;
     }
 
-    // Motion is only asked for while the button is down: the rest of the time this connection
-    // hears nothing but the button itself.
-    void select(bool withMotion) {
+    // Motion is heard all the time while a button is watched: asked for only once the press
+    // has arrived, the first moves of a quick stroke would already be gone. Moves without the
+    // button cost no pointer query.
+    void select() {
         unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
         if (button != 0) {
             XISetMask(bits, XI_RawButtonPress);
             XISetMask(bits, XI_RawButtonRelease);
-            if (withMotion) {
-                XISetMask(bits, XI_RawMotion);
-            }
+            XISetMask(bits, XI_RawMotion);
         }
         XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
         XISelectEvents(x.get(), x.root(), &mask, 1);
@@ -68,13 +67,11 @@ struct ButtonWatch::Impl {
     void handle(int type, const XIRawEvent& raw) {
         if (type == XI_RawButtonPress && raw.detail == button && !down) {
             down = true;
-            select(true);
             if (callbacks.pressed) {
                 callbacks.pressed(pointer());
             }
         } else if (type == XI_RawButtonRelease && raw.detail == button && down) {
             down = false;
-            select(false);
             if (callbacks.released) {
                 callbacks.released();
             }
@@ -118,7 +115,7 @@ ButtonWatch::ButtonWatch(Callbacks callbacks) : m_impl(std::make_unique<Impl>())
 ButtonWatch::~ButtonWatch() {
     if (m_impl->opcode >= 0) {
         m_impl->button = 0;
-        m_impl->select(false);
+        m_impl->select();
     }
 }
 
@@ -132,7 +129,7 @@ bool ButtonWatch::watch(int button) {
     }
     d.down = false;
     d.button = button;
-    d.select(false);
+    d.select();
     return true;
 }
 

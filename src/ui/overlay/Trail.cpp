@@ -79,8 +79,6 @@ void Trail::end() {
     m_reshape.stop();
     hide();
     m_path = QPainterPath();
-    m_shape = QRegion();
-    clearMask();
 }
 
 void Trail::paintEvent(QPaintEvent* event) {
