@@ -1,6 +1,6 @@
 #include "ui/options/OptionsStore.h"
 
-#include "core/library/FileStore.h"
+#include "platform/FileStore.h"
 
 #include <QFile>
 #include <QSettings>
@@ -117,18 +117,17 @@ OptionsStore::OptionsStore(std::filesystem::path file) : m_file(std::move(file))
 OptionsStore::Loaded OptionsStore::load() {
     Loaded loaded;
     std::string bytes;
-    std::string error;
-    switch (ReadWholeFile(m_file, bytes, error)) {
-    case ReadStatus::Missing:
+    bool missing = false;
+    const Result opened = ReadWholeFile(m_file, bytes, missing);
+    if (opened && missing) {
         return loaded;
-    case ReadStatus::Failed:
+    }
+    if (!opened) {
         m_keepAsideFirst = true;
         loaded.problem = QStringLiteral("Le fichier de réglages ") + where(m_file) +
-                         QStringLiteral(" n'a pu être lu (") + QString::fromStdString(error) +
+                         QStringLiteral(" n'a pu être lu (") + QString::fromStdString(opened.message()) +
                          QStringLiteral("): réglages par défaut.");
         return loaded;
-    case ReadStatus::Ok:
-        break;
     }
     Parsed parsed(bytes);
     if (parsed.settings() == nullptr) {
@@ -171,9 +170,9 @@ bool OptionsStore::save(const Options& options, QString& error) {
     const QString draft = scratch.filePath(QStringLiteral("quillstorm.conf"));
     {
         QSettings out(draft, QSettings::IniFormat);
-        std::string ignored;
         std::string bytes;
-        if (ReadWholeFile(m_file, bytes, ignored) == ReadStatus::Ok && !m_keepAsideFirst) {
+        bool missing = false;
+        if (!m_keepAsideFirst && ReadWholeFile(m_file, bytes, missing) && !missing) {
             Parsed old(bytes);
             if (old.settings() != nullptr) {
                 for (const QString& key : old.settings()->allKeys()) {
@@ -194,18 +193,22 @@ bool OptionsStore::save(const Options& options, QString& error) {
         return false;
     }
     const QByteArray bytes = written.readAll();
-    std::string why;
     if (m_keepAsideFirst) {
         std::error_code ec;
-        if (std::filesystem::exists(m_file, ec) && !KeepAside(m_file, false, why)) {
-            error = QStringLiteral("l'ancien fichier n'a pu être mis de côté: ") + QString::fromStdString(why);
-            return false;
+        std::filesystem::path kept;
+        if (std::filesystem::exists(m_file, ec)) {
+            if (const Result aside = KeepAside(m_file, false, kept); !aside) {
+                error = QStringLiteral("l'ancien fichier n'a pu être mis de côté: ") +
+                        QString::fromStdString(aside.message());
+                return false;
+            }
         }
         m_keepAsideFirst = false;
     }
-    if (!ReplaceFileAtomically(m_file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                               why)) {
-        error = QString::fromStdString(why);
+    const Result replaced =
+        ReplaceFileAtomically(m_file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!replaced) {
+        error = QString::fromStdString(replaced.message());
         return false;
     }
     return true;

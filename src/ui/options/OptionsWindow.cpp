@@ -214,9 +214,8 @@ void OptionsWindow::recolour() {
     if (!m_problemShown) {
         m_lblinfo->setForeColor(accent);
     }
-    std::int32_t theme = m_theme;
-    FadeColour(*m_pictitre, theme, true, false, false);
-    FadeColour(*m_picRes, theme, true, false, false);
+    FadeColour(*m_pictitre, m_theme, true, false, false);
+    FadeColour(*m_picRes, m_theme, true, false, false);
     const QString a = rgb(accent);
     const QString dim = rgb(accent.darker(300));
     setStyleSheet(
