@@ -29,6 +29,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("autostart"), QStringLiteral("Démarrer Quillstorm à l'ouverture de session (on) ou plus (off)."),
         QStringLiteral("on|off"));
     parser.addOption(autostart);
+    const QCommandLineOption options(QStringLiteral("options"), QStringLiteral("Ouvrir les réglages au démarrage."));
+    parser.addOption(options);
     // Options that Qt itself takes from the command line (a session manager restarts the program
     // with -session); they are left to the application object.
     for (const char* qtOwn : {"session", "display", "platform"}) {
@@ -62,7 +64,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         }
         return {CommandLine::Task::Error, QStringLiteral("--autostart attend on ou off, pas « %1 »").arg(value)};
     }
-    return {};
+    CommandLine run;
+    run.openOptions = parser.isSet(options);
+    return run;
 }
 
 std::optional<int> RunCommandLineTask(int argc, char* argv[]) {

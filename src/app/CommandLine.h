@@ -14,6 +14,8 @@ struct CommandLine {
     Task task = Task::Run;
     // The help or version text, or the one-line reason the arguments were refused.
     QString text;
+    // Run: the options window opens once the program has started (--options).
+    bool openOptions = false;
 };
 
 // arguments as QCoreApplication::arguments() gives them (the program first). Needs a

@@ -4,6 +4,7 @@
 #include "Autostart.h"
 #include "CommandLine.h"
 #include "InstallLayout.h"
+#include "OptionsWiring.h"
 #include "PatronFileLock.h"
 #include "StatusLog.h"
 
@@ -107,7 +108,11 @@ int main(int argc, char* argv[]) {
         }
     });
     logStatusChanges(window, qEnvironmentVariable("QS_STATUS_LOG"));
+    OptionsWiring options(window, menu, dialogs, patronFile);
 
     window.Form_Load();
+    if (qs::app::ParseCommandLine(QCoreApplication::arguments()).openOptions) {
+        options.openOptionsWindow();
+    }
     return QApplication::exec();
 }

@@ -11,9 +11,12 @@ TEST(ParseCommandLine, EachTaskAndEachRefusal) {
         QStringList args;
         Task task;
         const char* inText; // a part of the text, or nullptr
+        bool openOptions = false;
     } cases[] = {
         {{}, Task::Run, nullptr},
-        {{"--help"}, Task::Help, "--autostart"},
+        {{"--options"}, Task::Run, nullptr, true},
+        {{"--options", "--version"}, Task::Version, nullptr},
+        {{"--help"}, Task::Help, "--options"},
         {{"-h"}, Task::Help, "--version"},
         {{"--version"}, Task::Version, nullptr},
         {{"-v"}, Task::Version, nullptr},
@@ -30,6 +33,7 @@ TEST(ParseCommandLine, EachTaskAndEachRefusal) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
         const CommandLine line = ParseCommandLine(QStringList{QStringLiteral("quillstorm")} + c.args);
         EXPECT_EQ(line.task, c.task);
+        EXPECT_EQ(line.openOptions, c.openOptions);
         if (c.inText != nullptr) {
             EXPECT_TRUE(line.text.contains(QLatin1String(c.inText))) << line.text.toStdString();
         }

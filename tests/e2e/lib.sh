@@ -23,3 +23,13 @@ wait_menu() {
     done
     return 1
 }
+
+# Number of pure green (0,255,0) pixels of the screen in the rectangle $1 = WxH+X+Y.
+green_pixels() {
+    local png
+    png=$(mktemp /tmp/qs-screen.XXXXXX.png)
+    screen_png "$png"
+    /usr/bin/convert "$png" -crop "$1" +repage -fill black +opaque 'rgb(0,255,0)' -format '%c' histogram:info:- |
+        sed -n 's/^ *\([0-9]*\):.*(0,255,0).*/\1/p' | head -1
+    rm -f "$png"
+}

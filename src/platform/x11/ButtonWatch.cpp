@@ -2,6 +2,7 @@
 
 // Qt before Xlib, whose macros (Bool, Status) break Qt headers.
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include "platform/x11/XDisplay.h"
 
@@ -17,7 +18,11 @@ struct ButtonWatch::Impl {
     int opcode = -1;
     int button = 0;
     bool down = false;
+    ScreenPoint last;
     std::optional<QSocketNotifier> notifier;
+    // Moves are read from the pointer while the button is down: warped pointers (as test tools
+    // move it) bring no raw motion, and a hand's moves arrive far more often than a screen shows.
+    QTimer follow;
 
     bool ready() {
         if (opcode >= 0) {
@@ -37,15 +42,11 @@ struct ButtonWatch::Impl {
         return true;
     }
 
-    // Motion is heard all the time while a button is watched: asked for only once the press
-    // has arrived, the first moves of a quick stroke would already be gone. Moves without the
-    // button cost no pointer query.
     void select() {
         unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
         if (button != 0) {
             XISetMask(bits, XI_RawButtonPress);
             XISetMask(bits, XI_RawButtonRelease);
-            XISetMask(bits, XI_RawMotion);
         }
         XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
         XISelectEvents(x.get(), x.root(), &mask, 1);
@@ -64,52 +65,61 @@ struct ButtonWatch::Impl {
         return {rx, ry};
     }
 
-    void handle(int type, const XIRawEvent& raw) {
-        if (type == XI_RawButtonPress && raw.detail == button && !down) {
-            down = true;
-            if (callbacks.pressed) {
-                callbacks.pressed(pointer());
+    void poll() {
+        const ScreenPoint now = pointer();
+        if (!(now == last)) {
+            last = now;
+            if (callbacks.moved) {
+                callbacks.moved(now);
             }
-        } else if (type == XI_RawButtonRelease && raw.detail == button && down) {
+        }
+    }
+
+    void release() {
+        follow.stop();
+        if (down) {
             down = false;
             if (callbacks.released) {
                 callbacks.released();
             }
-        } else if (type == XI_RawMotion && down && callbacks.moved) {
-            callbacks.moved(pointer());
+        }
+    }
+
+    void handle(int type, const XIRawEvent& raw) {
+        if (raw.detail != button) {
+            return;
+        }
+        if (type == XI_RawButtonPress && !down) {
+            down = true;
+            last = pointer();
+            follow.start();
+            if (callbacks.pressed) {
+                callbacks.pressed(last);
+            }
+        } else if (type == XI_RawButtonRelease && down) {
+            // The last moves before the release still count.
+            poll();
+            release();
         }
     }
 
     void drain() {
-        bool motion = false;
         while (XPending(x.get()) > 0) {
             XEvent e{};
             XNextEvent(x.get(), &e);
             if (e.type != GenericEvent || e.xcookie.extension != opcode || XGetEventData(x.get(), &e.xcookie) == 0) {
                 continue;
             }
-            const int type = e.xcookie.evtype;
-            // Moves are many: one pointer query for each batch is enough.
-            if (type == XI_RawMotion) {
-                motion = true;
-            } else {
-                if (motion) {
-                    handle(XI_RawMotion, *static_cast<const XIRawEvent*>(e.xcookie.data));
-                    motion = false;
-                }
-                handle(type, *static_cast<const XIRawEvent*>(e.xcookie.data));
-            }
+            handle(e.xcookie.evtype, *static_cast<const XIRawEvent*>(e.xcookie.data));
             XFreeEventData(x.get(), &e.xcookie);
-        }
-        if (motion) {
-            const XIRawEvent none{};
-            handle(XI_RawMotion, none);
         }
     }
 };
 
 ButtonWatch::ButtonWatch(Callbacks callbacks) : m_impl(std::make_unique<Impl>()) {
     m_impl->callbacks = std::move(callbacks);
+    m_impl->follow.setInterval(kFollowMs);
+    QObject::connect(&m_impl->follow, &QTimer::timeout, [d = m_impl.get()] { d->poll(); });
 }
 
 ButtonWatch::~ButtonWatch() {
@@ -124,10 +134,7 @@ bool ButtonWatch::watch(int button) {
     if (!d.ready()) {
         return false;
     }
-    if (d.down && d.callbacks.released) {
-        d.callbacks.released();
-    }
-    d.down = false;
+    d.release();
     d.button = button;
     d.select();
     return true;

@@ -9,10 +9,12 @@ namespace qs::x11 {
 
 // Follows one pointer button everywhere on the screen without grabbing anything: XInput2 raw
 // events reach this connection whoever holds the pointer, so it sees the strokes the capture
-// library grabs. Positions are read with the pointer query, in screen pixels. Needs a Qt event
-// loop (the connection is watched with a socket notifier).
+// library grabs. While the button is down the pointer is read every kFollowMs, in screen pixels.
+// Needs a Qt event loop (the connection is watched with a socket notifier).
 class ButtonWatch {
 public:
+    static constexpr int kFollowMs = 8;
+
     struct Callbacks {
         std::function<void(ScreenPoint)> pressed;
         std::function<void(ScreenPoint)> moved;

@@ -120,6 +120,9 @@ signals:
     void statusChanged(const QString& text);
     // A recognised patron's action is to be run now; patron is its slot (null when out of range).
     void actionRecognised(const std::string& action, const qs::Patron* patron);
+    // A stroke's result as the status line first shows it ("Patron X retrouvé!", "Patron
+    // inconnu"), before a recognised patron's action runs.
+    void resultShown(const QString& text, bool recognised);
     // The window has unloaded: the program may end once the closing fade is over.
     void unloaded();
 

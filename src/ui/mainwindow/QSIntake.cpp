@@ -155,6 +155,7 @@ void QS::showResult(const MatchResult& result) {
         setInfoColour(kRed);
         setInfo(QStringLiteral("Patron inconnu"));
         TimerInfo->start();
+        emit resultShown(QStringLiteral("Patron inconnu"), false);
         return;
     case MatchResult::Outcome::Recognised:
         break;
@@ -163,6 +164,7 @@ void QS::showResult(const MatchResult& result) {
         QStringLiteral("Patron ") + QString::fromStdString(result.name) + QStringLiteral(" retrouvé!");
     setInfoColour(kGreen);
     setInfo(first);
+    emit resultShown(first, true);
     std::string action = LookUpAction(*LV, result.name);
     if (action.empty()) {
         action = "Pas encore d'actions associées!";

@@ -8,10 +8,13 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 
 #include <array>
@@ -175,6 +178,9 @@ void OptionsWindow::open(const Options& current, std::int32_t themeColour, const
     showOptions();
     tell(QStringLiteral("Chaque changement s'applique aussitôt."));
     if (!isVisible()) {
+        if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
+            move(screen->availableGeometry().center() - rect().center());
+        }
         std::int16_t duration = kDefaultShowMs;
         Actions_AnimateWindow_Voir(*this, duration);
     }

@@ -22,6 +22,7 @@ FeedbackPopup::FeedbackPopup()
                            Qt::WindowDoesNotAcceptFocus),
       m_hide(this) {
     setObjectName(QStringLiteral("Retour"));
+    setWindowTitle(QStringLiteral("Retour"));
     m_hide.setObjectName(QStringLiteral("TimerRetour"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);

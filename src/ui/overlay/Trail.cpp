@@ -14,6 +14,7 @@ Trail::Trail(bool translucent)
                            Qt::WindowDoesNotAcceptFocus),
       m_translucent(translucent) {
     setObjectName(QStringLiteral("Trace"));
+    setWindowTitle(QStringLiteral("Trace"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

@@ -35,6 +35,9 @@ Menu::Menu(TrayHost& host, HookLibrary& hook, Dialogs& dialogs, QObject* parent)
     m_color = m_menu->addAction(QStringLiteral("Couleurs"));
     m_color->setObjectName(QStringLiteral("mnucolor"));
     addSeparator(*m_menu, "sep3");
+    m_reglages = m_menu->addAction(QStringLiteral("Réglages..."));
+    m_reglages->setObjectName(QStringLiteral("mnuReglages"));
+    addSeparator(*m_menu, "sep4");
     m_exit = m_menu->addAction(QStringLiteral("Exit"));
     m_exit->setObjectName(QStringLiteral("mnuExit"));
 
@@ -42,6 +45,7 @@ Menu::Menu(TrayHost& host, HookLibrary& hook, Dialogs& dialogs, QObject* parent)
     connect(m_voir, &QAction::triggered, this, &Menu::mnuVoir_Click, Qt::QueuedConnection);
     connect(m_pause, &QAction::triggered, this, &Menu::mnuPause_Click);
     connect(m_color, &QAction::triggered, this, &Menu::mnucolor_Click, Qt::QueuedConnection);
+    connect(m_reglages, &QAction::triggered, this, &Menu::optionsRequested, Qt::QueuedConnection);
     connect(m_exit, &QAction::triggered, this, &Menu::mnuExit_Click, Qt::QueuedConnection);
 }
 

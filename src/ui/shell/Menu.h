@@ -31,6 +31,7 @@ public:
     QAction* mnuVoir() const { return m_voir; }
     QAction* mnuPause() const { return m_pause; }
     QAction* mnucolor() const { return m_color; }
+    QAction* mnuReglages() const { return m_reglages; }
     QAction* mnuExit() const { return m_exit; }
 
     // True while capture is paused from this menu; the main window ignores the hook's keys then.
@@ -50,6 +51,10 @@ public:
     void mnucolor_Click();
     void mnuExit_Click();
 
+signals:
+    // "Réglages...": the options window is wanted.
+    void optionsRequested();
+
 private:
     TrayHost& m_host;
     HookLibrary& m_hook;
@@ -58,6 +63,7 @@ private:
     QAction* m_voir = nullptr;
     QAction* m_pause = nullptr;
     QAction* m_color = nullptr;
+    QAction* m_reglages = nullptr;
     QAction* m_exit = nullptr;
 };
 

@@ -35,16 +35,6 @@ wait_line() {
     fail "no \"$pattern\" (x$want) from the probe"
 }
 
-# Number of pure green (0,255,0) pixels of the screen in the rectangle $1 = WxH+X+Y.
-green_pixels() {
-    local png
-    png=$(mktemp /tmp/qs-screen.XXXXXX.png)
-    screen_png "$png"
-    /usr/bin/convert "$png" -crop "$1" +repage -fill black +opaque 'rgb(0,255,0)' -format '%c' histogram:info:- |
-        sed -n 's/^ *\([0-9]*\):.*(0,255,0).*/\1/p' | head -1
-    rm -f "$png"
-}
-
 shot() {
     local dir=${QS_BUILD_DIR:-/tmp}/e2e-shots
     mkdir -p "$dir"

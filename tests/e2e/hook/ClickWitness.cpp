@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 int main(int argc, char* argv[]) {
     Display* display = XOpenDisplay(nullptr);
@@ -34,6 +35,11 @@ int main(int argc, char* argv[]) {
     const Window window = XCreateWindow(display, root, 100, 100, 400, 300, 0, CopyFromParent, InputOutput,
                                         CopyFromParent, CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
     XStoreName(display, window, "qs-click-witness");
+    // A class, as every application has, for the desktop tests that pick windows by it.
+    char instanceName[] = "qs-click-witness";
+    char className[] = "QsClickWitness";
+    XClassHint hint{instanceName, className};
+    XSetClassHint(display, window, &hint);
     XMapWindow(display, window);
     for (;;) {
         XEvent event;

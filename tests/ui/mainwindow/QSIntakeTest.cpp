@@ -50,6 +50,27 @@ TEST_F(Intake, UnknownStrokeIsRedThenReadyAgainInTheAccentColour) {
     EXPECT_FALSE(control<QTimer>("TimerInfo")->isActive());
 }
 
+TEST_F(Intake, EachResultIsAnnouncedBeforeItsActionRuns) {
+    start();
+    QStringList announced;
+    QObject::connect(w.get(), &ui::QS::resultShown, w.get(), [&](const QString& text, bool recognised) {
+        announced << QStringLiteral("%1 %2 after %3 actions").arg(text).arg(recognised).arg(actionsRun.size());
+    });
+    const struct {
+        std::vector<HookPoint> stroke;
+        const char* expected;
+    } cases[] = {
+        {lStroke(), "Patron L retrouvé! 1 after 0 actions"},
+        {polyline({{100, 100}, {300, 100}, {100, 300}, {300, 300}, {100, 100}}), "Patron inconnu 0 after 1 actions"},
+    };
+    for (const auto& c : cases) {
+        clock.advance(1000);
+        hook.feedStroke(c.stroke);
+        ASSERT_FALSE(announced.isEmpty()) << c.expected;
+        EXPECT_EQ(announced.takeFirst(), QString::fromUtf8(c.expected));
+    }
+}
+
 // The gate is measured from the previous notice, recognised or not, and survives the wrap of
 // the 32-bit tick.
 TEST_F(Intake, NoticesCloserThan700msAreShownButNotSearched) {

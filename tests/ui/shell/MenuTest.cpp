@@ -48,13 +48,13 @@ protected:
     Menu menu{host, hook, dialogs};
 };
 
-TEST_F(MenuTest, HoldsTheFourCommandsBetweenSeparators) {
+TEST_F(MenuTest, HoldsTheFourCommandsAndTheOptionsAboveExitBetweenSeparators) {
     QStringList items;
     for (QAction* a : menu.mnuMenu().actions()) {
         items << a->objectName() + QLatin1Char('=') + (a->isSeparator() ? QStringLiteral("-") : a->text());
     }
     EXPECT_EQ(items, (QStringList{"mnuVoir=Voir", "mnuSep1=-", "mnuPause=Pause", "mnuSep2=-", "mnucolor=Couleurs",
-                                  "sep3=-", "mnuExit=Exit"}));
+                                  "sep3=-", "mnuReglages=Réglages...", "sep4=-", "mnuExit=Exit"}));
     EXPECT_TRUE(menu.mnuPause()->isCheckable());
     EXPECT_FALSE(menu.pauseChecked());
 }
@@ -103,6 +103,16 @@ TEST_F(MenuTest, ExitUnloadsTheActionsWindowBeforeTheMainWindow) {
     menu.mnuExit()->trigger();
     runQueued();
     EXPECT_EQ(host.log, (QStringList{"unload Actions", "unload QS"}));
+}
+
+TEST_F(MenuTest, ReglagesAsksForTheOptionsWindowOnceTheMenuHasClosed) {
+    int asked = 0;
+    QObject::connect(&menu, &Menu::optionsRequested, [&asked] { ++asked; });
+    menu.mnuReglages()->trigger();
+    EXPECT_EQ(asked, 0);
+    runQueued();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(host.log.isEmpty()) << "the main window is not involved";
 }
 
 TEST_F(MenuTest, VoirShowsTheMainWindow) {

@@ -1,0 +1,102 @@
+#include "OptionsWiring.h"
+
+#include "platform/Dialogs.h"
+#include "platform/x11/ButtonWatch.h"
+#include "platform/x11/Compositor.h"
+#include "platform/x11/X11WindowPicker.h"
+#include "ui/mainwindow/QS.h"
+#include "ui/options/OptionsStore.h"
+#include "ui/options/OptionsWindow.h"
+#include "ui/overlay/FeedbackPopup.h"
+#include "ui/overlay/Trail.h"
+#include "ui/overlay/TrailFollower.h"
+#include "ui/shell/Menu.h"
+#include "ui/widgets/Controls.h"
+
+#include <QCursor>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::int32_t kGreen = 65280;
+constexpr std::int32_t kRed = 255;
+
+QPoint toQt(qs::ScreenPoint p) {
+    return {p.x, p.y};
+}
+
+} // namespace
+
+struct OptionsWiring::Impl {
+    Impl(qs::ui::QS& w, qs::ui::Menu& m, qs::Dialogs& d, const std::filesystem::path& patronFile)
+        : window(w), menu(m), dialogs(d), store(qs::ui::OptionsFileBeside(patronFile)), optionsWindow(picker),
+          trail(qs::x11::CompositorRunning()),
+          follower(trail, [this] { return !menu.pauseChecked() && window.stateIcon() == qs::ui::StateIcon::On; }),
+          watch({[this](qs::ScreenPoint p) {
+                     trail.setColour(qs::ui::packedColour(window.themeColour()));
+                     follower.pressed(toQt(p));
+                 },
+                 [this](qs::ScreenPoint p) { follower.moved(toQt(p)); }, [this] { follower.released(); }}) {}
+
+    void apply() {
+        follower.setEnabled(current.trail);
+        if (!watch.watch(current.trail ? current.gestureButton : 0) && current.trail) {
+            optionsWindow.tell(QStringLiteral("Le tracé ne peut suivre le bouton sur ce bureau (XInput 2.2)."), true);
+        }
+    }
+
+    qs::ui::QS& window;
+    qs::ui::Menu& menu;
+    qs::Dialogs& dialogs;
+    qs::ui::OptionsStore store;
+    qs::ui::Options current;
+    qs::x11::X11WindowPicker picker;
+    qs::ui::OptionsWindow optionsWindow;
+    qs::ui::Trail trail;
+    qs::ui::TrailFollower follower;
+    qs::x11::ButtonWatch watch;
+    qs::ui::FeedbackPopup popup;
+};
+
+OptionsWiring::OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::Dialogs& dialogs,
+                             const std::filesystem::path& patronFile)
+    : m_impl(std::make_unique<Impl>(window, menu, dialogs, patronFile)) {
+    Impl& d = *m_impl;
+    const qs::ui::OptionsStore::Loaded loaded = d.store.load();
+    d.current = loaded.options;
+    d.apply();
+    if (!loaded.problem.isEmpty()) {
+        // Told once, after the start-up, and not again until the file is next read.
+        QTimer::singleShot(0, &window, [&dialogs, problem = loaded.problem] {
+            dialogs.messageBox(problem.toStdString(), "Quillstorm", qs::mb::kOkError);
+        });
+    }
+    QObject::connect(&menu, &qs::ui::Menu::optionsRequested, &window, [this] { openOptionsWindow(); });
+    QObject::connect(
+        &d.optionsWindow, &qs::ui::OptionsWindow::optionsChanged, &window, [&d](const qs::ui::Options& options) {
+            d.current = options;
+            d.apply();
+            QString error;
+            if (d.store.save(options, error)) {
+                d.optionsWindow.tell(QStringLiteral("Réglages enregistrés."));
+            } else {
+                d.optionsWindow.tell(QStringLiteral("Réglages appliqués, non enregistrés: ") + error, true);
+            }
+        });
+    QObject::connect(&window, &qs::ui::QS::resultShown, &window, [&d](const QString& text, bool recognised) {
+        if (d.current.feedback && !d.window.isVisible()) {
+            d.popup.setFontFamily(d.window.displayFontFamily());
+            d.popup.say(text, qs::ui::packedColour(recognised ? kGreen : kRed),
+                        qs::ui::packedColour(d.window.themeColour()), QCursor::pos());
+        }
+    });
+}
+
+OptionsWiring::~OptionsWiring() = default;
+
+void OptionsWiring::openOptionsWindow() {
+    Impl& d = *m_impl;
+    d.optionsWindow.open(d.current, d.window.themeColour(), d.window.displayFontFamily());
+}

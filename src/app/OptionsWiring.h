@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace qs {
+class Dialogs;
+} // namespace qs
+
+namespace qs::ui {
+class Menu;
+class QS;
+} // namespace qs::ui
+
+// The user's options and everything they steer: the options file, the options window (opened
+// from the tray menu's "Réglages..."), the stroke trail and the on-screen result line. Built by
+// the composition root after the main window; every change applies at once.
+class OptionsWiring {
+public:
+    OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::Dialogs& dialogs,
+                  const std::filesystem::path& patronFile);
+    ~OptionsWiring();
+    OptionsWiring(const OptionsWiring&) = delete;
+    OptionsWiring& operator=(const OptionsWiring&) = delete;
+
+    void openOptionsWindow();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The options as a user meets them, run inside tests/e2e/xdesktop.sh:
+#   options.sh window    "Réglages..." in the tray menu opens the options window; a tick reaches
+#                        the options file at once; a window clicked after "Choisir une fenêtre…"
+#                        joins the excluded applications by its class
+#   options.sh trail     the stroke is drawn on screen while it is drawn, gone at the release, and
+#                        a click right after it, where it was, reaches the window below
+#   options.sh feedback  while the window is hidden the result shows near the pointer for ~1 s
+set -euo pipefail
+scenario=${1:?usage: options.sh window|trail|feedback}
+. "$(dirname "$0")/../mainwindow/app.sh"
+
+conf=$XDG_CONFIG_HOME/quillstorm/quillstorm.conf
+witness_bin=$QS_BUILD_DIR/tests/e2e/hook/qs_click_witness
+
+write_conf() {
+    mkdir -p "$(dirname "$conf")"
+    printf "$1" >"$conf"
+}
+
+# Waits up to 5 s for a line matching $1 in the options file.
+wait_conf() {
+    local i
+    for ((i = 0; i < 50; i++)); do
+        grep -qE -- "$1" "$conf" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# A plain window that logs the buttons it receives, in the top-left corner of the screen, clear of
+# the options window in the middle; sets witness_x, witness_y (its top-left).
+start_witness() {
+    "$witness_bin" >"$work/witness.out" 2>&1 &
+    helper_pids+=($!)
+    local id
+    id=$(timeout 10 xdotool search --sync --onlyvisible --name '^qs-click-witness$' | head -1) || fail "no witness window"
+    xdotool windowmove --sync "$id" 20 40
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    witness_x=$X witness_y=$Y
+}
+
+# Waits up to 5 s for a line matching $1 from the witness.
+wait_witness() {
+    local i
+    for ((i = 0; i < 50; i++)); do
+        grep -qE -- "$1" "$work/witness.out" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# True while a window of the program named $1 is on screen.
+overlay_shown() {
+    local id
+    for id in $(xwininfo -root -children | awk -v n="\"$1\":" 'index($0, n) {print $1}'); do
+        xwininfo -id "$id" | grep -q 'Map State: IsViewable' && return 0
+    done
+    return 1
+}
+
+case "$scenario" in
+window)
+    start_witness
+    start_app_hidden
+    tray_menu_item 4
+    opts=$(timeout 10 xdotool search --sync --onlyvisible --name '^Réglages$' | head -1) || fail "no options window"
+    sleep 0.8
+    eval "$(xdotool getwindowgeometry --shell "$opts")"
+    ox=$X oy=$Y
+    shot options
+    # "Tracer le geste à l'écran".
+    xdotool mousemove $((ox + 30)) $((oy + 285)) click 1
+    wait_conf '^Trail=true' || fail "ticking the trail did not reach the options file"
+    # "Choisir une fenêtre…", then the witness.
+    xdotool mousemove $((ox + 350)) $((oy + 100)) click 1
+    sleep 0.5
+    xdotool mousemove $((witness_x + 200)) $((witness_y + 150)) click 1
+    wait_conf '^ExcludedClasses=QsClickWitness' || fail "the picked window's class is not excluded"
+    shot options-picked
+    ;;
+trail)
+    write_conf '[Display]\nTrail=true\n'
+    start_witness
+    start_app_hidden
+    x=$((witness_x + 50)) y=$((witness_y + 50))
+    xdotool mousemove $x $y mousedown 3
+    sleep 0.05
+    for ((i = 1; i <= 20; i++)); do xdotool mousemove $((x + i * 10)) $y; done
+    sleep 0.3
+    overlay_shown Trace || fail "no trail on screen while drawing"
+    [ "$(green_pixels 180x7+$((x + 10))+$((y - 3)))" -ge 100 ] || fail "the trail is not drawn along the stroke"
+    shot trail
+    xdotool mouseup 3
+    sleep 0.1
+    xdotool mousemove $((x + 100)) $y click 1
+    wait_witness '^press 1' || fail "the click after the stroke did not reach the window below"
+    grep -q '^press 3' "$work/witness.out" && fail "the stroke itself reached the window"
+    overlay_shown Trace && fail "the trail stayed after the release"
+    ;;
+feedback)
+    write_conf '[Display]\nFeedback=true\n'
+    start_app_hidden
+    draw_l
+    wait_status '^Patron inconnu' || fail "the stroke was not searched"
+    overlay_shown Retour || fail "no result line near the pointer"
+    shot feedback
+    sleep 1.5
+    overlay_shown Retour && fail "the result line stayed"
+    ;;
+*)
+    echo "options: unknown scenario $scenario" >&2
+    exit 2
+    ;;
+esac
+kill -TERM "$app_pid"
+wait_exit
+echo "ok ($scenario)"
