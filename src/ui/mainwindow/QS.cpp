@@ -235,7 +235,7 @@ void QS::applyFontNames(const QString& family) {
     LV->setListFont(small);
 }
 
-void QS::coloriser(std::int32_t& Color) {
+void QS::coloriser(std::int32_t Color) {
     const QColor c = packedColour(Color);
     for (QWidget* w : m_colourOrder) {
         if (w->objectName().startsWith(QStringLiteral("PicSplash"))) {

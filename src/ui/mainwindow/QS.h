@@ -56,7 +56,7 @@ public:
     // Fetches the last stroke into the Drawing, plots it raw into PicIco and counts it in lblRes.
     void lire_info_dll();
     // Repaints every control in the colour, then the two bars' gradients in ThemeColour.
-    void coloriser(std::int32_t& Color) override;
+    void coloriser(std::int32_t Color) override;
     void ListViewScroll(PatronListView& lvw, int dx, int dy);
 
     // Patron operations of the window.

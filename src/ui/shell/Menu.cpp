@@ -85,7 +85,7 @@ void Menu::mnuPause_Click(bool checked) {
 }
 
 void Menu::mnucolor_Click() {
-    std::int32_t colour = m_dialogs.chooseColour(m_host.themeColour());
+    const std::int32_t colour = m_dialogs.chooseColour(m_host.themeColour());
     m_host.setThemeColour(colour);
     m_host.coloriser(colour);
     m_host.FillThumbnailList();

@@ -15,7 +15,7 @@ public:
     virtual void showCaptureIcon(bool running) = 0;
     virtual std::int32_t themeColour() const = 0;
     virtual void setThemeColour(std::int32_t colour) = 0;
-    virtual void coloriser(std::int32_t& colour) = 0;
+    virtual void coloriser(std::int32_t colour) = 0;
     virtual void FillThumbnailList() = 0;
     // Runs the Actions window's unload steps if it is open; nothing otherwise.
     virtual void unloadActions() = 0;

@@ -63,7 +63,7 @@ public:
     }
     std::int32_t themeColour() const override { return 65280; }
     void setThemeColour(std::int32_t) override {}
-    void coloriser(std::int32_t&) override {}
+    void coloriser(std::int32_t) override {}
     void FillThumbnailList() override {}
     void unloadActions() override { say(QStringLiteral("unload Actions")); }
     void unloadMainWindow() override {

@@ -28,7 +28,7 @@ public:
         theme = colour;
         log << QStringLiteral("theme %1").arg(colour);
     }
-    void coloriser(std::int32_t& colour) override { log << QStringLiteral("coloriser %1").arg(colour); }
+    void coloriser(std::int32_t colour) override { log << QStringLiteral("coloriser %1").arg(colour); }
     void FillThumbnailList() override { log << QStringLiteral("fill"); }
     void unloadActions() override { log << QStringLiteral("unload Actions"); }
     void unloadMainWindow() override { log << QStringLiteral("unload QS"); }
