@@ -33,6 +33,7 @@ namespace {
 
 constexpr std::int32_t kGreen = 65280;
 constexpr int kFontPixels = 11;
+constexpr int kSmallestTextPixels = 7;
 constexpr int kDesignFontFrom = 12; // commands from here on keep the plain design font
 
 struct CommandPlace {
@@ -131,7 +132,7 @@ void Actions::buildControls() {
     connect(m_bouton4, &Label::moved, this, [this] {
         m_shape3_4->setFillColor(packedColour(m_host.themeColour()));
         m_shape3_4->setFillOpaque(true);
-        m_host.setStatusText(QStringLiteral("Fermer Actions."));
+        m_host.setStatusText(QStringLiteral("Fermer Actions."), StatusKind::Help);
     });
     onPress(m_bouton4, this, [this] { m_shape3_4->setFillColor(Qt::black); });
     connect(m_bouton4, &Label::clicked, this, &Actions::Unload);
@@ -150,7 +151,8 @@ void Actions::buildControls() {
         m_lblCom[static_cast<std::size_t>(i)] = label;
     }
     m_lblCom[0]->setAlignment(Qt::AlignCenter);
-    m_lblCom[0]->setWordWrap(true);
+    // The heading ends with the patron's name, up to 20 characters: it shrinks rather than lose it.
+    m_lblCom[0]->setFitting(kSmallestTextPixels);
 
     m_line1 = new Line(twipsPoint(240, 2040), twipsPoint(5040, 2040), Line::Style::Dotted, this);
     m_line1->setObjectName(QStringLiteral("Line1"));
@@ -394,7 +396,7 @@ int Actions::selectedEntry() const {
 
 void Actions::sayNoSelection() {
     m_lblCom[0]->setText(kNoSelection);
-    m_host.setStatusText(kNoSelection);
+    m_host.setStatusText(kNoSelection, StatusKind::Failure);
 }
 
 void Actions::writeTable(const QString& name, const QString& action) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/StatusKind.h"
+
 #include <QRect>
 #include <QString>
 
@@ -28,8 +30,8 @@ public:
     // The main window's icon becomes "On" (running) or "Off" and is handed to the tray icon.
     // When running, the tray menu's "Pause" mark is cleared as well: capture really runs.
     virtual void showCaptureIcon(bool running) = 0;
-    // Writes into the main window's status line lblinfo.
-    virtual void setStatusText(const QString& text) = 0;
+    // Writes into the main window's status line lblinfo, in the colour of its kind.
+    virtual void setStatusText(const QString& text, StatusKind kind) = 0;
 };
 
 } // namespace qs::ui

@@ -59,6 +59,19 @@ PatronListView::PatronListView(QWidget* parent) : QWidget(parent), m_model(0, 3)
         connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { emit openRequested(); });
     }
 
+    // The focus box is drawn on the current item: without a selection there is none, or a dim
+    // box would stand on an item (the first one once the list takes the focus) that "Supprimer"
+    // does not see as selected.
+    QItemSelectionModel* selection = m_icons->selectionModel();
+    const auto dropUnselectedCurrent = [selection] {
+        const QModelIndex current = selection->currentIndex();
+        if (current.isValid() && !selection->isRowSelected(current.row(), current.parent())) {
+            selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        }
+    };
+    connect(selection, &QItemSelectionModel::currentChanged, this, dropUnselectedCurrent);
+    connect(selection, &QItemSelectionModel::selectionChanged, this, dropUnselectedCurrent);
+
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_icons);

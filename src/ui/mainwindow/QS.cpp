@@ -19,6 +19,9 @@ Label* greenLabel(QWidget* parent) {
     return label;
 }
 
+// Below this the face is no longer readable; a text that needs less shows whole on hover.
+constexpr int kSmallestTextPixels = 7;
+
 template <typename W> W* place(W* w, const char* name, int left, int top, int width, int height) {
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(twipsRect(left, top, width, height));
@@ -134,6 +137,8 @@ void QS::buildControls() {
     Line1[0] = place(new Line(this), "Line1_0", 0, 4140, 5000, 15);
     lblinfo = place(greenLabel(this), "lblinfo", 120, 4145, 5000, 360);
     lblinfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Long messages (a failed action with its path) wrap and shrink rather than lose their end.
+    lblinfo->setFitting(kSmallestTextPixels);
 
     for (std::size_t i = 0; i < Bouton.size(); ++i) {
         Bouton[i]->setObjectName(QStringLiteral("Bouton_%1").arg(i));
@@ -187,8 +192,9 @@ void QS::connectControls() {
         connect(l, &Label::pressed, this, [this](Qt::MouseButton, QPointF pos) { pressOn(pos); });
         connect(l, &Label::moved, this, [this, l](Qt::MouseButtons buttons, QPointF pos) {
             if (l == lblpatron) {
-                setInfo(QStringLiteral("Nombre total de patrons enregistrés.\r\n(Double Clic pour enregistrement sur "
-                                       "fichier)"));
+                showStatus(QStringLiteral("Nombre total de patrons enregistrés.\r\n(Double Clic pour "
+                                          "enregistrement sur fichier)"),
+                           StatusKind::Help);
             }
             dragBy(buttons, pos);
         });
@@ -212,8 +218,9 @@ void QS::connectControls() {
     connect(LV, &PatronListView::openRequested, this, [this] { parts().actions.open(); });
     connect(TimerInfo, &QTimer::timeout, this, &QS::TimerInfo_Timer);
     connect(Pictxt, &PictureBox::clicked, this, [this] { parts().help.click(); });
-    connect(Pictxt, &PictureBox::mouseMoved, this,
-            [this](Qt::MouseButtons, QPointF) { setInfo(PictxtHoverText(m_helpShown, m_aboutShown)); });
+    connect(Pictxt, &PictureBox::mouseMoved, this, [this](Qt::MouseButtons, QPointF) {
+        showStatus(PictxtHoverText(m_helpShown, m_aboutShown), StatusKind::Help);
+    });
 }
 
 void QS::applyFontNames(const QString& family) {
@@ -278,15 +285,37 @@ QString QS::statusText() const {
     return lblinfo->text();
 }
 
+void QS::showStatus(const QString& text, StatusKind kind) {
+    std::int32_t colour = m_themeColour;
+    if (kind == StatusKind::Result) {
+        colour = 65280;
+    } else if (kind == StatusKind::Failure) {
+        colour = 255;
+    }
+    m_recognitionLine.clear();
+    lblinfo->setLineColours({});
+    lblinfo->setForeColor(packedColour(colour));
+    setInfo(text);
+}
+
+void QS::report(const std::string& message, StatusKind kind) {
+    const QString text = QString::fromStdString(message);
+    if (kind != StatusKind::Failure || m_recognitionLine.isEmpty()) {
+        showStatus(text, kind);
+        return;
+    }
+    m_actionFailed = true;
+    lblinfo->setForeColor(packedColour(65280));
+    lblinfo->setLineColours({packedColour(65280), packedColour(255)});
+    setInfo(m_recognitionLine + QStringLiteral("\n") + text);
+}
+
+// The text as it is; the colours are the caller's.
 void QS::setInfo(const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lblinfo->setText(shown);
     emit statusChanged(shown);
-}
-
-void QS::setInfoColour(std::int32_t colour) {
-    lblinfo->setForeColor(packedColour(colour));
 }
 
 } // namespace qs::ui

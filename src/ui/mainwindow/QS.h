@@ -3,6 +3,7 @@
 #include "ui/library/PatronSlots.h"
 #include "core/recognition/Drawing.h"
 #include "platform/HookLibrary.h"
+#include "ui/common/StatusKind.h"
 #include "ui/editor/ActionsHost.h"
 #include "ui/library/StateIcons.h"
 #include "ui/mainwindow/QsSeams.h"
@@ -89,8 +90,10 @@ public:
     // Text of the status line as shown (line breaks as "\n").
     QString statusText() const;
 
-    // A message of the action dispatcher for the user, in the status line.
-    void report(const std::string& message);
+    // A message for the user in the status line, in the colour of its kind. A failure told while
+    // the status line names a recognised patron (the patron's action failed) comes after that
+    // line, which stays.
+    void report(const std::string& message, StatusKind kind = StatusKind::Failure);
 
     // What the tray menu and the Actions window ask of the main window.
     bool isMainWindowVisible() const override { return isVisible(); }
@@ -103,7 +106,7 @@ public:
     PatronTable& patronTable() override { return m_table; }
     QRect mainWindowGeometry() const override { return frameGeometry(); }
     QString displayFontFamily() const override { return m_fontLoaded ? m_fontFamily : QString(); }
-    void setStatusText(const QString& text) override { setInfo(text); }
+    void setStatusText(const QString& text, StatusKind kind) override { showStatus(text, kind); }
 
     // Capture notifications (UI thread).
     void hookKeyDown(int keyCode) override;
@@ -159,8 +162,8 @@ private:
     void connectControls();
     void applyFontNames(const QString& family);
     void installFont();
+    void showStatus(const QString& text, StatusKind kind);
     void setInfo(const QString& text);
-    void setInfoColour(std::int32_t colour);
     void showResult(const MatchResult& result);
     void normaliseIntoPicIco();
     void suspendCapture();
@@ -207,6 +210,10 @@ private:
     bool m_unloaded = false;
     bool m_loaded = false;
     bool m_forcedUnload = false;
+    // The status line's first line while it names a recognised patron; empty otherwise.
+    QString m_recognitionLine;
+    // A failure was told after the recognition line.
+    bool m_actionFailed = false;
     std::uint32_t m_previousNotice = 0;
     bool m_hadNotice = false;
     std::int32_t m_listPointerX = 0;

@@ -40,7 +40,7 @@ void QS::Bouton_MouseMove(int Index) {
     if (Index <= 5) {
         Shape3[i]->setFillOpaque(true);
     }
-    setInfo(QString::fromUtf8(kHoverTexts[i]));
+    showStatus(QString::fromUtf8(kHoverTexts[i]), StatusKind::Help);
     if (Index >= 6) {
         Bouton[i]->setForeColor(Qt::black);
     }
@@ -161,11 +161,9 @@ void QS::mouseMoveEvent(QMouseEvent* event) {
 
 void QS::closeEvent(QCloseEvent* event) {
     Form_Unload();
-    if (m_unloaded) {
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    // Accepting would hide the window at once and cut the closing fade short: the fade hides it
+    // at its end, and the program ends after that.
+    event->ignore();
 }
 
 void QS::Form_MouseMove(Qt::MouseButtons buttons, QPointF) {
@@ -174,7 +172,7 @@ void QS::Form_MouseMove(Qt::MouseButtons buttons, QPointF) {
     }
     Shape[0]->hide();
     Shape[2]->hide();
-    setInfo(QString());
+    showStatus(QString(), StatusKind::Help);
     if (buttons == Qt::LeftButton && !isVisible()) {
         parts().trayMenu.popup(QCursor::pos());
     }
@@ -200,7 +198,7 @@ void QS::dragBy(Qt::MouseButtons buttons, QPointF pos) {
 }
 
 void QS::LV_MouseMove(Qt::MouseButtons buttons, QPointF pos) {
-    setInfo(QString());
+    showStatus(QString(), StatusKind::Help);
     if (buttons == Qt::LeftButton) {
         const double x = pos.x();
         const double y = pos.y();
@@ -299,9 +297,8 @@ void QS::ScrollY_MouseMove(Qt::MouseButtons buttons, QPointF pos) {
 }
 
 void QS::TimerInfo_Timer() {
-    setInfoColour(m_themeColour);
     TimerInfo->stop();
-    setInfo(QStringLiteral("Prêt..."));
+    showStatus(QStringLiteral("Prêt..."), StatusKind::Help);
 }
 
 } // namespace qs::ui

@@ -48,6 +48,12 @@ void QS::SavePatron() {
         return;
     }
     const std::string name = MakePatronName(answer);
+    if (name == kEmptiedName) {
+        // The patron file marks a deleted patron's place with this name.
+        showStatus(QStringLiteral("Le nom \"-\" est réservé aux patrons supprimés: choisissez-en un autre."),
+                   StatusKind::Failure);
+        return;
+    }
     const int s = ChooseSaveSlot(m_table);
     if (s < 0) {
         return;
@@ -55,7 +61,7 @@ void QS::SavePatron() {
     lire_info_dll();
     if (m_drawing.count == 0) {
         // A patron without points could never be drawn again; nothing is stored.
-        setInfo(QStringLiteral("Aucun dessin à enregistrer: tracez d'abord un geste."));
+        showStatus(QStringLiteral("Aucun dessin à enregistrer: tracez d'abord un geste."), StatusKind::Failure);
         return;
     }
     normaliseIntoPicIco();
@@ -80,7 +86,7 @@ void QS::SavePatron() {
     LV->ensureVisible(m_pickedItemIndex);
     LV->selectItem(m_pickedItemIndex);
     LV->repaintList();
-    setInfo(QStringLiteral("Patron sauvegardé..."));
+    showStatus(QStringLiteral("Patron sauvegardé..."), StatusKind::Result);
     lblNmodel->setText(QString::number(m_table.PatronCount));
     WritePatronFile();
 }
@@ -108,7 +114,7 @@ void QS::lblCom_Click(int Index) {
     const std::string name = LV->itemText(selected).toStdString();
     if (Index == 0) {
         if (selected == 0) {
-            setInfo(QStringLiteral("Choisissez d'abord dans la liste le patron à supprimer."));
+            showStatus(QStringLiteral("Choisissez d'abord dans la liste le patron à supprimer."), StatusKind::Failure);
             return;
         }
         DeletePatron(name);
@@ -129,8 +135,9 @@ void QS::lblCom_MouseMove(int Index) {
     Shape[0]->hide();
     Shape[2]->hide();
     Shape[static_cast<std::size_t>(Index)]->show();
-    setInfo(Index == 0 ? QStringLiteral("Supprimer le patron sélectioné.")
-                       : QStringLiteral("Enregistrer le dernier dessin réalisé."));
+    showStatus(Index == 0 ? QStringLiteral("Supprimer le patron sélectioné.")
+                          : QStringLiteral("Enregistrer le dernier dessin réalisé."),
+               StatusKind::Help);
 }
 
 bool QS::WritePatronFile() {

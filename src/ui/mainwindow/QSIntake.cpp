@@ -19,8 +19,6 @@ namespace qs::ui {
 namespace {
 
 constexpr std::uint32_t kStrokeGateMs = 700;
-constexpr std::int32_t kGreen = 65280;
-constexpr std::int32_t kRed = 255;
 
 // Normalisation plots into the thumbnail through this.
 class PicIcoDots final : public DotSink {
@@ -90,13 +88,8 @@ void QS::showCaptureIcon(bool running) {
     }
 }
 
-void QS::report(const std::string& message) {
-    setInfo(QString::fromStdString(message));
-}
-
 void QS::hookFailed(const std::string& message) {
-    setInfoColour(kRed);
-    setInfo(QStringLiteral("Capture arrêtée: ") + QString::fromStdString(message));
+    showStatus(QStringLiteral("Capture arrêtée: ") + QString::fromStdString(message), StatusKind::Failure);
     // Told after the notification has returned, so the capture library is never waiting on a box.
     QTimer::singleShot(0, this, [this, message] {
         m_services.dialogs.messageBox("La capture des gestes s'est arrêtée:\r\n" + message, "QS Erreur:", mb::kOkError);
@@ -152,8 +145,7 @@ void QS::showResult(const MatchResult& result) {
     case MatchResult::Outcome::NoDrawing:
         return;
     case MatchResult::Outcome::NotRecognised:
-        setInfoColour(kRed);
-        setInfo(QStringLiteral("Patron inconnu"));
+        showStatus(QStringLiteral("Patron inconnu"), StatusKind::Failure);
         TimerInfo->start();
         emit resultShown(QStringLiteral("Patron inconnu"), false);
         return;
@@ -162,8 +154,9 @@ void QS::showResult(const MatchResult& result) {
     }
     const QString first =
         QStringLiteral("Patron ") + QString::fromStdString(result.name) + QStringLiteral(" retrouvé!");
-    setInfoColour(kGreen);
-    setInfo(first);
+    showStatus(first, StatusKind::Result);
+    m_recognitionLine = first;
+    m_actionFailed = false;
     emit resultShown(first, true);
     std::string action = LookUpAction(*LV, result.name);
     if (action.empty()) {
@@ -179,7 +172,11 @@ void QS::showResult(const MatchResult& result) {
         LV->ensureVisible(selected);
         LV->repaintList();
     }
-    setInfo(lblinfo->text() + QStringLiteral("\r\nAction: ") + QString::fromStdString(action));
+    if (!m_actionFailed) {
+        showStatus(first + QStringLiteral("\r\nAction: ") + QString::fromStdString(action), StatusKind::Result);
+        // A failure told later still keeps the recognition line.
+        m_recognitionLine = first;
+    }
 }
 
 } // namespace qs::ui

@@ -114,8 +114,7 @@ void QS::Form_Unload() {
     if (m_loaded && !WritePatronFile() && !m_forcedUnload) {
         // The message has been shown; staying up keeps every patron until the file can be written.
         parts().fades.fadeIn(0);
-        setInfoColour(255);
-        setInfo(QStringLiteral("Fermeture annulée: fichier des patrons non enregistré."));
+        showStatus(QStringLiteral("Fermeture annulée: fichier des patrons non enregistré."), StatusKind::Failure);
         return;
     }
     m_unloaded = true;

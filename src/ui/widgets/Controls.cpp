@@ -1,9 +1,15 @@
 #include "ui/widgets/Controls.h"
 
+#include <QFontInfo>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace qs::ui {
 
@@ -23,6 +29,98 @@ void Label::setForeColor(const QColor& c) {
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, c);
     setPalette(pal);
+}
+
+void Label::setFitting(int minPixels) {
+    m_fitMinPixels = std::max(1, minPixels);
+    setWordWrap(true);
+    update();
+}
+
+void Label::setLineColours(std::vector<QColor> colours) {
+    m_lineColours = std::move(colours);
+    update();
+}
+
+QRect Label::fitBox() const {
+    QRect box = contentsRect();
+    // A label reaching past its parent's edge shows only the part inside.
+    if (const QWidget* parent = parentWidget()) {
+        box &= QRect(mapFromParent(QPoint(0, 0)), parent->size());
+    }
+    return box;
+}
+
+void Label::layOut(QTextDocument& doc, const QFont& font) const {
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(font);
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc.setDefaultTextOption(option);
+    QTextCursor cursor(&doc);
+    const QStringList lines = text().split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            cursor.insertBlock();
+        }
+        QTextCharFormat format;
+        const auto k = static_cast<std::size_t>(i);
+        format.setForeground(k < m_lineColours.size() ? m_lineColours[k] : palette().color(QPalette::WindowText));
+        cursor.insertText(lines[i], format);
+    }
+    doc.setTextWidth(fitBox().width());
+}
+
+Label::Fit Label::fit() const {
+    QFont shown = font();
+    if (m_fitMinPixels == 0) {
+        return {shown, true};
+    }
+    const int height = fitBox().height();
+    for (int pixels = std::max(QFontInfo(font()).pixelSize(), m_fitMinPixels); pixels >= m_fitMinPixels; --pixels) {
+        shown.setPixelSize(pixels);
+        QTextDocument doc;
+        layOut(doc, shown);
+        if (doc.size().height() <= height) {
+            return {shown, true};
+        }
+    }
+    return {shown, false};
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (m_fitMinPixels == 0) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    const Fit f = fit();
+    QTextDocument doc;
+    layOut(doc, f.font);
+    const QRect box = fitBox();
+    int top = box.top();
+    const int spare = box.height() - static_cast<int>(doc.size().height());
+    if ((alignment() & Qt::AlignVCenter) != 0 && spare > 0) {
+        top += spare / 2;
+    } else if ((alignment() & Qt::AlignBottom) != 0 && spare > 0) {
+        top += spare;
+    }
+    QPainter p(this);
+    p.setClipRect(box);
+    p.translate(box.left(), top);
+    doc.drawContents(&p);
+}
+
+bool Label::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && m_fitMinPixels != 0 && toolTip().isEmpty()) {
+        if (!fit().whole) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void Label::mousePressEvent(QMouseEvent* event) {

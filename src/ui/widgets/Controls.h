@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QPoint>
 #include <QPointF>
 #include <QWidget>
 
 #include <cstdint>
+#include <vector>
+
+class QTextDocument;
 
 namespace qs::ui {
 
@@ -23,6 +27,20 @@ public:
     QColor foreColor() const { return m_fore; }
     void setForeColor(const QColor& c);
 
+    // Fitting: the text is never cut. It is wrapped inside the label's box (the part its parent
+    // shows), between words where it can and anywhere in a word too long for a line; where it
+    // still does not fit, its font is shrunk down to minPixels; where even that is not enough,
+    // the whole text shows on hover.
+    void setFitting(int minPixels);
+    // Colours for the first lines of the text (fitting only); the other lines take foreColor.
+    void setLineColours(std::vector<QColor> colours);
+    struct Fit {
+        QFont font;
+        bool whole = true; // the text fits the box at that font
+    };
+    // The font the text is shown in now, and whether all of it shows.
+    Fit fit() const;
+
 signals:
     void pressed(Qt::MouseButton button, QPointF pos);
     void released(Qt::MouseButton button, QPointF pos);
@@ -37,10 +55,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    QRect fitBox() const;
+    void layOut(QTextDocument& doc, const QFont& font) const;
+
     QColor m_fore;
     bool m_leftDown = false;
+    int m_fitMinPixels = 0; // 0: a plain label
+    std::vector<QColor> m_lineColours;
 };
 
 // A drawn outline: rectangle or rounded rectangle, border solid or dotted, filled only while

@@ -3,6 +3,7 @@
 #   mainwindow.sh modes    start, switch the four list displays (screenshots), quit by the exit button
 #   mainwindow.sh gesture  draw, save the stroke as a patron through the input box, restart, draw
 #                          the same stroke again and see it recognised
+#   mainwindow.sh quitfade the exit button fades the window out before the program ends
 #   mainwindow.sh signal   SIGTERM still writes the patron file
 #   mainwindow.sh second   a second program on the same profile is refused with a message
 #   mainwindow.sh installed  the program of an install tree ($QS_BIN) starts without a message,
@@ -58,6 +59,25 @@ gesture)
     shot recognised
     kill -TERM "$app_pid"
     wait_exit
+    ;;
+quitfade)
+    # The exit button fades the window out over 300 ms before the program ends: right after the
+    # click the window is still on the screen, partly transparent.
+    start_app
+    xdotool mousemove $((wx + exit_x / 15)) $((wy + exit_y / 15)) click 1
+    faded=
+    for ((i = 0; i < 100; i++)); do
+        xwininfo -id "$win" 2>/dev/null | grep -q 'Map State: IsViewable' || break
+        opacity=$(xprop -id "$win" _NET_WM_WINDOW_OPACITY 2>/dev/null | sed -n 's/.* = //p')
+        if [ -n "$opacity" ] && [ "$opacity" -lt 4294967295 ]; then
+            faded=$opacity
+            break
+        fi
+        sleep 0.01
+    done
+    [ -n "$faded" ] || fail "the window left the screen without a closing fade"
+    wait_exit
+    grep -q '^\[Pos\]' "$patrons" || fail "leaving after the fade did not write the patron file"
     ;;
 signal)
     start_app

@@ -43,7 +43,10 @@ public:
     QRect mainWindowGeometry() const override { return mainWindow; }
     QString displayFontFamily() const override { return QStringLiteral("OCRA"); }
     void showCaptureIcon(bool running) override;
-    void setStatusText(const QString& text) override { status = text; }
+    void setStatusText(const QString& text, ui::StatusKind kind) override {
+        status = text;
+        statusKind = kind;
+    }
 
     // Adds a patron to the table (next slot) and to the list.
     void addPatron(const QString& name, const QString& action);
@@ -53,6 +56,7 @@ public:
     std::int32_t theme = 255;
     QRect mainWindow{120, 80, 333, 300};
     QString status;
+    ui::StatusKind statusKind = ui::StatusKind::Help;
 };
 
 } // namespace qs::test

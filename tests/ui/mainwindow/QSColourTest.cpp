@@ -52,6 +52,36 @@ TEST_F(Colouring, ColoriserReachesEveryKindOfControl) {
     }
 }
 
+// Hover help is drawn in the accent colour of the moment, also after a colour change and after a
+// result in the fixed green.
+TEST_F(Colouring, HoverHelpTakesTheAccentOfTheMoment) {
+    writeFile(tableOf({patronFrom("L", lStroke())}));
+    ui::QS& qs = start();
+    std::int32_t red = 255;
+    qs.setThemeColour(red);
+    qs.coloriser(red);
+    hook.feedStroke(lStroke());
+    ASSERT_TRUE(qs.statusText().startsWith(QStringLiteral("Patron L retrouvé!")));
+    EXPECT_EQ(label("lblinfo")->foreColor(), QColor(0, 255, 0)) << "a result keeps its own green";
+    struct Hover {
+        const char* control;
+        const char* text;
+    };
+    for (const Hover& h :
+         {Hover{"Bouton_1", "Affichage: Petites Icônes."}, Hover{"lblCom_2", "Enregistrer le dernier dessin réalisé."},
+          Hover{"lblpatron", "Nombre total de patrons enregistrés."}}) {
+        SCOPED_TRACE(h.control);
+        clock.advance(1000);
+        hook.feedStroke(lStroke());
+        ASSERT_EQ(label("lblinfo")->foreColor(), QColor(0, 255, 0));
+        mouseMove(label(h.control), {3, 3}, Qt::NoButton);
+        EXPECT_TRUE(qs.statusText().startsWith(QString::fromUtf8(h.text)));
+        EXPECT_EQ(label("lblinfo")->foreColor(), QColor(255, 0, 0));
+    }
+    qs.setStatusText(QStringLiteral("Fermer Actions."), ui::StatusKind::Help);
+    EXPECT_EQ(label("lblinfo")->foreColor(), QColor(255, 0, 0));
+}
+
 TEST_F(Colouring, WhiteDoesNotTurnTheAccentBlack) {
     ui::QS& qs = start();
     std::int32_t white = 16777215;

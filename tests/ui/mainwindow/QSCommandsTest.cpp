@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QIcon>
 #include <QCoreApplication>
+#include <QFocusEvent>
 
 #include <fstream>
 
@@ -94,6 +95,18 @@ TEST_F(Commands, CancelledOrEmptyNameChangesNothing) {
     EXPECT_EQ(hook.transcript(), "") << "the stroke is not even fetched";
 }
 
+// "-" marks an emptied slot and can never name a patron: the refusal is told, in red.
+TEST_F(Commands, SaveRefusesTheReservedNameAndSaysWhy) {
+    start();
+    hook.feedStroke(lStroke());
+    dialogs.inputs.push_back("-");
+    w->SavePatron();
+    EXPECT_EQ(w->table().PatronCount, 0);
+    EXPECT_EQ(LV()->itemCount(), 0);
+    EXPECT_TRUE(w->statusText().contains(QStringLiteral("\"-\""))) << w->statusText().toStdString();
+    EXPECT_EQ(label("lblinfo")->foreColor(), QColor(255, 0, 0));
+}
+
 TEST_F(Commands, SaveWithoutAnyStrokeStoresNothing) {
     start();
     dialogs.inputs.push_back("vide");
@@ -129,6 +142,28 @@ TEST_F(Commands, DeleteAsksThenRemovesOrKeepsThePatron) {
         EXPECT_EQ(LV()->selectedIndex(), c.selected);
         EXPECT_EQ(fileNames(), c.left);
         EXPECT_EQ(label("lblNmodel")->text(), QString::number(c.left.size()));
+    }
+}
+
+// Where nothing is selected no item carries the focus box either: after a start and after a
+// delete, also once the list takes the keyboard focus.
+TEST_F(Commands, NoFocusBoxWithoutASelection) {
+    for (const bool afterDelete : {false, true}) {
+        SCOPED_TRACE(afterDelete ? "after a delete" : "after a start");
+        writeFile(manyPatrons(3));
+        start();
+        if (afterDelete) {
+            LV()->selectItem(2);
+            dialogs.buttons.push_back(mb::kOk);
+            w->lblCom_Click(0);
+        }
+        QAbstractItemView* view = LV()->activeView();
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(view, &focusIn);
+        EXPECT_EQ(LV()->selectedIndex(), 0);
+        EXPECT_FALSE(view->currentIndex().isValid()) << "focus box on row " << view->currentIndex().row();
+        LV()->selectItem(1);
+        EXPECT_EQ(view->currentIndex().row(), 0) << "a selected item keeps its focus box";
     }
 }
 

@@ -32,6 +32,41 @@ TEST_F(Intake, FirstStrokeAfterStartIsRecognisedAndItsActionRuns) {
     EXPECT_EQ(w->drawing().x[1], 0.0F) << "the Drawing is cleared after a search";
 }
 
+// An action that fails (here told as the dispatcher tells it, while it runs) keeps the
+// recognition line in green and comes after it in red, in place of the action line.
+TEST_F(Intake, FailedActionIsToldInRedAfterTheRecognitionLine) {
+    start();
+    QObject::connect(w.get(), &ui::QS::actionRecognised, w.get(),
+                     [this] { w->report("Impossible d'ouvrir /nulle/part.txt", ui::StatusKind::Failure); });
+    ASSERT_TRUE(hook.feedStroke(lStroke()));
+    EXPECT_EQ(status(), QStringLiteral("Patron L retrouvé!\nImpossible d'ouvrir /nulle/part.txt"));
+    // The label as drawn: green pixels in its first line, red ones in its second, no other colour.
+    ui::Label* info = label("lblinfo");
+    const QImage shown = info->grab().toImage();
+    const int half = shown.height() / 2;
+    int greenTop = 0;
+    int redBottom = 0;
+    int redTop = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            const bool green = c.green() > 128 && c.red() < 64;
+            const bool red = c.red() > 128 && c.green() < 64;
+            greenTop += green && y < half ? 1 : 0;
+            redBottom += red && y >= half ? 1 : 0;
+            redTop += red && y < half ? 1 : 0;
+        }
+    }
+    EXPECT_GT(greenTop, 20);
+    EXPECT_GT(redBottom, 20);
+    EXPECT_EQ(redTop, 0);
+    // A failure with no recognised patron in the status line stands alone.
+    w->report("", ui::StatusKind::Help);
+    w->report("Bureau non pris en charge");
+    EXPECT_EQ(status(), QStringLiteral("Bureau non pris en charge"));
+    EXPECT_EQ(info->foreColor(), QColor(255, 0, 0));
+}
+
 TEST_F(Intake, RecognisedPatronWithoutActionRunsNothing) {
     start();
     hook.feedStroke(zigzagStroke());
@@ -88,7 +123,7 @@ TEST_F(Intake, NoticesCloserThan700msAreShownButNotSearched) {
         clock.set(c.first);
         start();
         hook.feedStroke(lStroke());
-        w->report("");
+        w->report("", ui::StatusKind::Help);
         clock.advance(c.gap);
         hook.feedStroke(lStroke());
         EXPECT_EQ(status().startsWith(QStringLiteral("Patron L")), c.searched);
