@@ -89,7 +89,7 @@ int main(int argc, char* argv[]) {
     qs::ActionDispatcher dispatcher(
         native->desktop(), native->keys(), native->shell(),
         qs::ActionDispatcher::Callbacks{[&window] { window.showMainWindow(); },
-                                        [&window](const std::string& m) { window.report(m); }});
+                                        [&window](const std::string& m) { window.report(m, qs::ui::StatusKind::Failure); }});
     dispatcher.setMainWindow(window.winId());
     native->setOwnWindows({window.winId(), actions.winId()});
     QObject::connect(

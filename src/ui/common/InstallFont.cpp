@@ -4,6 +4,10 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+
+#include <algorithm>
 
 namespace qs::ui {
 
@@ -16,6 +20,17 @@ QString InstallFont(Dialogs& dialogs, const QString& folder) {
         return {};
     }
     return families.first();
+}
+
+void NarrowToDesignAdvance(QFont& font) {
+    font.setStretch(100);
+    const int em = QFontInfo(font).pixelSize();
+    const double advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
+    if (em <= 0 || advance <= kDesignAdvanceEm * em) {
+        return;
+    }
+    // Rounded down: a hair narrower than the design rather than a hair wider.
+    font.setStretch(std::max(1, static_cast<int>(100.0 * kDesignAdvanceEm * em / advance)));
 }
 
 } // namespace qs::ui

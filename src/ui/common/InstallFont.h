@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 namespace qs {
@@ -15,5 +16,11 @@ inline constexpr const char* kFontFamily = "OCR A Extended";
 // A missing or unusable file is told through dialogs ("Police non charger") and an empty text
 // is returned.
 QString InstallFont(Dialogs& dialogs, const QString& folder);
+
+// The windows were laid out for a fixed-pitch face whose characters advance 0.6 em. A wider face
+// (Debian's OCR-A advances 0.715 em) is narrowed to that advance, so that every caption fits its
+// control at its size; a face no wider is left as it is.
+inline constexpr double kDesignAdvanceEm = 0.6;
+void NarrowToDesignAdvance(QFont& font);
 
 } // namespace qs::ui

@@ -3,6 +3,7 @@
 #include "core/library/PatronTable.h"
 #include "platform/Dialogs.h"
 #include "platform/HookLibrary.h"
+#include "ui/common/InstallFont.h"
 #include "ui/editor/ActionsHost.h"
 #include "ui/editor/ChoiceCursor.h"
 #include "ui/effects/Fade.h"
@@ -272,9 +273,11 @@ void Actions::applyFonts() {
     const QString family = m_host.displayFontFamily();
     QFont display(family.isEmpty() ? QStringLiteral("OCR A Extended") : family);
     display.setPixelSize(kFontPixels);
+    NarrowToDesignAdvance(display);
     setFont(display);
     QFont bold = display;
     bold.setBold(true);
+    NarrowToDesignAdvance(bold);
     m_lblpatron->setFont(bold);
     for (Label* label : m_lblCom) {
         label->setFont(display);

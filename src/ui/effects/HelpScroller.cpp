@@ -70,9 +70,10 @@ void HelpScroller::paint(const ScrollStep& step) {
         QPainter p(&image);
         const QRect rect(lr.left, lr.top, lr.right - lr.left, lr.bottom - lr.top);
         p.setClipRect(rect);
-        p.setFont(m_target.textFont());
+        const QString line = QString::fromStdString(step.text);
+        p.setFont(HelpLineFont(m_target.textFont(), line, rect.width()));
         p.setPen(m_target.foreColor());
-        p.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(step.text));
+        p.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line);
     }
 
     // Roll the scroll rectangle up by one logical pixel, in device pixels, clipped to it.
@@ -97,6 +98,16 @@ void HelpScroller::paint(const ScrollStep& step) {
         std::fill(row, row + image.width(), back);
     }
     m_target.update();
+}
+
+QFont HelpLineFont(const QFont& panelFont, const QString& line, int stripWidth) {
+    QFont font = panelFont;
+    const int stretch = panelFont.stretch() > 0 ? panelFont.stretch() : 100;
+    const double advance = QFontMetricsF(panelFont).horizontalAdvance(line);
+    if (advance > stripWidth && stripWidth > 0) {
+        font.setStretch(std::max(1, static_cast<int>(stretch * stripWidth / advance)));
+    }
+    return font;
 }
 
 QString PictxtHoverText(bool helpShown, bool aboutShown) {

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "ui/mainwindow/QsSeams.h"
 
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -53,6 +54,10 @@ private:
     QTimer m_timer;
     bool m_started = false;
 };
+
+// The font a help line is drawn in: the panel's, narrowed further for a line wider than the strip
+// (the rules of colons), so that no line loses characters at its ends.
+QFont HelpLineFont(const QFont& panelFont, const QString& line, int stripWidth);
 
 // The status-line text for a pointer over the panel, for the panel that is on (none: empty).
 QString PictxtHoverText(bool helpShown, bool aboutShown);

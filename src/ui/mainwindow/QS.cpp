@@ -1,5 +1,6 @@
 #include "ui/mainwindow/QS.h"
 
+#include "ui/common/InstallFont.h"
 #include "ui/effects/Fade.h"
 #include "ui/effects/HelpScroller.h"
 
@@ -228,8 +229,10 @@ void QS::applyFontNames(const QString& family) {
     // Small enough for two status lines in lblinfo and one line in the bars.
     QFont small(family);
     small.setPointSizeF(7.0);
+    NarrowToDesignAdvance(small);
     QFont panel(family);
     panel.setPointSizeF(8.25);
+    NarrowToDesignAdvance(panel);
     setFont(small);
     for (Label* l : {lblcaption, lblRes, lblpatron, Bouton[6], Bouton[7], lblCom[0], lblCom[2], lblinfo, lblNmodel}) {
         l->setFont(small);

@@ -8,6 +8,8 @@
 #include "ui/widgets/Controls.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +141,56 @@ TEST_F(ActionsTest, OpensOverTheMainWindowWithItsControlsInPlace) {
     EXPECT_EQ(label(QStringLiteral("lblComC_11"))->font().family(), QStringLiteral("OCRA"));
     EXPECT_NE(label(QStringLiteral("lblComC_12"))->font().family(), QStringLiteral("OCRA"));
     EXPECT_EQ(label(QStringLiteral("lblComC_4"))->cursor().shape(), Qt::BitmapCursor);
+}
+
+// Every caption and prompt fits its control's width at its size, in the face the window really
+// gets (Debian's OCR-A is wider than the face the layout was drawn for).
+TEST_F(ActionsTest, EveryTextFitsItsControlsWidth) {
+    openOn(2);
+    std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("lblpatron"), QStringLiteral("ACTIONS:")},
+        {QStringLiteral("lblCom_1"), QStringLiteral("Commandes")},
+        {QStringLiteral("lblCom_2"), QStringLiteral("Texte")},
+        {QStringLiteral("lblCom_3"), QStringLiteral("Programmes/logiciels")},
+        {QStringLiteral("lblinfo"), QStringLiteral("Chemin du programmes:")}};
+    for (int i = 0; i < Actions::kCommandCount; ++i) {
+        cases.emplace_back(QStringLiteral("lblComC_%1").arg(i), Actions::kCommandCaptions[static_cast<std::size_t>(i)]);
+    }
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget* w = control(name);
+        EXPECT_LE(QFontMetricsF(w->font()).horizontalAdvance(text), w->contentsRect().width());
+    }
+    // The text boxes: their prompts line by line, inside the frame and the inner margins.
+    auto* prog = control<QLineEdit>(QStringLiteral("TextProg"));
+    EXPECT_LE(QFontMetricsF(prog->font()).horizontalAdvance(Actions::kProgPrompt), prog->width() - 6);
+    auto* texte = control<QPlainTextEdit>(QStringLiteral("Texte"));
+    const int inner = texte->viewport()->width() - 2 * static_cast<int>(texte->document()->documentMargin());
+    for (const QString& line : Actions::kTextePrompt.split(QStringLiteral("\r\n"))) {
+        EXPECT_LE(QFontMetricsF(texte->font()).horizontalAdvance(line), inner) << line.toStdString();
+    }
+}
+
+// The heading ends with the patron's name, up to 20 characters: it is wrapped and shrunk inside
+// its box, never cut.
+TEST_F(ActionsTest, HeadingShowsTheWholeNameOfAnyLength) {
+    for (const QString& name : {QStringLiteral("A"), QStringLiteral("CARRE_ROUGE"),
+                                QStringLiteral("ABCDEFGHIJKLMNOPQRST"), QStringLiteral("UN_DEUX_TROIS_QUATR")}) {
+        SCOPED_TRACE(name.toStdString());
+        host.addPatron(name, QString());
+        window.Unload();
+        openOn(host.list.itemCount());
+        Label* heading = label(QStringLiteral("lblCom_0"));
+        ASSERT_TRUE(heading->text().endsWith(name));
+        const Label::Fit fit = heading->fit();
+        EXPECT_TRUE(fit.whole);
+        EXPECT_GE(QFontInfo(fit.font).pixelSize(), 7);
+        // Measured apart from the label: the wrapped text at that font within the box.
+        const QRect needed = QFontMetrics(fit.font).boundingRect(heading->contentsRect(),
+                                                                 Qt::AlignCenter | Qt::TextWordWrap, heading->text());
+        EXPECT_LE(needed.height(), heading->height());
+        EXPECT_LE(needed.width(), heading->width());
+    }
 }
 
 TEST_F(ActionsTest, EnterInTexteAssignsTheTextWithItsLineBreaks) {

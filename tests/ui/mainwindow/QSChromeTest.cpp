@@ -1,11 +1,21 @@
 #include "QsFixture.h"
 
+#include "core/effects/HelpText.h"
+#include "ui/effects/HelpScroller.h"
 #include "ui/library/PatronListView.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 #include "ui/widgets/Twips.h"
 
 #include <QAbstractItemView>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeView>
 #include <QIcon>
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -148,6 +158,85 @@ TEST_F(Chrome, ButtonFeedbackShowsAndClears) {
     mouseMove(w.get(), {150, 290}, Qt::NoButton);
     EXPECT_FALSE(outline("Shape3_5")->fillOpaque());
     EXPECT_EQ(w->statusText(), QString());
+}
+
+// Every caption, the list's column headings and each help line fit their control's width at their
+// size, in the face the window really gets (Debian's OCR-A is wider than the face the layout was
+// drawn for).
+TEST_F(Chrome, EveryTextFitsItsControlsWidth) {
+    start();
+    const std::pair<const char*, const char*> captions[] = {
+        {"lblcaption", "QUILL-STORM"}, {"lblpatron", "Patron(s)"}, {"Bouton_6", "A"}, {"Bouton_7", "?"},
+        {"lblRes", "501 Points."},     {"lblNmodel", "100"},
+    };
+    for (const auto& [name, text] : captions) {
+        SCOPED_TRACE(name);
+        ui::Label* l = label(name);
+        EXPECT_LE(QFontMetricsF(l->font()).horizontalAdvance(QString::fromUtf8(text)), l->contentsRect().width());
+    }
+    // The wrapped command captions: each word within the width.
+    for (const char* name : {"lblCom_0", "lblCom_2"}) {
+        ui::Label* l = label(name);
+        for (const QString& word : l->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            EXPECT_LE(QFontMetricsF(l->font()).horizontalAdvance(word), l->width()) << word.toStdString();
+        }
+    }
+    click(3);
+    auto* details = qobject_cast<QTreeView*>(LV()->activeView());
+    ASSERT_NE(details, nullptr);
+    const int margin = 2 * details->header()->style()->pixelMetric(QStyle::PM_HeaderMargin);
+    for (int column = 0; column < 3; ++column) {
+        const QString heading = details->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_LE(QFontMetricsF(details->header()->font()).horizontalAdvance(heading),
+                  details->header()->sectionSize(column) - margin)
+            << heading.toStdString();
+    }
+    // The help lines roll in a strip one pixel in from the panel's left edge. Only the rules of
+    // colons are narrowed beyond the panel's own face.
+    const QFont panel = box("Pictxt")->textFont();
+    const int strip = box("Pictxt")->width() - 1;
+    for (const std::string& line : splitAtLineBreaks(helpText())) {
+        const QString shown = QString::fromStdString(trimBlanks(line));
+        const QFont font = ui::HelpLineFont(panel, shown, strip);
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(shown), strip) << line;
+        EXPECT_EQ(font == panel, !shown.startsWith(QStringLiteral(":::"))) << line;
+    }
+}
+
+// No status message is cut: it wraps inside the part of the line the window shows and shrinks
+// where it must; one too long even for that shows whole on hover.
+TEST_F(Chrome, StatusMessagesAreNeverCut) {
+    start();
+    ui::Label* info = label("lblinfo");
+    const QRect shown = QRect(info->pos(), info->size()) & w->rect();
+    const std::string longPath = "Impossible d'ouvrir /" + std::string(300, 'x') + ".txt";
+    struct Case {
+        std::string text;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"Recliquez sur 'Aides' ou sur le texte pour basculer le défilement.", true},
+        {"Choisissez d'abord dans la liste le patron à supprimer.", true},
+        {"Nombre total de patrons enregistrés.\r\n(Double Clic pour enregistrement sur fichier)", true},
+        {longPath, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        w->report(c.text, ui::StatusKind::Help);
+        const ui::Label::Fit fit = info->fit();
+        EXPECT_EQ(fit.whole, c.whole);
+        EXPECT_GE(QFontInfo(fit.font).pixelSize(), 7);
+        if (c.whole) {
+            const QRect needed =
+                QFontMetrics(fit.font).boundingRect(QRect(0, 0, shown.width(), 1000), Qt::TextWordWrap, info->text());
+            EXPECT_LE(needed.height(), shown.height());
+            EXPECT_LE(needed.width(), shown.width());
+        } else {
+            QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), info->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(info, &hover);
+            EXPECT_EQ(QToolTip::text(), QString::fromStdString(c.text));
+        }
+    }
 }
 
 TEST_F(Chrome, HelpAndAboutPanelsExcludeEachOther) {
