@@ -80,16 +80,20 @@ int main(int argc, char* argv[]) {
     qs::ui::Cls_Systray systray(&dialogs);
     qs::ui::Menu menu(window, hook, dialogs);
     menu.attach(systray);
-    qs::ui::Actions actions(window, hook, dialogs);
+    // The Actions window asks its own questions: their boxes stand over it, not over the main window.
+    qs::ui::QtDialogs actionsDialogs;
+    qs::ui::Actions actions(window, hook, actionsDialogs);
+    actionsDialogs.setParent(&actions);
     qs::ui::HelpScroller help(window.effectsPanel(), clock);
     qs::ui::MosaicAnimator mosaic(window.effectsPanel());
     qs::ui::MainWindowFades fades(window);
     window.attach({systray, menu, fades, help, mosaic, actions});
 
-    qs::ActionDispatcher dispatcher(
-        native->desktop(), native->keys(), native->shell(),
-        qs::ActionDispatcher::Callbacks{[&window] { window.showMainWindow(); },
-                                        [&window](const std::string& m) { window.report(m, qs::ui::StatusKind::Failure); }});
+    qs::ActionDispatcher dispatcher(native->desktop(), native->keys(), native->shell(),
+                                    qs::ActionDispatcher::Callbacks{[&window] { window.showMainWindow(); },
+                                                                    [&window](const std::string& m) {
+                                                                        window.report(m, qs::ui::StatusKind::Failure);
+                                                                    }});
     dispatcher.setMainWindow(window.winId());
     native->setOwnWindows({window.winId(), actions.winId()});
     QObject::connect(

@@ -50,6 +50,13 @@ void centre(QWidget& dialog, const QWidget* parent) {
 
 } // namespace
 
+void QtDialogs::raiseAsker() const {
+    if (m_parent != nullptr && m_parent->isVisible()) {
+        m_parent->raise();
+        m_parent->activateWindow();
+    }
+}
+
 QString QtDialogs::styleSheet() const {
     const QString accent = packedColour(kDefaultThemeColour).name();
     return QStringLiteral("QWidget { background: black; color: %1; }"
@@ -86,6 +93,7 @@ int QtDialogs::messageBox(const std::string& text, const std::string& title, int
     box.setEscapeButton(choices.back().button);
     centre(box, m_parent);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    raiseAsker();
     for (const Choice& c : choices) {
         if (c.button == pressed) {
             return c.answer;
@@ -106,7 +114,9 @@ std::string QtDialogs::inputBox(const std::string& prompt, const std::string& ti
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Annuler"));
     centre(dialog, m_parent);
-    if (dialog.exec() != QDialog::Accepted) {
+    const int answer = dialog.exec();
+    raiseAsker();
+    if (answer != QDialog::Accepted) {
         return {};
     }
     return dialog.textValue().toStdString();

@@ -9,7 +9,9 @@ class QWidget;
 namespace qs::ui {
 
 // The modal questions as the user sees them: black boxes in the starting green accent, kept
-// above every other window like the system-modal boxes they stand for.
+// above every other window like the system-modal boxes they stand for. A box belongs to the
+// window that asks (each window has its own QtDialogs): the window manager keeps it over that
+// window, and that window is back on top once the box is answered.
 class QtDialogs final : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
@@ -23,6 +25,7 @@ public:
 
 private:
     QString styleSheet() const;
+    void raiseAsker() const;
 
     QWidget* m_parent = nullptr;
 };

@@ -4,6 +4,7 @@
 #   mainwindow.sh gesture  draw, save the stroke as a patron through the input box, restart, draw
 #                          the same stroke again and see it recognised
 #   mainwindow.sh quitfade the exit button fades the window out before the program ends
+#   mainwindow.sh resetbox the Actions window's reset question leaves it above the main window
 #   mainwindow.sh signal   SIGTERM still writes the patron file
 #   mainwindow.sh second   a second program on the same profile is refused with a message
 #   mainwindow.sh installed  the program of an install tree ($QS_BIN) starts without a message,
@@ -157,6 +158,50 @@ loop)
     grep -q 'C:Agrandir' "$patrons" || fail "the assigned action is not in the patron file"
     xwininfo -root -tree | grep -A8 '"panel": ("panel" "trayer")' | grep -qi '"quillstorm"' &&
         fail "the tray icon is still there after Exit"
+    ;;
+resetbox)
+    # The Actions window's reset question belongs to the Actions window: once it is answered,
+    # the Actions window is still above the main window, and the action is gone.
+    write_l_patron 'T:bonjour'
+    start_app
+    xdotool mousemove $((wx + 40)) $((wy + 40)) click --repeat 2 --delay 80 1
+    actions=$(timeout 10 xdotool search --sync --onlyvisible --name '^Actions$' | head -1) ||
+        fail "double-clicking the patron did not open the Actions window"
+    sleep 1.3
+    eval "$(xdotool getwindowgeometry --shell "$actions")"
+    xdotool mousemove $((X + 4747 / 15)) $((Y + 3007 / 15)) click 1
+    box=
+    for ((i = 0; i < 50; i++)); do
+        box=$(xdotool search --onlyvisible --name '^Quillstorm$' 2>/dev/null | grep -vx "$win" | head -1) && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "the reset control asked nothing"
+    shot reset-question
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    # Bottom to top: the Actions window must come after the main window.
+    above() {
+        local order
+        order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+        local a q i=0 id
+        for id in $order; do
+            [ "$((id))" = "$actions" ] && a=$i
+            [ "$((id))" = "$win" ] && q=$i
+            i=$((i + 1))
+        done
+        [ -n "${a:-}" ] && [ -n "${q:-}" ] && [ "$a" -gt "$q" ]
+    }
+    for ((i = 0; i < 30; i++)); do
+        xdotool search --onlyvisible --name '^Quillstorm$' 2>/dev/null | grep -qvx "$win" || break
+        sleep 0.1
+    done
+    sleep 0.5
+    shot reset-answered
+    above || fail "after the reset question the Actions window is behind the main window ($(xprop -root _NET_CLIENT_LIST_STACKING))"
+    xdotool search --onlyvisible --name '^Actions$' | grep -qx "$actions" || fail "the Actions window closed"
+    kill -TERM "$app_pid"
+    wait_exit
+    grep -q 'T:bonjour' "$patrons" && fail "the reset action is still in the patron file"
     ;;
 pause)
     # "Pause" in the tray menu stops capture: a stroke passes through unseen; a second "Pause"
