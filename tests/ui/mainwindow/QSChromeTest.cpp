@@ -195,8 +195,8 @@ TEST_F(Chrome, EveryTextFitsItsControlsWidth) {
     // colons are narrowed beyond the panel's own face.
     const QFont panel = box("Pictxt")->textFont();
     const int strip = box("Pictxt")->width() - 1;
-    for (const std::string& line : splitAtLineBreaks(helpText())) {
-        const QString shown = QString::fromStdString(trimBlanks(line));
+    for (const std::string& line : SplitAtLineBreaks(HelpText())) {
+        const QString shown = QString::fromStdString(TrimBlanks(line));
         const QFont font = ui::HelpLineFont(panel, shown, strip);
         EXPECT_LE(QFontMetricsF(font).horizontalAdvance(shown), strip) << line;
         EXPECT_EQ(font == panel, !shown.startsWith(QStringLiteral(":::"))) << line;
