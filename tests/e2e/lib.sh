@@ -7,11 +7,11 @@ screen_png() {
     /usr/bin/import -window root "$1"
 }
 
-# Waits (up to 2 s) until a pop-up menu of the program whose class is $1 is on screen, then a
+# Waits (up to 10 s: a loaded machine maps windows late) until a pop-up menu of the program whose class is $1 is on screen, then a
 # moment more for its keyboard grab: keys sent before that go to another window.
 wait_menu() {
     local cls=$1 i id
-    for ((i = 0; i < 20; i++)); do
+    for ((i = 0; i < 100; i++)); do
         for id in $(xwininfo -root -children | awk -v c="(\"$cls\"" 'index($0, c) {print $1}'); do
             if xwininfo -id "$id" | grep -q 'Override Redirect State: yes' &&
                 xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
