@@ -1,11 +1,26 @@
 #include "platform/freedesktop/OpenTarget.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace qs::freedesktop {
+namespace {
+
+// The execute bit alone says little: files from Windows partitions carry it whatever they are.
+// What the system itself can start is a compiled program or a script naming its interpreter.
+bool startsAsProgram(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray head = f.read(4);
+    return head.startsWith("\177ELF") || head.startsWith("#!");
+}
+
+} // namespace
 
 OpenTarget ResolveOpenTarget(const QString& payload) {
     OpenTarget t;
@@ -31,7 +46,7 @@ OpenTarget ResolveOpenTarget(const QString& payload) {
     }
     const QFileInfo info(path);
     if (info.exists()) {
-        if (info.isFile() && info.isExecutable()) {
+        if (info.isFile() && info.isExecutable() && startsAsProgram(info.absoluteFilePath())) {
             t.kind = OpenTarget::Kind::Program;
             t.program = info.absoluteFilePath();
         } else {

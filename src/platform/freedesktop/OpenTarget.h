@@ -5,8 +5,9 @@
 
 namespace qs::freedesktop {
 
-// What opening a "P:" payload (or a Run dialog entry) means: start an executable file, hand a
-// document, folder or URL to the desktop's default handler, or nothing with a reason.
+// What opening a "P:" payload (or a Run dialog entry) means: start a program (an executable file
+// that is a compiled program or a "#!" script), hand a document (whatever its execute bit),
+// folder or URL to the desktop's default handler, or nothing with a reason.
 struct OpenTarget {
     enum class Kind { Program, Url, Nothing };
     Kind kind = Kind::Nothing;

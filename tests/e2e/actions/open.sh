@@ -34,6 +34,15 @@ opened=$(cat "$work/opened")
 [ "$opened" = "$document" ] || [ "$opened" = "file://$(python3 -c 'import sys,urllib.parse; print(urllib.parse.quote(sys.argv[1]))' "$document")" ] ||
     fail "the opener got '$opened'"
 
+# A document with the execute bit (as files from a Windows partition have) is a document still.
+: >"$work/opened"
+document="$work/mes documents/rapport.docx"
+printf 'PK\003\004' >"$document"
+chmod +x "$document"
+run_action "P:$document"
+wait_until 50 test -s "$work/opened" || fail "the executable document was not opened: $(cat "$work/driver.err")"
+grep -q 'rapport.docx$' "$work/opened" || fail "the opener got '$(cat "$work/opened")'"
+
 run_action 'P:'
 grep -q 'report: Aucun programme' "$work/driver.err" || fail "empty path not reported: $(cat "$work/driver.err")"
 run_action "P:$work/absent.txt"

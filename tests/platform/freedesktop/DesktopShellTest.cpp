@@ -28,11 +28,11 @@ struct Fixture {
                             return true;
                         }}};
 
-    QString file(const QString& name, bool executable) {
+    QString file(const QString& name, bool executable, const QByteArray& content = "#!/bin/sh\n") {
         const QString path = dir.filePath(name);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write("#!/bin/sh\n");
+        f.write(content);
         f.close();
         if (executable) {
             f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
@@ -56,6 +56,28 @@ TEST(DesktopShell, StartsProgramsAndOpensEverythingElse) {
     EXPECT_EQ(f.opened,
               (QStringList{QUrl::fromLocalFile(document).toString(), QUrl::fromLocalFile(f.dir.path()).toString(),
                            QUrl(QStringLiteral("https://exemple.org/a b?x=1")).toString()}));
+}
+
+TEST(DesktopShell, AnExecuteBitMakesAProgramOnlyOfWhatCanRun) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        bool started;
+    };
+    const Case cases[] = {
+        {"compiled", "\177ELF\2\1\1", true},
+        {"script", "#!/usr/bin/env python3\nprint()\n", true},
+        {"rapport.docx", "PK\x03\x04", false},
+        {"notes.txt", "bonjour\n", false},
+        {"vide", "", false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        const QString path = f.file(QString::fromUtf8(c.name), true, c.content);
+        EXPECT_TRUE(f.shell.open(path.toStdString()).ok()) << c.name;
+        EXPECT_EQ(f.started, c.started ? QStringList{path} : QStringList{}) << c.name;
+        EXPECT_EQ(f.opened, c.started ? QStringList{} : QStringList{QUrl::fromLocalFile(path).toString()}) << c.name;
+    }
 }
 
 TEST(DesktopShell, BadTargetsOpenNothingAndSayWhy) {
