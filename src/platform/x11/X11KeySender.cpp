@@ -47,6 +47,12 @@ struct X11KeySender::Impl {
     std::vector<KeyCode> spares; // keycodes with no symbol at all, free to borrow
     bool sparesScanned = false;
     std::map<KeySym, KeyCode> borrowed;
+    // Where each keysym sits in the layout active when the text began.
+    struct Place {
+        KeyCode code;
+        bool shift;
+    };
+    std::map<KeySym, Place> activeKeys;
     QTimer restoreTimer;
     std::chrono::steady_clock::time_point lastUse;
     bool scrollBefore = false;
@@ -148,7 +154,38 @@ struct X11KeySender::Impl {
         }
     }
 
+    // The keys of the active group (the layout the user switched to, not the keymap's first):
+    // the first key that types each keysym unshifted, else the first that types it with Shift.
+    // Read again before each text and key event, as the user may switch layouts in between.
+    void readActiveGroup() {
+        activeKeys.clear();
+        XkbStateRec state{};
+        if (!xkb || XkbGetState(x.get(), XkbUseCoreKbd, &state) != Success) {
+            return;
+        }
+        // Caps Lock is lifted while a character is typed; Num Lock stays as the user left it.
+        const unsigned int held = state.locked_mods & ~static_cast<unsigned int>(LockMask);
+        int minCode = 0;
+        int maxCode = 0;
+        XDisplayKeycodes(x.get(), &minCode, &maxCode);
+        for (const bool shift : {false, true}) {
+            const unsigned int mods = held | (shift ? static_cast<unsigned int>(ShiftMask) : 0u);
+            for (int code = minCode; code <= maxCode; ++code) {
+                unsigned int consumed = 0;
+                KeySym sym = NoSymbol;
+                if (XkbLookupKeySym(x.get(), static_cast<KeyCode>(code), XkbBuildCoreState(mods, state.group),
+                                    &consumed, &sym) != 0 &&
+                    sym != NoSymbol) {
+                    activeKeys.try_emplace(sym, Place{static_cast<KeyCode>(code), shift});
+                }
+            }
+        }
+    }
+
     KeyCode codeFor(KeySym sym) {
+        if (const auto it = activeKeys.find(sym); it != activeKeys.end()) {
+            return it->second.code;
+        }
         const KeyCode code = XKeysymToKeycode(x.get(), sym);
         return code != 0 ? code : borrow(sym);
     }
@@ -200,18 +237,13 @@ struct X11KeySender::Impl {
         if (sym == NoSymbol) {
             return;
         }
-        KeyCode code = XKeysymToKeycode(x.get(), sym);
-        int level = -1;
-        if (code != 0) {
-            if (XkbKeycodeToKeysym(x.get(), code, 0, 0) == sym) {
-                level = 0;
-            } else if (XkbKeycodeToKeysym(x.get(), code, 0, 1) == sym) {
-                level = 1;
-            }
-        }
-        if (level < 0) {
+        KeyCode code = 0;
+        bool shifted = false;
+        if (const auto it = activeKeys.find(sym); it != activeKeys.end()) {
+            code = it->second.code;
+            shifted = it->second.shift;
+        } else {
             code = borrow(sym);
-            level = 0;
         }
         if (code == 0) {
             return;
@@ -222,7 +254,7 @@ struct X11KeySender::Impl {
             XkbLockModifiers(x.get(), XkbUseCoreKbd, LockMask, 0);
         }
         const KeyCode shift = XKeysymToKeycode(x.get(), XK_Shift_L);
-        const bool addShift = level == 1 && !shiftHeld && shift != 0;
+        const bool addShift = shifted && !shiftHeld && shift != 0;
         if (addShift) {
             fake(shift, true);
         }
@@ -263,6 +295,7 @@ void X11KeySender::keyEvent(std::uint16_t vk, std::uint8_t, std::uint32_t flags)
     if (!m_impl->usable()) {
         return;
     }
+    m_impl->readActiveGroup();
     m_impl->key(vk, (flags & keyflag::kUp) == 0);
     m_impl->noteUse();
 }
@@ -271,6 +304,7 @@ void X11KeySender::sendKeys(const std::vector<KeyStroke>& strokes) {
     if (!m_impl->usable()) {
         return;
     }
+    m_impl->readActiveGroup();
     int shiftDepth = 0;
     for (const KeyStroke& s : strokes) {
         switch (s.kind) {

@@ -7,10 +7,11 @@
 namespace qs::x11 {
 
 // Key events and typed text through the XTest extension, lock states from the XKB indicators.
-// Characters the keyboard layout lacks are typed on a spare keycode mapped for the purpose and
-// given back some time after the text (clients read the new mapping lazily). Typed letters keep
-// their case whatever Caps Lock says. Reports the NT-family platform (2). Without an X server or
-// XTest the calls do nothing.
+// Keys are those of the layout (XKB group) active at the time, so a text comes out as written
+// whichever of the user's layouts is on. Characters that layout lacks are typed on a spare
+// keycode mapped for the purpose and given back some time after the text (clients read the new
+// mapping lazily). Typed letters keep their case whatever Caps Lock says. Reports the NT-family
+// platform (2). Without an X server or XTest the calls do nothing.
 class X11KeySender : public KeySender {
 public:
     X11KeySender();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Typing texts into a real window: accents, a character no US key has, line breaks, Caps Lock
-# left on, Num Lock put back, and the clipboard and browser-key commands.
+# left on, Num Lock put back, the clipboard and browser-key commands, and the second of two
+# keyboard layouts.
 source "$(dirname "$0")/common.sh"
 
 start_sink sink
@@ -59,4 +60,24 @@ run_action 'T:abc{TAB'
 grep -q "report: .*non fermée" "$work/driver.err" || fail "no report for a malformed text"
 sleep 0.3
 [ ! -s "$work/sink.txt" ] || fail "a malformed text typed '$(cat "$work/sink.txt")'"
+# Two layouts, the second one active: the text comes out as written, not in the first layout's
+# keys; what the active layout lacks still goes through a spare key. The Ctrl+A of "Tout" is the
+# key that types "a" now.
+typed_in_group() {
+    local layouts=$1 text=$2
+    setxkbmap -layout "$layouts"
+    [ "$("$QS_GROUP" 1)" = 1 ] || fail "could not lock the second group of $layouts"
+    xdotool key ctrl+a BackSpace
+    wait_until 30 sh -c "[ ! -s '$work/sink.txt' ]" || fail "could not empty the window"
+    run_action "T:$text"
+    wait_until 30 sh -c "[ \"\$(cat '$work/sink.txt')\" = \"\$1\" ]" _ "$text" ||
+        fail "with $layouts typed '$(cat "$work/sink.txt")' for '$text'"
+    [ "$("$QS_GROUP")" = 1 ] || fail "typing left the second group of $layouts"
+}
+typed_in_group us,fr 'aqzwm1é@€ AZ!'
+: >"$work/sink.keys"
+run_action 'C:Tout'
+wait_until 30 grep -q '^0x61 mods 0x4000000' "$work/sink.keys" || fail "Tout in the second group: $(cat "$work/sink.keys")"
+typed_in_group de,us 'yz@ß Y'
+setxkbmap -layout us
 echo "typing: ok"
