@@ -3,7 +3,7 @@
 qs_say() { printf '\033[1m[quillstorm]\033[0m %s\n' "$*"; }
 
 # Packages the program needs to build and run.
-QS_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libxi-dev libxtst-dev libx11-dev libgl-dev
+QS_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libxi-dev libxtst-dev libxrandr-dev libx11-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-ocr-a qt6-translations-l10n"
 # Extra packages of the test suite: a real X server, window manager, tray host and drivers.
 QS_TEST_PACKAGES="xvfb xdotool openbox wmctrl x11-utils x11-apps x11-xserver-utils trayer imagemagick

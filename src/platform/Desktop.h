@@ -29,6 +29,7 @@ public:
     // The windows as a whole. showDesktop true puts every window out of the way, false brings
     // them back.
     virtual Result showDesktop(bool show) = 0;
+    // Cascade and tiling arrange each monitor's windows inside that monitor's work area.
     virtual Result cascade() = 0;
     // horizontal true: one above the other; false: side by side.
     virtual Result tile(bool horizontal) = 0;

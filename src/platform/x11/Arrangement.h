@@ -14,4 +14,18 @@ namespace qs::x11 {
 std::vector<ScreenRect> cascadeRects(ScreenRect work, std::size_t n);
 std::vector<ScreenRect> tileRects(ScreenRect work, std::size_t n, bool horizontal);
 
+enum class Layout { Cascade, Horizontal, Vertical };
+
+// One monitor: all of it, and the part of it windows may use (panels left out).
+struct Monitor {
+    ScreenRect area;
+    ScreenRect work;
+};
+
+// New outer rectangles for windows given by their present ones: every monitor arranges its own
+// windows inside its own work area, so no window ends up across two monitors. A window belongs to
+// the monitor holding its centre, else to the nearest one. Without monitors, nothing moves.
+std::vector<ScreenRect> arrangePerMonitor(const std::vector<Monitor>& monitors, const std::vector<ScreenRect>& windows,
+                                          Layout layout);
+
 } // namespace qs::x11

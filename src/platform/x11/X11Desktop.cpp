@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 
@@ -44,6 +45,53 @@ struct X11Desktop::Impl {
     bool supports(const char* name) const {
         const auto supported = x.cardinals(x.root(), "_NET_SUPPORTED", XA_ATOM);
         return std::find(supported.begin(), supported.end(), x.atom(name)) != supported.end();
+    }
+
+    // The monitors (RandR's, which include those a user set up by hand) with their share of the
+    // work area; the whole screen as one monitor where RandR has none to tell.
+    std::vector<Monitor> monitors(ScreenRect work) const {
+        Display* d = x.get();
+        std::vector<ScreenRect> areas;
+        int event = 0;
+        int error = 0;
+        if (XRRQueryExtension(d, &event, &error) != 0) {
+            int count = 0;
+            if (XRRMonitorInfo* info = XRRGetMonitors(d, x.root(), True, &count)) {
+                for (int i = 0; i < count; ++i) {
+                    areas.push_back({info[i].x, info[i].y, info[i].width, info[i].height});
+                }
+                XRRFreeMonitors(info);
+            }
+        }
+        if (areas.empty()) {
+            areas.push_back({0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))});
+        }
+        std::vector<Monitor> out;
+        for (const ScreenRect& a : areas) {
+            // The work area is one rectangle for the whole screen: each monitor keeps its part.
+            const std::int32_t left = std::max(a.left, work.left);
+            const std::int32_t top = std::max(a.top, work.top);
+            const std::int32_t right = std::min(a.left + a.width, work.left + work.width);
+            const std::int32_t bottom = std::min(a.top + a.height, work.top + work.height);
+            out.push_back({a, right > left && bottom > top ? ScreenRect{left, top, right - left, bottom - top} : a});
+        }
+        return out;
+    }
+
+    // The outer rectangle (frame included) of a client window, where it is now.
+    ScreenRect outerRect(Window w) const {
+        XWindowAttributes attributes{};
+        int rx = 0;
+        int ry = 0;
+        Window child = 0;
+        if (XGetWindowAttributes(x.get(), w, &attributes) == 0 ||
+            XTranslateCoordinates(x.get(), w, x.root(), 0, 0, &rx, &ry, &child) == 0) {
+            return {};
+        }
+        auto extents = x.cardinals(w, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        extents.resize(4, 0); // left, right, top, bottom
+        const auto e = [&](std::size_t i) { return static_cast<std::int32_t>(extents[i]); };
+        return {rx - e(0), ry - e(2), attributes.width + e(0) + e(1), attributes.height + e(2) + e(3)};
     }
 
     // The normal, visible windows of the current desktop (bottom of the stack first) and the
@@ -106,7 +154,7 @@ struct X11Desktop::Impl {
         x.sendToRoot(w, "_NET_MOVERESIZE_WINDOW", flags, r.left, r.top, width, height);
     }
 
-    Result arrange(bool cascade, bool horizontal) const {
+    Result arrange(Layout layout) const {
         if (!x) {
             return Result::Failed("Pas de serveur X : les fenêtres ne peuvent pas être rangées.");
         }
@@ -115,7 +163,11 @@ struct X11Desktop::Impl {
         if (Result found = arrangeable(windows, work); !found) {
             return found;
         }
-        const auto rects = cascade ? cascadeRects(work, windows.size()) : tileRects(work, windows.size(), horizontal);
+        std::vector<ScreenRect> now;
+        for (const Window w : windows) {
+            now.push_back(outerRect(w));
+        }
+        const auto rects = arrangePerMonitor(monitors(work), now, layout);
         for (std::size_t i = 0; i < windows.size(); ++i) {
             place(windows[i], rects[i]);
         }
@@ -255,11 +307,11 @@ Result X11Desktop::showDesktop(bool show) {
 }
 
 Result X11Desktop::cascade() {
-    return m_impl->arrange(true, false);
+    return m_impl->arrange(Layout::Cascade);
 }
 
 Result X11Desktop::tile(bool horizontal) {
-    return m_impl->arrange(false, horizontal);
+    return m_impl->arrange(horizontal ? Layout::Horizontal : Layout::Vertical);
 }
 
 } // namespace qs::x11

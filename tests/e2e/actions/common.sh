@@ -46,3 +46,17 @@ point_at() {
 run_action() { "$QS_DRIVER" "$@" >"$work/driver.out" 2>"$work/driver.err"; }
 
 net_state() { xprop -id "$1" _NET_WM_STATE; }
+
+# Outer (frame) rectangle of a window: "x y w h".
+outer() {
+    local l r t b
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //' | tr -d ',')
+    local info X Y WIDTH HEIGHT
+    info=$(xwininfo -id "$1")
+    X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+    WIDTH=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+    HEIGHT=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+    echo $((X - l)) $((Y - t)) $((WIDTH + l + r)) $((HEIGHT + t + b))
+}
+near() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; }

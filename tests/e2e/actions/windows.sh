@@ -42,20 +42,6 @@ start_sink three
 three=$SINK_ID
 read -r _ _ wx wy ww wh < <(xprop -root _NET_WORKAREA | tr -d ',' | awk '{print $1, $2, $3, $4, $5, $6}')
 
-# Outer (frame) rectangle of a window: "x y w h".
-outer() {
-    local l r t b
-    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //' | tr -d ',')
-    local info X Y WIDTH HEIGHT
-    info=$(xwininfo -id "$1")
-    X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-    Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-    WIDTH=$(awk '/^ *Width:/ {print $2}' <<<"$info")
-    HEIGHT=$(awk '/^ *Height:/ {print $2}' <<<"$info")
-    echo $((X - l)) $((Y - t)) $((WIDTH + l + r)) $((HEIGHT + t + b))
-}
-near() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; }
-
 check_tiles() {
     local dir=$1 w i=0 x y cw ch seen=""
     for w in "$one" "$two" "$three"; do
