@@ -2,6 +2,7 @@
 
 #include "platform/Result.h"
 
+#include <functional>
 #include <string>
 
 namespace qs {
@@ -17,6 +18,9 @@ public:
     // The shut-down dialog and the Run dialog.
     virtual Result shutdownDialog() = 0;
     virtual Result runDialog() = 0;
+    // Locks the session. The desktop may answer later: done gets the outcome then, a failure
+    // when nothing on this desktop can lock.
+    virtual void lockSession(std::function<void(const Result&)> done) = 0;
 };
 
 } // namespace qs

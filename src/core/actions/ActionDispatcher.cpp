@@ -181,7 +181,12 @@ void ActionDispatcher::runCommand(std::string_view name, WindowId target) {
         keys({{0xA7, kExtDown}, {0xA7, kExtUp}});
         break;
     case Command::Session:
-        keys({{0x5B, kExtDown}, {0x4C, kExtDown}, {0x4C, kExtUp}, {0x5B, kExtUp}});
+        // Not the Super+L of some desktops: most bind nothing to it and nothing would lock.
+        m_shell.lockSession([this](const Result& locked) {
+            if (!locked) {
+                report(locked.message());
+            }
+        });
         break;
     case Command::Fin:
         done = m_shell.shutdownDialog();

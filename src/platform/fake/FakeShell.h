@@ -8,7 +8,8 @@
 
 namespace qs::fake {
 
-// Records each request ("open /x", "shutdown dialog", "run dialog"). A test can make every
+// Records each request ("open /x", "shutdown dialog", "run dialog", "lock session"), answering
+// at once. A test can make every
 // request fail with a message.
 class FakeShell : public Shell {
 public:
@@ -19,6 +20,7 @@ public:
     Result open(const std::string& target) override { return answer("open " + target); }
     Result shutdownDialog() override { return answer("shutdown dialog"); }
     Result runDialog() override { return answer("run dialog"); }
+    void lockSession(std::function<void(const Result&)> done) override { done(answer("lock session")); }
 
 private:
     Result answer(const std::string& entry) {

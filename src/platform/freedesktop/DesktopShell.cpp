@@ -63,6 +63,12 @@ Result DesktopShell::shutdownDialog() {
     return Result::Ok();
 }
 
+void DesktopShell::lockSession(std::function<void(const Result&)> done) {
+    m_power->lockSession([done = std::move(done)](const QString& problem) {
+        done(problem.isEmpty() ? Result::Ok() : Result::Failed(problem.toStdString()));
+    });
+}
+
 Result DesktopShell::runDialog() {
     if (m_run == nullptr) {
         m_run = new RunDialog([this](const QString& target) { return openTarget(target); });

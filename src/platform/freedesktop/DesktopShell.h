@@ -17,8 +17,8 @@ namespace qs::freedesktop {
 
 class PowerControl;
 
-// The shell services of the built-in commands: opening, and the program's own shut-down and Run
-// dialogs.
+// The shell services of the built-in commands: opening, the program's own shut-down and Run
+// dialogs, and locking the session through the login manager.
 class DesktopShell : public Shell {
 public:
     // How programs start and other things open; tests replace them. The defaults start an
@@ -36,6 +36,7 @@ public:
     Result open(const std::string& target) override;
     Result shutdownDialog() override;
     Result runDialog() override;
+    void lockSession(std::function<void(const Result&)> done) override;
 
     // The dialogs once shown (null before); for the program's own-window list and for tests.
     ShutdownDialog* shutdownDialogWidget() const { return m_shutdown; }

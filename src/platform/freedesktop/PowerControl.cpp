@@ -18,20 +18,22 @@ const QString kSession = QStringLiteral("org.freedesktop.login1.Session");
 
 PowerControl::PowerControl(QDBusConnection bus, QObject* parent) : QObject(parent), m_bus(std::move(bus)) {}
 
-void PowerControl::call(const QDBusMessage& message, const QString& what,
-                        std::function<void(const QDBusMessage&)> then) {
+void PowerControl::call(const QDBusMessage& message, const QString& what, std::function<void(const QDBusMessage&)> then,
+                        Failure failure) {
+    if (!failure) {
+        failure = [this](const QString& m) { emit failed(m); };
+    }
     if (!m_bus.isConnected()) {
-        emit failed(
-            QStringLiteral("%1 impossible : le service de session (systemd-logind) est injoignable.").arg(what));
+        failure(QStringLiteral("%1 impossible : le service de session (systemd-logind) est injoignable.").arg(what));
         return;
     }
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, what, then = std::move(then)](QDBusPendingCallWatcher* w) {
+            [what, then = std::move(then), failure = std::move(failure)](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
                 const QDBusMessage reply = w->reply();
                 if (reply.type() == QDBusMessage::ErrorMessage) {
-                    emit failed(QStringLiteral("%1 refusé : %2").arg(what, reply.errorMessage()));
+                    failure(QStringLiteral("%1 refusé : %2").arg(what, reply.errorMessage()));
                     return;
                 }
                 then(reply);
@@ -65,6 +67,15 @@ void PowerControl::logOut() {
             QDBusMessage::createMethodCall(kService, session.path(), kSession, QStringLiteral("Terminate"));
         call(terminate, QStringLiteral("Fermeture de session"), [this](const QDBusMessage&) { emit accepted(); });
     });
+}
+
+void PowerControl::lockSession(std::function<void(const QString& problem)> done) {
+    // The session logind put this program in; an empty id means the caller's own session.
+    auto m = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("LockSession"));
+    m << qEnvironmentVariable("XDG_SESSION_ID");
+    call(
+        m, QStringLiteral("Verrouillage"), [done](const QDBusMessage&) { done(QString()); },
+        [done](const QString& problem) { done(problem); });
 }
 
 } // namespace qs::freedesktop

@@ -63,7 +63,7 @@ TEST(ActionDispatcher, EachActionStringDoesWhatItSays) {
         {"C:Fermer", "key 0x12 ext down|key 0x73 down|key 0x73 up|key 0x12 ext up"},
         {"C:Précédent", "key 0xA6 ext down|key 0xA6 ext up"},
         {"C:Suivant", "key 0xA7 ext down|key 0xA7 ext up"},
-        {"C:Session", "key 0x5B ext down|key 0x4C ext down|key 0x4C ext up|key 0x5B ext up"},
+        {"C:Session", "lock session"},
         {"C:Fin", "shutdown dialog"},
         {"C:Exécuter", "run dialog"},
         {"C:Cascade", "cascade"},
@@ -132,11 +132,14 @@ TEST(ActionDispatcher, ProblemsReachTheStatusLine) {
     f.run("C:Cascade");
     f.shell.failWith("Introuvable : « /x ».");
     f.run("P:/x");
-    ASSERT_EQ(f.reports.size(), 4u);
+    f.shell.failWith("Verrouillage impossible : rien ne sait verrouiller.");
+    f.run("C:Session");
+    ASSERT_EQ(f.reports.size(), 5u);
     EXPECT_NE(f.reports[0].find("ouvrir"), std::string::npos);
     EXPECT_NE(f.reports[1].find("non fermée"), std::string::npos);
     EXPECT_EQ(f.reports[2], "Le gestionnaire de fenêtres ne répond pas.");
     EXPECT_EQ(f.reports[3], "Introuvable : « /x ».");
+    EXPECT_EQ(f.reports[4], "Verrouillage impossible : rien ne sait verrouiller.");
 }
 
 TEST(ActionDispatcher, Text1LogsTheWindowsOfTheLastCall) {

@@ -44,15 +44,28 @@ run_action 'C:Coller'
 wait_until 30 grep -qx 'presse-papierspresse-papierspresse-papierspresse-papiers' "$work/sink.txt" ||
     fail "Copier gave '$(cat "$work/sink.txt")'"
 
-# Browser history and the session lock arrive as their keys (XF86Back, XF86Forward, Super+L).
+# Browser history arrives as its keys (XF86Back, XF86Forward).
 : >"$work/sink.keys"
 run_action 'C:Précédent'
 run_action 'C:Suivant'
-run_action 'C:Session'
-wait_until 30 grep -q '^0x6c ' "$work/sink.keys" || fail "no Super+L: $(cat "$work/sink.keys")"
+wait_until 30 grep -q '^0x1008ff27 ' "$work/sink.keys" || fail "no XF86Forward: $(cat "$work/sink.keys")"
 grep -q '^0x1008ff26 ' "$work/sink.keys" || fail "no XF86Back: $(cat "$work/sink.keys")"
-grep -q '^0x1008ff27 ' "$work/sink.keys" || fail "no XF86Forward: $(cat "$work/sink.keys")"
-grep '^0x6c ' "$work/sink.keys" | grep -q 'mods 0x10000000' || fail "L without Super: $(cat "$work/sink.keys")"
+
+# The session lock goes to the login manager (a stand-in on a private bus), not out as a key
+# that most desktops bind to nothing; with no login manager the user is told.
+dbus-daemon --session --nofork --print-address >"$work/bus" &
+started+=($!)
+wait_until 50 test -s "$work/bus" || fail "no private bus"
+"$QS_LOGIN1" "$(head -1 "$work/bus")" "$work/login1.calls" >"$work/login1.out" &
+started+=($!)
+wait_until 50 grep -qx ready "$work/login1.out" || fail "the stand-in login manager did not start"
+: >"$work/sink.keys"
+XDG_SESSION_ID=7 QS_LOGIN1_BUS=$(head -1 "$work/bus") run_action 'C:Session'
+wait_until 30 grep -qx 'LockSession 7' "$work/login1.calls" || fail "Session did not ask to lock: $(cat "$work/driver.err")"
+! grep -q report "$work/driver.err" || fail "a lock taken was reported: $(cat "$work/driver.err")"
+[ ! -s "$work/sink.keys" ] || fail "Session sent keys: $(cat "$work/sink.keys")"
+run_action 'C:Session'
+grep -q 'report: Verrouillage impossible' "$work/driver.err" || fail "no report without a login manager"
 
 # A malformed text types nothing and says why.
 xdotool key ctrl+a BackSpace

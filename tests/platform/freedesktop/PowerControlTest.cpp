@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ public:
 public slots:
     void PowerOff(bool interactive) { calls << QStringLiteral("PowerOff %1").arg(interactive); }
     void Reboot(bool interactive) { calls << QStringLiteral("Reboot %1").arg(interactive); }
+    void LockSession(const QString& id) { calls << QStringLiteral("LockSession %1").arg(id); }
     QDBusObjectPath GetSessionByPID(uint) {
         calls << QStringLiteral("GetSessionByPID");
         return QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/session/c7"));
@@ -120,6 +122,32 @@ TEST_F(PrivateBus, TheDialogSendsTheChoiceAndShowsARefusal) {
     dialog.button(ShutdownDialog::kCancel)->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(m_manager.calls.size(), 1);
+}
+
+TEST_F(PrivateBus, LockingAsksForThisSessionAndSaysWhyItCannot) {
+    PowerControl power(client());
+    QStringList answers;
+    const auto lock = [&] {
+        power.lockSession([&](const QString& problem) { answers << problem; });
+        return QTest::qWaitFor([&] { return !answers.isEmpty(); }, 3000);
+    };
+    qputenv("XDG_SESSION_ID", "c7");
+    ASSERT_TRUE(lock());
+    EXPECT_EQ(answers, QStringList{QString()});
+    EXPECT_EQ(m_manager.calls, QStringList{QStringLiteral("LockSession c7")});
+
+    QDBusConnection::connectToBus(m_address, QStringLiteral("fake-login1"))
+        .unregisterService(QStringLiteral("org.freedesktop.login1"));
+    answers.clear();
+    ASSERT_TRUE(lock());
+    EXPECT_TRUE(answers.at(0).startsWith(QStringLiteral("Verrouillage refusé"))) << answers.at(0).toStdString();
+    qunsetenv("XDG_SESSION_ID");
+
+    PowerControl noBus(QDBusConnection(QStringLiteral("none")));
+    answers.clear();
+    noBus.lockSession([&](const QString& problem) { answers << problem; });
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_TRUE(answers.at(0).contains(QStringLiteral("injoignable")));
 }
 
 TEST(PowerControl, NoBusIsReportedNotIgnored) {
