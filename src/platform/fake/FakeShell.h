@@ -9,8 +9,7 @@
 namespace qs::fake {
 
 // Records each request ("open /x", "shutdown dialog", "run dialog", "lock session"), answering
-// at once. A test can make every
-// request fail with a message.
+// at once. A test can make every request fail with a message.
 class FakeShell : public Shell {
 public:
     explicit FakeShell(Transcript& transcript) : m_transcript(transcript) {}

@@ -54,7 +54,11 @@ struct X11Desktop::Impl {
         std::vector<ScreenRect> areas;
         int event = 0;
         int error = 0;
-        if (XRRQueryExtension(d, &event, &error) != 0) {
+        int major = 0;
+        int minor = 0;
+        // Monitors came with RandR 1.5; an older server would answer the request with an error.
+        if (XRRQueryExtension(d, &event, &error) != 0 && XRRQueryVersion(d, &major, &minor) != 0 &&
+            (major > 1 || (major == 1 && minor >= 5))) {
             int count = 0;
             if (XRRMonitorInfo* info = XRRGetMonitors(d, x.root(), True, &count)) {
                 for (int i = 0; i < count; ++i) {
