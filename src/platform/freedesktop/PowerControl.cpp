@@ -69,7 +69,7 @@ void PowerControl::logOut() {
     });
 }
 
-void PowerControl::lockSession(std::function<void(const QString& problem)> done) {
+void PowerControl::lockSession(const std::function<void(const QString& problem)>& done) {
     // The session logind put this program in; an empty id means the caller's own session.
     auto m = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("LockSession"));
     m << qEnvironmentVariable("XDG_SESSION_ID");

@@ -22,7 +22,7 @@ public:
     void logOut();
     // Asks logind to lock the caller's session: it tells the session's screen locker. done gets
     // an empty text once logind took the request, else why nothing can lock.
-    void lockSession(std::function<void(const QString& problem)> done);
+    void lockSession(const std::function<void(const QString& problem)>& done);
 
 signals:
     void accepted();

@@ -168,6 +168,7 @@ struct X11Desktop::Impl {
             return found;
         }
         std::vector<ScreenRect> now;
+        now.reserve(windows.size());
         for (const Window w : windows) {
             now.push_back(outerRect(w));
         }
