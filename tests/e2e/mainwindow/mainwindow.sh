@@ -20,6 +20,28 @@ bouton_y=(3238 3238 3230 3230 110 110)
 save_x=4027 save_y=3765
 exit_x=${bouton_x[4]} exit_y=${bouton_y[4]}
 
+# Double-clicks the only patron (its thumbnail sits at the list's top-left) and waits for the
+# Actions window's fade-in; sets actions (its id) and ax, ay (its top-left corner).
+open_actions() {
+    xdotool mousemove $((wx + 40)) $((wy + 40)) click --repeat 2 --delay 80 1
+    actions=$(timeout 10 xdotool search --sync --onlyvisible --name '^Actions$' | head -1) ||
+        fail "double-clicking the patron did not open the Actions window"
+    sleep 1.3
+    eval "$(xdotool getwindowgeometry --shell "$actions")"
+    ax=$X ay=$Y
+}
+
+# True when window $1 is stacked above window $2 (the window manager's list runs bottom to top).
+stacked_above() {
+    local id i=0 upper= lower=
+    for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+        [ "$((id))" = "$1" ] && upper=$i
+        [ "$((id))" = "$2" ] && lower=$i
+        i=$((i + 1))
+    done
+    [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ]
+}
+
 case "$scenario" in
 modes)
     # Three patrons to look at: a diagonal, a vee and a flat line.
@@ -124,13 +146,7 @@ loop)
     write_l_patron ''
     start_sink
     start_app
-    # The only patron's thumbnail sits at the list's top-left.
-    xdotool mousemove $((wx + 40)) $((wy + 40)) click --repeat 2 --delay 80 1
-    actions=$(timeout 10 xdotool search --sync --onlyvisible --name '^Actions$' | head -1) ||
-        fail "double-clicking the patron did not open the Actions window"
-    sleep 1.3
-    eval "$(xdotool getwindowgeometry --shell "$actions")"
-    ax=$X ay=$Y
+    open_actions
     xdotool mousemove $((ax + 2100 / 15)) $((ay + 1020 / 15)) click 1
     sleep 0.3
     shot actions-commands
@@ -164,12 +180,9 @@ resetbox)
     # the Actions window is still above the main window, and the action is gone.
     write_l_patron 'T:bonjour'
     start_app
-    xdotool mousemove $((wx + 40)) $((wy + 40)) click --repeat 2 --delay 80 1
-    actions=$(timeout 10 xdotool search --sync --onlyvisible --name '^Actions$' | head -1) ||
-        fail "double-clicking the patron did not open the Actions window"
-    sleep 1.3
-    eval "$(xdotool getwindowgeometry --shell "$actions")"
-    xdotool mousemove $((X + 4747 / 15)) $((Y + 3007 / 15)) click 1
+    open_actions
+    # The reset control Raz, at the right of the text box.
+    xdotool mousemove $((ax + 4747 / 15)) $((ay + 3007 / 15)) click 1
     box=
     for ((i = 0; i < 50; i++)); do
         box=$(xdotool search --onlyvisible --name '^Quillstorm$' 2>/dev/null | grep -vx "$win" | head -1) && break
@@ -179,25 +192,16 @@ resetbox)
     shot reset-question
     xdotool windowactivate --sync "$box" 2>/dev/null || true
     xdotool key Return
-    # Bottom to top: the Actions window must come after the main window.
-    above() {
-        local order
-        order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
-        local a q i=0 id
-        for id in $order; do
-            [ "$((id))" = "$actions" ] && a=$i
-            [ "$((id))" = "$win" ] && q=$i
-            i=$((i + 1))
-        done
-        [ -n "${a:-}" ] && [ -n "${q:-}" ] && [ "$a" -gt "$q" ]
-    }
     for ((i = 0; i < 30; i++)); do
         xdotool search --onlyvisible --name '^Quillstorm$' 2>/dev/null | grep -qvx "$win" || break
         sleep 0.1
     done
-    sleep 0.5
+    for ((i = 0; i < 30; i++)); do
+        stacked_above "$actions" "$win" && break
+        sleep 0.1
+    done
     shot reset-answered
-    above || fail "after the reset question the Actions window is behind the main window ($(xprop -root _NET_CLIENT_LIST_STACKING))"
+    stacked_above "$actions" "$win" || fail "after the reset question the Actions window is behind the main window ($(xprop -root _NET_CLIENT_LIST_STACKING))"
     xdotool search --onlyvisible --name '^Actions$' | grep -qx "$actions" || fail "the Actions window closed"
     kill -TERM "$app_pid"
     wait_exit
