@@ -34,7 +34,6 @@ namespace {
 
 constexpr std::int32_t kGreen = 65280;
 constexpr int kFontPixels = 11;
-constexpr int kSmallestTextPixels = 7;
 constexpr int kDesignFontFrom = 12; // commands from here on keep the plain design font
 
 struct CommandPlace {

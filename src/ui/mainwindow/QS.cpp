@@ -20,8 +20,8 @@ Label* greenLabel(QWidget* parent) {
     return label;
 }
 
-// Below this the face is no longer readable; a text that needs less shows whole on hover.
-constexpr int kSmallestTextPixels = 7;
+constexpr std::int32_t kResultGreen = 65280;
+constexpr std::int32_t kFailureRed = 255;
 
 template <typename W> W* place(W* w, const char* name, int left, int top, int width, int height) {
     w->setObjectName(QString::fromLatin1(name));
@@ -291,9 +291,9 @@ QString QS::statusText() const {
 void QS::showStatus(const QString& text, StatusKind kind) {
     std::int32_t colour = m_themeColour;
     if (kind == StatusKind::Result) {
-        colour = 65280;
+        colour = kResultGreen;
     } else if (kind == StatusKind::Failure) {
-        colour = 255;
+        colour = kFailureRed;
     }
     m_recognitionLine.clear();
     lblinfo->setLineColours({});
@@ -308,8 +308,8 @@ void QS::report(const std::string& message, StatusKind kind) {
         return;
     }
     m_actionFailed = true;
-    lblinfo->setForeColor(packedColour(65280));
-    lblinfo->setLineColours({packedColour(65280), packedColour(255)});
+    lblinfo->setForeColor(packedColour(kResultGreen));
+    lblinfo->setLineColours({packedColour(kResultGreen), packedColour(kFailureRed)});
     setInfo(m_recognitionLine + QStringLiteral("\n") + text);
 }
 

@@ -14,6 +14,10 @@ class QTextDocument;
 
 namespace qs::ui {
 
+// Below this the program's face is no longer readable: a fitting label (below) that would need
+// less shows its whole text on hover instead.
+inline constexpr int kSmallestTextPixels = 7;
+
 // Packed colours (red + 256 green + 65536 blue) as Qt colours.
 QColor packedColour(std::int32_t packed);
 
