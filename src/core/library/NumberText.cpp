@@ -1,5 +1,6 @@
 #include "core/library/NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -144,12 +145,19 @@ std::optional<double> ParseNumberText(std::string_view text) {
     }
     int exp10 = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        const auto [end, ec] = std::from_chars(text.data() + i + 1 + (i + 1 < text.size() && text[i + 1] == '+'),
-                                               text.data() + text.size(), exp10);
-        if (ec != std::errc{} || end != text.data() + text.size()) {
+        ++i;
+        const bool negativeExp = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+            ++i;
+        }
+        if (i == text.size()) {
             return std::nullopt;
         }
-        i = text.size();
+        // Held far beyond any double's range, so that a long exponent cannot overflow.
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            exp10 = std::min(exp10 * 10 + (text[i] - '0'), 1000000);
+        }
+        exp10 = negativeExp ? -exp10 : exp10;
     }
     if (i != text.size()) {
         return std::nullopt;
@@ -170,7 +178,9 @@ std::optional<double> ParseNumberText(std::string_view text) {
         const auto [end, ec] = std::from_chars(first, plain.data() + plain.size(), v);
         (void)end;
         if (ec != std::errc{}) {
-            v = std::numeric_limits<double>::infinity();
+            // Out of range: 0,d1d2... x 10^(digits + scale) is either too small (read as 0, the
+            // nearest a number text can mean) or too large.
+            v = digits + scale < 0 ? 0.0 : std::numeric_limits<double>::infinity();
         }
         v = std::fabs(v);
     }

@@ -184,7 +184,13 @@ TEST(NumberText, ParsesTheFileTextsAndRejectsOthers) {
         {"1 ", std::nullopt},
         {"1e", std::nullopt},
         {"1e999", std::nullopt},
-        {"1,5e-2147483648", std::nullopt},
+        {"1e99999999999999999999", std::nullopt},
+        {"1e+-5", std::nullopt},
+        {"1e-", std::nullopt},
+        // Below the smallest double: as close to 0 as a text can say, not "not a number".
+        {"1e-400", 0.0},
+        {"1,5e-2147483648", 0.0},
+        {"1e-55555555555555556", 0.0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(qs::ParseNumberText(c.text), c.value) << c.text;
