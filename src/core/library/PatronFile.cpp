@@ -122,17 +122,47 @@ private:
     std::set<std::string> m_used;
 };
 
+// A piece that the next load would not find again if it stood last: the split walk stores no
+// empty last piece, and the profile rules trim blanks from the value's end. Such a piece is
+// written as the number it reads as, so the point and its value stay.
+bool lostAtTheEnd(std::string_view piece) {
+    return piece.empty() || IsProfileBlank(piece.back());
+}
+
+// Kept texts went from Windows-1252 to UTF-8 at the load; they go back byte for byte.
+void appendKept(std::string& out, std::string_view text) {
+    if (IsAscii(text)) {
+        out += text;
+    } else {
+        out += Utf8ToCp1252(text);
+    }
+}
+
 void appendList(std::string& out, const std::vector<float>& values, const std::vector<std::string>& texts,
                 const std::string& whole, int n) {
-    if (texts.size() >= static_cast<std::size_t>(n)) {
-        for (int j = 0; j < n; ++j) {
-            out += '.';
-            out += texts[static_cast<std::size_t>(j)];
-        }
+    if (n == 0) {
         return;
     }
-    if (n > 0 && std::count(whole.begin(), whole.end(), '.') == n && whole.front() == '.') {
-        out += whole;
+    const auto appendLast = [&out, &values, n](std::string_view piece) {
+        if (lostAtTheEnd(piece)) {
+            AppendNumberText(out, static_cast<double>(values[static_cast<std::size_t>(n - 1)]));
+        } else {
+            appendKept(out, piece);
+        }
+    };
+    if (texts.size() >= static_cast<std::size_t>(n)) {
+        for (int j = 0; j < n - 1; ++j) {
+            out += '.';
+            appendKept(out, texts[static_cast<std::size_t>(j)]);
+        }
+        out += '.';
+        appendLast(texts[static_cast<std::size_t>(n - 1)]);
+        return;
+    }
+    if (std::count(whole.begin(), whole.end(), '.') == n && whole.front() == '.') {
+        const std::size_t lastDot = whole.rfind('.');
+        appendKept(out, std::string_view(whole).substr(0, lastDot + 1));
+        appendLast(std::string_view(whole).substr(lastDot + 1));
         return;
     }
     for (int j = 0; j < n; ++j) {

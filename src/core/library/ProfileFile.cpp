@@ -7,10 +7,14 @@
 
 namespace qs {
 
+bool IsProfileBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 namespace {
 
 bool isBlank(char c) {
-    return c == ' ' || c == '\t';
+    return IsProfileBlank(c);
 }
 
 std::string_view trim(std::string_view s) {

@@ -49,6 +49,9 @@ private:
     std::vector<Section> m_sections;
 };
 
+// The characters the profile rules trim from both ends of names and values.
+bool IsProfileBlank(char c);
+
 // The stored form of a value under the rules above, and back.
 bool NeedsProfileEncoding(std::string_view value);
 std::string EncodeProfileValue(std::string_view value);

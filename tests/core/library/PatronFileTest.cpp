@@ -121,9 +121,10 @@ TEST_F(PatronFileTest, NumberTextsComeBackUnchanged) {
     EXPECT_FLOAT_EQ(t.patrons[0].y[2], 0.1F);
     EXPECT_EQ(t.patrons[1].y[0], 0.0F); // "x" counts as 0 and keeps its text
     ASSERT_TRUE(qs::WritePatronFile(file, t, 15, 30).ok);
-    // Only what "Ind" leaves out goes; a copy of the original was kept for it.
+    // Only what "Ind" leaves out goes; a copy of the original was kept for it. The empty piece
+    // between "x" and " 2" would vanish as the last one, so it is written as its number.
     EXPECT_EQ(readBytes(file), "[A]\r\nInd=3\r\nX=.0.12,5.64\r\nY=.1.5000000.0,1000\r\nActionassoci\xE9=\r\n"
-                               "[B]\r\nInd=2\r\nX=.1.5\r\nY=.x.\r\nActionassoci\xE9=\r\n"
+                               "[B]\r\nInd=2\r\nX=.1.5\r\nY=.x.0\r\nActionassoci\xE9=\r\n"
                                "[Pos]\r\nX=15\r\nY=30\r\n");
     ASSERT_TRUE(load.keptCopy.has_value());
     EXPECT_TRUE(fs::exists(*load.keptCopy));
@@ -265,6 +266,52 @@ TEST_F(PatronFileTest, MalformedFilesLoadWhatTheyCanAndSaySo) {
         }
         // Loading and rewriting go on.
         EXPECT_TRUE(qs::WritePatronFile(file, t, 0, 0).ok) << c.what;
+    }
+}
+
+// Load, rewrite, load again: the same table, and a second rewrite gives the bytes of the first.
+// Each case also says how its point lists come out of the first rewrite.
+TEST_F(PatronFileTest, LoadAndRewriteIsAFixedPoint) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string rewrittenLists; // "X=...\r\nY=..." of the first patron after one rewrite
+    };
+    const std::vector<Case> cases = {
+        {"a byte beyond ASCII in a list stays that byte", section("A", "2", ".\xE9.1", ".0.1"), "X=.\xE9.1\r\nY=.0.1"},
+        {"a blank between pieces", section("A", "2", ".0 .1", ".0.1"), "X=.0.0\r\nY=.0.1"},
+        {"an empty piece, then an empty last piece", section("A", "2", "..3", ".1."), "X=.0\r\nY=.1"},
+        {"an empty piece inside a list", section("A", "2", "..3", ".1.2"), "X=..3\r\nY=.1.2"},
+        {"a tab as a piece", section("A", "2", ".\t.1", ".1.2"), "X=.\t.1\r\nY=.1.2"},
+        {"a tab as the last piece kept", section("A", "1", ".\t.1", ".1.2"), "X=.0\r\nY=.1"},
+        {"texts piece by piece, the last one empty", section("A", "2", ".x .", "5.6.7"), "X=.x.0\r\nY=..6"},
+    };
+    for (const auto& c : cases) {
+        const fs::path original = m_dir / "original.AI";
+        const fs::path rewritten = m_dir / "rewritten.AI";
+        writeBytes(original, c.file);
+        qs::PatronTable first;
+        qs::LoadPatronFile(original, first);
+        ASSERT_TRUE(qs::WritePatronFile(rewritten, first, 0, 0).ok) << c.what;
+        const std::string once = readBytes(rewritten);
+        EXPECT_NE(once.find(c.rewrittenLists), std::string::npos) << c.what << ":\n" << once;
+
+        qs::PatronTable second;
+        qs::LoadPatronFile(rewritten, second);
+        ASSERT_EQ(second.PatronCount, first.PatronCount) << c.what;
+        for (std::size_t i = 0; i < first.PatronCount; ++i) {
+            const qs::Patron& a = first.patrons[i];
+            const qs::Patron& b = second.patrons[i];
+            EXPECT_EQ(b.name, a.name) << c.what;
+            EXPECT_EQ(b.action, a.action) << c.what;
+            ASSERT_EQ(qs::UsablePointCount(b), qs::UsablePointCount(a)) << c.what;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(qs::UsablePointCount(a)); ++k) {
+                EXPECT_EQ(b.x[k], a.x[k]) << c.what;
+                EXPECT_EQ(b.y[k], a.y[k]) << c.what;
+            }
+        }
+        ASSERT_TRUE(qs::WritePatronFile(rewritten, second, 0, 0).ok) << c.what;
+        EXPECT_EQ(readBytes(rewritten), once) << c.what;
     }
 }
 
