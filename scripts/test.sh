@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: formatting, the CI build
-# (warnings are errors) with unit, widget and desktop tests, and the core under the sanitizers.
+# (warnings are errors) with unit, widget and desktop tests, the core under the sanitizers, and a
+# bounded run of the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -25,5 +26,8 @@ ctest --preset ci -j 2 -L e2e
 qs_build_preset asan
 qs_say "running the core tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 ctest --preset asan -j "$(qs_jobs)" -L core
+
+qs_say "fuzzing the file loader, the keystroke notation and the number texts (60 s each, at once)"
+scripts/fuzz.sh 60
 
 qs_say "all tests passed"
