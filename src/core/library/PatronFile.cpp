@@ -262,6 +262,12 @@ PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {
                                 std::to_string(kSlotCount) + " premières sont chargées.");
         dropped = true;
     }
+    // The load stops at "Pos" and the rewrite ends with it: what stands after it would go.
+    if (const std::size_t after = profile.sectionCount() - std::min(posIndex + 1, profile.sectionCount()); after > 0) {
+        load.problems.push_back("Le fichier tient " + std::to_string(after) +
+                                " section(s) après la section « Pos » : elles ne sont pas chargées.");
+        dropped = true;
+    }
     const std::size_t patrons = std::min(posIndex, static_cast<std::size_t>(kSlotCount));
     for (std::size_t i = 0; i < patrons; ++i) {
         loadPatron(profile, i, table.patrons[i], load.problems, dropped);

@@ -213,7 +213,19 @@ TEST_F(PatronFileTest, MalformedFilesLoadWhatTheyCanAndSaySo) {
         {"no point lists at all", section("A", "3", "", ""), {"A"}, {0}, {}, {"n'en donnent que 0"}},
         {"values that are not numbers", section("A", "2", ".1.x", ".3.4"), {"A"}, {2}, {1}, {"non numériques"}},
         {"more than 5001 values", section("A", "5100", longList, longList), {"A"}, {5100}, {7}, {"5001"}},
-        {"Pos first hides the rest", "[Pos]\r\nX=1\r\n" + section("A", "2", ".1.2", ".3.4"), {}, {}, {}, {}},
+        {"Pos first hides the rest, kept in the copy",
+         "[Pos]\r\nX=1\r\n" + section("A", "2", ".1.2", ".3.4"),
+         {},
+         {},
+         {},
+         {"1 section(s) après la section « Pos »", "copie"}},
+        {"sections after Pos are kept in the copy",
+         section("A", "2", ".1.2", ".3.4") + "[Pos]\r\nX=1\r\n" + section("B", "1", ".5", ".6") +
+             "Actionassoci\xE9=T:secret\r\n" + section("C", "1", ".5", ".6"),
+         {"A"},
+         {2},
+         {1},
+         {"2 section(s) après la section « Pos »", "copie"}},
         {"pos in another case is a patron",
          section("POS", "2", ".1.2", ".3.4") + "[Pos]\r\nX=1\r\n",
          {"POS"},
@@ -263,6 +275,9 @@ TEST_F(PatronFileTest, MalformedFilesLoadWhatTheyCanAndSaySo) {
             << c.what << (load.problems.empty() ? "" : ": " + load.problems[0]);
         for (std::size_t i = 0; i < c.problems.size(); ++i) {
             EXPECT_NE(load.problems[i].find(c.problems[i]), std::string::npos) << c.what << ": " << load.problems[i];
+        }
+        if (load.keptCopy) {
+            EXPECT_EQ(readBytes(*load.keptCopy), c.file) << c.what;
         }
         // Loading and rewriting go on.
         EXPECT_TRUE(qs::WritePatronFile(file, t, 0, 0).ok) << c.what;
