@@ -13,6 +13,10 @@ namespace qs::posix {
 struct SystemCalls {
     std::function<int(const char* path, int flags)> open;
     std::function<int(char* pathTemplate)> mkstemp;
+    // A file for writing (mode 0600) that has no name in folder until linkUnnamed gives it one;
+    // -1 where the system or the file system cannot make such a file.
+    std::function<int(const char* folder)> openUnnamed;
+    std::function<int(int fd, const char* path)> linkUnnamed;
     std::function<int(int fd, mode_t mode)> fchmod;
     std::function<int(int fd, struct stat* st)> fstat;
     std::function<ssize_t(int fd, void* buffer, size_t size)> read;

@@ -370,6 +370,10 @@ TEST_F(PatronFileTest, FailedRewriteKeepsTheOldFile) {
     ASSERT_TRUE(qs::WritePatronFile(file, basicTable(), 0, 0).ok);
     const std::string before = readBytes(file);
     qs::posix::SystemCalls calls = qs::posix::RealSystemCalls();
+    calls.openUnnamed = [](const char*) {
+        errno = EACCES;
+        return -1;
+    };
     calls.mkstemp = [](char*) {
         errno = EACCES;
         return -1;
