@@ -20,6 +20,18 @@ bool startsAsProgram(const QString& path) {
     return head.startsWith("\177ELF") || head.startsWith("#!");
 }
 
+// Only the absolute folders of PATH: an empty or relative entry would stand for the working
+// folder again.
+QString findOnPath(const QString& name) {
+    QStringList folders;
+    for (const QString& folder : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(folder)) {
+            folders << folder;
+        }
+    }
+    return folders.isEmpty() ? QString() : QStandardPaths::findExecutable(name, folders);
+}
+
 } // namespace
 
 OpenTarget ResolveOpenTarget(const QString& payload) {
@@ -43,6 +55,19 @@ OpenTarget ResolveOpenTarget(const QString& payload) {
     QString path = payload;
     if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/"))) {
         path = QDir::homePath() + path.mid(1);
+    } else if (!path.contains(QLatin1Char('/'))) {
+        // A bare name is a command, as typed at a prompt: never a file of whatever folder the
+        // program happened to be started in.
+        const QString found = findOnPath(path);
+        if (!found.isEmpty()) {
+            t.kind = OpenTarget::Kind::Program;
+            t.program = found;
+            return t;
+        }
+        t.error = QStringLiteral("Introuvable : « %1 ».").arg(payload);
+        return t;
+    } else if (QDir::isRelativePath(path)) {
+        path = QDir::home().absoluteFilePath(path);
     }
     const QFileInfo info(path);
     if (info.exists()) {
@@ -54,14 +79,6 @@ OpenTarget ResolveOpenTarget(const QString& payload) {
             t.url = QUrl::fromLocalFile(info.absoluteFilePath());
         }
         return t;
-    }
-    if (!path.contains(QLatin1Char('/'))) {
-        const QString found = QStandardPaths::findExecutable(path);
-        if (!found.isEmpty()) {
-            t.kind = OpenTarget::Kind::Program;
-            t.program = found;
-            return t;
-        }
     }
     t.error = QStringLiteral("Introuvable : « %1 ».").arg(payload);
     return t;

@@ -17,8 +17,8 @@ struct OpenTarget {
 };
 
 // The payload is taken exactly as written: no quoting, no arguments, no command shell. A bare
-// name without "/" that is no file here is looked up on PATH like a typed command; "~/" means
-// the home folder.
+// name without "/" is a command looked up in the absolute folders of PATH only; a relative path
+// with a "/" starts from the home folder, as does "~/"; the working folder never counts.
 OpenTarget ResolveOpenTarget(const QString& payload);
 
 } // namespace qs::freedesktop

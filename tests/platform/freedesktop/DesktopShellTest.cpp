@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,6 +13,19 @@
 
 namespace qs::freedesktop {
 namespace {
+
+// A small file at path (a script unless told otherwise), its folders made.
+QString writeScript(const QString& path, bool executable, const QByteArray& content = "#!/bin/sh\n") {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    f.close();
+    if (executable) {
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    return path;
+}
 
 // Records what the shell would start or open instead of doing it.
 struct Fixture {
@@ -29,15 +43,7 @@ struct Fixture {
                         }}};
 
     QString file(const QString& name, bool executable, const QByteArray& content = "#!/bin/sh\n") {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
-        f.close();
-        if (executable) {
-            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        }
-        return path;
+        return writeScript(dir.filePath(name), executable, content);
     }
 };
 
@@ -99,6 +105,56 @@ TEST(DesktopShell, BadTargetsOpenNothingAndSayWhy) {
     }
     EXPECT_TRUE(f.started.isEmpty());
     EXPECT_TRUE(f.opened.isEmpty());
+}
+
+// Wherever the program was started, a bare name means a command on PATH and a relative path
+// starts from the home folder: a file of the working folder is never what runs.
+TEST(DesktopShell, NamesAreLookedForInPathAndPathsFromHome) {
+    Fixture f;
+    QTemporaryDir work;
+    QTemporaryDir home;
+    QTemporaryDir bin;
+    const auto put = [](const QTemporaryDir& folder, const QString& name, bool executable) {
+        return writeScript(folder.filePath(name), executable);
+    };
+    put(work, QStringLiteral("outil"), true);
+    put(work, QStringLiteral("seul-ici"), true);
+    put(work, QStringLiteral("docs/lettre.txt"), false);
+    const QString onPath = put(bin, QStringLiteral("outil"), true);
+    const QString inHome = put(home, QStringLiteral("docs/lettre.txt"), false);
+    const QString homeTool = put(home, QStringLiteral("outils/lancer"), true);
+
+    const QString savedCwd = QDir::currentPath();
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedPath = qgetenv("PATH");
+    QDir::setCurrent(work.path());
+    qputenv("HOME", home.path().toLocal8Bit());
+    // Entries that stand for the working folder: an empty one and ".".
+    qputenv("PATH", (bin.path() + QStringLiteral("::.:") + QStringLiteral("/usr/bin:/bin")).toLocal8Bit());
+
+    struct Case {
+        std::string target;
+        QString started; // empty: not started
+        QString opened;  // empty: not opened
+    };
+    const Case cases[] = {
+        {"outil", onPath, {}},
+        {"seul-ici", {}, {}},
+        {"docs/lettre.txt", {}, QUrl::fromLocalFile(inHome).toString()},
+        {"./docs/lettre.txt", {}, QUrl::fromLocalFile(inHome).toString()},
+        {"outils/lancer", homeTool, {}},
+    };
+    for (const Case& c : cases) {
+        f.started.clear();
+        f.opened.clear();
+        const Result r = f.shell.open(c.target);
+        EXPECT_EQ(r.ok(), !c.started.isEmpty() || !c.opened.isEmpty()) << c.target << ": " << r.message();
+        EXPECT_EQ(f.started, c.started.isEmpty() ? QStringList{} : QStringList{c.started}) << c.target;
+        EXPECT_EQ(f.opened, c.opened.isEmpty() ? QStringList{} : QStringList{c.opened}) << c.target;
+    }
+    QDir::setCurrent(savedCwd);
+    qputenv("HOME", savedHome);
+    qputenv("PATH", savedPath);
 }
 
 TEST(DesktopShell, RunDialogOpensLikeAnActionAndKeepsProblemsOnScreen) {
