@@ -209,6 +209,8 @@ void ActionDispatcher::runCommand(std::string_view name, WindowId target) {
         }
         break;
     case Command::None:
+        // Shown as plainly as a real action would be otherwise: say that nothing ran.
+        done = Result::Failed("Commande inconnue : « " + std::string(name) + " » ; rien n'est exécuté.");
         break;
     }
     if (!done) {

@@ -70,9 +70,10 @@ TEST(ActionDispatcher, EachActionStringDoesWhatItSays) {
         {"C:Horizontal", "tile H"},
         {"C:Vertical", "tile V"},
         {"C:Quill-Storm", "main window shown"},
-        {"C:copier", ""},
-        {"C:Copier ", ""},
-        {"C:", ""},
+        {"C:copier", "report"},
+        {"C:Copier ", "report"},
+        {"C:", "report"},
+        {"C:rm -rf ~", "report"},
         {"X:Copier", ""},
         {"t:abc", ""},
         {"T:", ""},
@@ -134,12 +135,14 @@ TEST(ActionDispatcher, ProblemsReachTheStatusLine) {
     f.run("P:/x");
     f.shell.failWith("Verrouillage impossible : rien ne sait verrouiller.");
     f.run("C:Session");
-    ASSERT_EQ(f.reports.size(), 5u);
+    f.run("C:rm -rf ~");
+    ASSERT_EQ(f.reports.size(), 6u);
     EXPECT_NE(f.reports[0].find("ouvrir"), std::string::npos);
     EXPECT_NE(f.reports[1].find("non fermée"), std::string::npos);
     EXPECT_EQ(f.reports[2], "Le gestionnaire de fenêtres ne répond pas.");
     EXPECT_EQ(f.reports[3], "Introuvable : « /x ».");
     EXPECT_EQ(f.reports[4], "Verrouillage impossible : rien ne sait verrouiller.");
+    EXPECT_EQ(f.reports[5], "Commande inconnue : « rm -rf ~ » ; rien n'est exécuté.");
 }
 
 TEST(ActionDispatcher, Text1LogsTheWindowsOfTheLastCall) {
