@@ -20,6 +20,19 @@ namespace {
 
 constexpr std::uint32_t kStrokeGateMs = 700;
 
+// A text action may be a whole letter: the status line shows its beginning.
+constexpr qsizetype kShownActionChars = 120;
+
+QString shownAction(const std::string& action) {
+    const std::size_t bytes = std::min(action.size(), static_cast<std::size_t>(4 * kShownActionChars));
+    QString shown = QString::fromUtf8(action.data(), static_cast<qsizetype>(bytes));
+    if (shown.size() > kShownActionChars || bytes < action.size()) {
+        shown.truncate(kShownActionChars);
+        shown += QChar(0x2026);
+    }
+    return shown;
+}
+
 // Normalisation plots into the thumbnail through this.
 class PicIcoDots final : public DotSink {
 public:
@@ -173,7 +186,7 @@ void QS::showResult(const MatchResult& result) {
         LV->repaintList();
     }
     if (!m_actionFailed) {
-        showStatus(first + QStringLiteral("\r\nAction: ") + QString::fromStdString(action), StatusKind::Result);
+        showStatus(first + QStringLiteral("\r\nAction: ") + shownAction(action), StatusKind::Result);
         // A failure told later still keeps the recognition line.
         m_recognitionLine = first;
     }

@@ -1,5 +1,10 @@
 #include "QsFixture.h"
 
+#include "core/actions/ActionDispatcher.h"
+#include "platform/fake/FakeDesktop.h"
+#include "platform/fake/FakeKeySender.h"
+#include "platform/fake/FakeShell.h"
+
 #include "ui/library/PatronListView.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
@@ -72,6 +77,35 @@ TEST_F(Intake, RecognisedPatronWithoutActionRunsNothing) {
     hook.feedStroke(zigzagStroke());
     EXPECT_EQ(status(), QStringLiteral("Patron Z retrouvé!\nAction: Pas encore d'actions associées!"));
     EXPECT_TRUE(actionsRun.empty());
+}
+
+// The program's dispatcher on recording stand-ins: an unknown command is told as a failure
+// after the recognition line, and a whole letter of text is not copied into the status line.
+TEST_F(Intake, TheStatusLineShowsWhatTheDispatcherDid) {
+    struct Case {
+        std::string action;
+        QString status;
+    };
+    const std::string letter = "T:" + std::string(1 << 20, 'a');
+    const Case cases[] = {
+        {"C:rm -rf ~", QStringLiteral("Patron L retrouvé!\nCommande inconnue : « rm -rf ~ » ; rien n'est exécuté.")},
+        {"C:Copier", QStringLiteral("Patron L retrouvé!\nAction: C:Copier")},
+        {letter, QStringLiteral("Patron L retrouvé!\nAction: T:") + QString(118, QLatin1Char('a')) + QChar(0x2026)},
+    };
+    for (const Case& c : cases) {
+        writeFile(tableOf({patronFrom("L", lStroke(), c.action)}));
+        start();
+        fake::Transcript t;
+        fake::FakeDesktop desktop{t};
+        fake::FakeKeySender keys{t};
+        fake::FakeShell shell{t};
+        ActionDispatcher dispatcher(desktop, keys, shell, {{}, [this](const std::string& m) { w->report(m); }});
+        QObject::connect(
+            w.get(), &ui::QS::actionRecognised, w.get(),
+            [&dispatcher](const std::string& action, const Patron* p) { dispatcher.RunAction(action, p); });
+        hook.feedStroke(lStroke());
+        EXPECT_EQ(status(), c.status) << c.action.substr(0, 20);
+    }
 }
 
 TEST_F(Intake, UnknownStrokeIsRedThenReadyAgainInTheAccentColour) {
