@@ -1,14 +1,14 @@
 // From the release of the right button to the stroke notice handled on the user-interface
 // thread, through the real capture library, over 100 strokes injected like xdotool does; once
 // without and once with the trail drawn on screen, which must not slow the notice down.
-// Needs an X desktop:  tests/e2e/xdesktop.sh --no-tray -- <this program>
+#include "CaptureBench.h"
+
 #include "platform/x11/ButtonWatch.h"
 #include "platform/x11/Compositor.h"
 #include "platform/x11/X11HookLibrary.h"
 #include "ui/overlay/Trail.h"
 #include "ui/overlay/TrailFollower.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
@@ -17,9 +17,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <vector>
 
 #include <X11/Xlib.h>
@@ -53,8 +50,6 @@ double percentile(std::vector<double> values, double fraction) {
     const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
     return values[index];
 }
-
-std::map<bool, double> g_medians;
 
 QPoint toQt(qs::ScreenPoint p) {
     return {p.x, p.y};
@@ -127,8 +122,11 @@ void ReleaseToStrokeNotice(benchmark::State& state) {
     XCloseDisplay(injector);
     hook.EndHook();
     if (!samples.empty()) {
-        g_medians[withTrail] = percentile(samples, 0.5);
-        state.counters["median_ms"] = g_medians[withTrail];
+        const double median = percentile(samples, 0.5);
+        qs::bench::recordFigure(withTrail ? "release -> stroke notice with the trail, median ms"
+                                          : "release -> stroke notice, median ms",
+                                median);
+        state.counters["median_ms"] = median;
         state.counters["p99_ms"] = percentile(samples, 0.99);
         // Strokes whose trail was on screen when the button was let go.
         state.counters["trail_shown"] = drawn / static_cast<double>(samples.size());
@@ -143,18 +141,3 @@ BENCHMARK(ReleaseToStrokeNotice)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        std::fprintf(stderr, "This benchmark needs an X desktop: tests/e2e/xdesktop.sh --no-tray -- %s\n", argv[0]);
-        return 0;
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_medians.size() == 2) {
-        std::printf("trail cost per stroke: %+.3f ms median (goal: under 1 ms)\n", g_medians[true] - g_medians[false]);
-    }
-    return 0;
-}

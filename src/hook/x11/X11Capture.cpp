@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace qs::hook {
@@ -32,6 +33,11 @@ enum class Command { Suspend, Resume, Quit };
 
 // A click kept for replay while the button was down is tried again this often.
 constexpr int kReplayRetryMs = 10;
+// While a stroke is drawn, motion gathers this long between two wake-ups: a mouse reports up
+// to a thousand points a second, and waking for each one costs far more than handling it.
+// The release never waits for it (see m_watch); only a Ctrl or Shift pressed while drawing is
+// taken up to this late, and the cursor, moved by the server, never is.
+constexpr int kDrawBatchMs = 16;
 
 } // namespace
 
@@ -43,7 +49,11 @@ struct X11Capture::Impl {
     void requestButton();
     bool grabButton();
     void releaseButton();
+    void openWatch();
     void run();
+    bool waitWhileDrawing();
+    void drainWatch();
+    void runCommands();
     void handle(XEvent& event);
     void handleRawKey(const XIRawEvent& raw, bool pressed);
     void replayClicks();
@@ -63,6 +73,11 @@ struct X11Capture::Impl {
     Atom m_noticeAtom = 0;
     Atom m_instanceAtom = 0;
     int m_xiOpcode = -1;
+    // A second connection that hears only raw button releases, which reach every client that
+    // asks for them, grab or not: it wakes the thread for a release while motion is gathering
+    // on the main connection. None without XInput 2; motion is then taken as it comes.
+    Display* m_watch = nullptr;
+    int m_watchOpcode = -1;
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
 
@@ -77,6 +92,8 @@ struct X11Capture::Impl {
     // Capture thread only.
     bool m_suspended = false;
     bool m_quit = false;
+    // A release was heard on m_watch and not yet taken from the main connection.
+    bool m_releaseHeard = false;
     // Plain clicks not yet handed back to the application under the pointer.
     int m_pendingClicks = 0;
     StrokeRecorder m_recorder;
@@ -136,6 +153,11 @@ void X11Capture::Impl::closeDisplay() {
     m_display = nullptr;
     m_owner = 0;
     xtrap::watch(nullptr);
+    if (m_watch != nullptr) {
+        XCloseDisplay(m_watch);
+        m_watch = nullptr;
+        xtrap::watchCompanion(nullptr);
+    }
 }
 
 bool X11Capture::Impl::open(std::uint32_t window) {
@@ -213,6 +235,33 @@ bool X11Capture::Impl::open(std::uint32_t window) {
         return false;
     }
     return true;
+}
+
+void X11Capture::Impl::openWatch() {
+    if (m_xiOpcode < 0) {
+        return;
+    }
+    m_watch = XOpenDisplay(m_displayName.c_str());
+    if (m_watch == nullptr) {
+        return;
+    }
+    xtrap::watchCompanion(m_watch);
+    int event = 0;
+    int error = 0;
+    int major = 2;
+    int minor = 2;
+    if (XQueryExtension(m_watch, "XInputExtension", &m_watchOpcode, &event, &error) == False ||
+        XIQueryVersion(m_watch, &major, &minor) != Success) {
+        XCloseDisplay(m_watch);
+        m_watch = nullptr;
+        xtrap::watchCompanion(nullptr);
+        return;
+    }
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawButtonRelease);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    XISelectEvents(m_watch, DefaultRootWindow(m_watch), &mask, 1);
+    XSync(m_watch, False);
 }
 
 void X11Capture::Impl::notify(long kind, long code) {
@@ -334,6 +383,7 @@ void X11Capture::Impl::handleRawKey(const XIRawEvent& raw, bool pressed) {
 void X11Capture::Impl::handle(XEvent& event) {
     switch (event.type) {
     case ButtonPress:
+        m_releaseHeard = false;
         if (event.xbutton.button != Button3) {
             break;
         }
@@ -345,6 +395,7 @@ void X11Capture::Impl::handle(XEvent& event) {
         m_recorder.add(event.xmotion.x_root, event.xmotion.y_root);
         break;
     case ButtonRelease:
+        m_releaseHeard = false;
         if (event.xbutton.button != Button3 || !m_recorder.recording()) {
             break;
         }
@@ -399,12 +450,70 @@ void X11Capture::Impl::apply(Command command) {
     }
 }
 
+void X11Capture::Impl::drainWatch() {
+    if (m_watch == nullptr) {
+        return;
+    }
+    while (!xtrap::connectionLost() && XPending(m_watch) > 0) {
+        XEvent event;
+        XNextEvent(m_watch, &event);
+        // A release of the stroke before that comes in late only costs this stroke its
+        // gathering, until the main connection delivers the next button event.
+        if (event.type == GenericEvent && event.xcookie.extension == m_watchOpcode &&
+            event.xcookie.evtype == XI_RawButtonRelease && m_recorder.recording()) {
+            m_releaseHeard = true;
+        }
+    }
+}
+
+bool X11Capture::Impl::waitWhileDrawing() {
+    // Only the release and the commands wake the thread here; the motion that arrives in the
+    // meantime is taken in one go afterwards.
+    pollfd fds[2] = {{ConnectionNumber(m_watch), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+    if (poll(fds, 2, kDrawBatchMs) < 0 && errno != EINTR) {
+        return false;
+    }
+    if ((fds[0].revents & POLLIN) != 0) {
+        drainWatch();
+    }
+    if ((fds[1].revents & POLLIN) != 0) {
+        runCommands();
+    }
+    return true;
+}
+
+void X11Capture::Impl::runCommands() {
+    char drain[64];
+    while (read(m_wake[0], drain, sizeof drain) > 0) {
+    }
+    std::deque<std::pair<std::uint64_t, Command>> commands;
+    {
+        const std::lock_guard lock(m_mutex);
+        commands.swap(m_commands);
+    }
+    for (const auto& [id, command] : commands) {
+        apply(command);
+        const std::lock_guard lock(m_mutex);
+        m_done = id;
+    }
+    m_changed.notify_all();
+}
+
 void X11Capture::Impl::run() {
+    openWatch();
+    const char* waitRefused = "La capture des gestes s'est arrêtée (attente refusée par le système).";
+    bool gathering = false;
     while (!m_quit) {
-        while (!xtrap::connectionLost() && XPending(m_display) > 0) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-            handle(event);
+        // Every queued event at each wake-up, the socket read once per batch rather than once
+        // per event: while drawing, a batch is a whole stretch of motion.
+        int taken = 0;
+        for (int n = 0; !xtrap::connectionLost() && (n = XEventsQueued(m_display, QueuedAfterReading)) > 0;) {
+            taken += n;
+            for (; n > 0; --n) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                handle(event);
+            }
         }
         if (xtrap::connectionLost()) {
             fail("La connexion au serveur X est perdue : la capture des gestes est arrêtée.");
@@ -414,28 +523,29 @@ void X11Capture::Impl::run() {
         if (XEventsQueued(m_display, QueuedAlready) > 0) {
             continue;
         }
-        pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-        if (poll(fds, 2, m_pendingClicks > 0 ? kReplayRetryMs : -1) < 0 && errno != EINTR) {
-            fail("La capture des gestes s'est arrêtée (attente refusée par le système).");
-            break;
-        }
-        if ((fds[1].revents & POLLIN) == 0) {
+        // Gathering goes on while motion keeps coming; a pause in it, or a release heard, and
+        // the thread waits on the main connection again, woken by its next event.
+        gathering = m_watch != nullptr && m_recorder.recording() && !m_releaseHeard && (taken > 0 || !gathering);
+        if (gathering) {
+            if (!waitWhileDrawing()) {
+                fail(waitRefused);
+                break;
+            }
             continue;
         }
-        char drain[64];
-        while (read(m_wake[0], drain, sizeof drain) > 0) {
+        pollfd fds[3] = {{ConnectionNumber(m_display), POLLIN, 0},
+                         {m_wake[0], POLLIN, 0},
+                         {m_watch != nullptr ? ConnectionNumber(m_watch) : -1, POLLIN, 0}};
+        if (poll(fds, 3, m_pendingClicks > 0 ? kReplayRetryMs : -1) < 0 && errno != EINTR) {
+            fail(waitRefused);
+            break;
         }
-        std::deque<std::pair<std::uint64_t, Command>> commands;
-        {
-            const std::lock_guard lock(m_mutex);
-            commands.swap(m_commands);
+        if ((fds[2].revents & POLLIN) != 0) {
+            drainWatch();
         }
-        for (const auto& [id, command] : commands) {
-            apply(command);
-            const std::lock_guard lock(m_mutex);
-            m_done = id;
+        if ((fds[1].revents & POLLIN) != 0) {
+            runCommands();
         }
-        m_changed.notify_all();
     }
     // Clicks still waiting reach their application before capture ends.
     replayClicks();
@@ -484,6 +594,8 @@ bool X11Capture::start(std::uint32_t window) {
         return false;
     }
     m_impl->m_thread = std::thread([impl = m_impl.get()] { impl->run(); });
+    // Named so that its share shows in top -H and the capture benchmark can find it.
+    pthread_setname_np(m_impl->m_thread.native_handle(), "qs-capture");
     return true;
 }
 

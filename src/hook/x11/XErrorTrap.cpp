@@ -7,6 +7,7 @@ namespace qs::hook::xtrap {
 namespace {
 
 std::atomic<Display*> g_display{nullptr};
+std::atomic<Display*> g_companion{nullptr};
 std::atomic<bool> g_connectionLost{false};
 // Only touched by the thread currently using the watched display.
 int g_lastError = 0;
@@ -19,11 +20,14 @@ int onXError(Display* display, XErrorEvent* event) {
         g_lastError = event->error_code;
         return 0;
     }
+    if (display == g_companion.load()) {
+        return 0;
+    }
     return g_previous != nullptr ? g_previous(display, event) : 0;
 }
 
 int onIoError(Display* display) {
-    if (display == g_display.load()) {
+    if (display == g_display.load() || display == g_companion.load()) {
         g_connectionLost = true;
         return 0;
     }
@@ -48,6 +52,13 @@ void watch(Display* display) {
         XSetIOErrorExitHandler(display, onIoExit, nullptr);
     }
     g_display = display;
+}
+
+void watchCompanion(Display* display) {
+    if (display != nullptr) {
+        XSetIOErrorExitHandler(display, onIoExit, nullptr);
+    }
+    g_companion = display;
 }
 
 void clearError() {

@@ -12,6 +12,9 @@ namespace qs::hook::xtrap {
 void install();
 // Starts recording for this display (nullptr: none) and keeps the process alive if it dies.
 void watch(Display* display);
+// A second connection of the capture: its errors are ignored, its loss counts as the loss of
+// the watched one.
+void watchCompanion(Display* display);
 
 void clearError();
 // The X error code of the last failed request on the watched display, 0 for none.

@@ -113,6 +113,22 @@ stroke | stroke-shown)
     [ "$first" = "300,300" ] || fail "first point $first, expected 300,300"
     [ "$last" = "500,420" ] || fail "last point $last, expected 500,420"
     ;;
+paused)
+    # A hand that stops for a while in the middle of a stroke and goes on: every place before
+    # and after the pause is reported, and the release still ends the stroke at once.
+    start_probe probe
+    expect_ready
+    steps=(mousemove 300 300 mousedown 3 sleep 0.05)
+    for i in $(seq 1 10); do steps+=(mousemove $((300 + i * 7)) 300); done
+    steps+=(sleep 0.3)
+    for i in $(seq 1 10); do steps+=(mousemove 370 $((300 + i * 7))); done
+    xdotool "${steps[@]}" mouseup 3
+    expect_stroke 21
+    expected="300,300"
+    for i in $(seq 1 10); do expected+=" $((300 + i * 7)),300"; done
+    for i in $(seq 1 10); do expected+=" 370,$((300 + i * 7))"; done
+    [ "$(grep -m1 '^stroke ' "$work/probe.out" | cut -d' ' -f3-)" = "$expected" ] || fail "points differ"
+    ;;
 locks)
     # Num Lock and Caps Lock add modifier bits to every press: capture must not depend on them.
     start_probe probe
