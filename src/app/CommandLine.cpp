@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Autostart.h"
+#include "InstanceBus.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -31,6 +32,24 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     parser.addOption(autostart);
     const QCommandLineOption options(QStringLiteral("options"), QStringLiteral("Ouvrir les réglages au démarrage."));
     parser.addOption(options);
+    struct VerbOption {
+        const char* name;
+        const char* description;
+        CommandLine::Task task;
+    };
+    static constexpr VerbOption kVerbs[] = {
+        {"show", "Montrer la fenêtre de Quillstorm déjà lancé (comme « Voir »).", CommandLine::Task::Show},
+        {"pause", "Suspendre la capture des gestes de Quillstorm déjà lancé.", CommandLine::Task::Pause},
+        {"resume", "Reprendre la capture des gestes de Quillstorm déjà lancé.", CommandLine::Task::Resume},
+        {"quit", "Quitter Quillstorm déjà lancé (comme « Exit » : patrons enregistrés).", CommandLine::Task::Quit},
+    };
+    for (const VerbOption& verb : kVerbs) {
+        parser.addOption(QCommandLineOption(QString::fromLatin1(verb.name), QString::fromUtf8(verb.description)));
+    }
+    const QCommandLineOption verbose(
+        QStringLiteral("verbose"),
+        QStringLiteral("Dire aussi sur la sortie d'erreur les avis de la capture et les actions lancées."));
+    parser.addOption(verbose);
     // Options that Qt itself takes from the command line (a session manager restarts the program
     // with -session); they are left to the application object.
     for (const char* qtOwn : {"session", "display", "platform"}) {
@@ -41,38 +60,69 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
     if (!parser.parse(arguments)) {
-        return {CommandLine::Task::Error, parser.errorText()};
+        return {CommandLine::Task::Error, parser.errorText(), false};
     }
     if (!parser.positionalArguments().isEmpty()) {
         return {CommandLine::Task::Error,
                 QStringLiteral("argument inattendu : %1").arg(parser.positionalArguments().constFirst())};
     }
     if (parser.isSet(help)) {
-        return {CommandLine::Task::Help, parser.helpText()};
+        return {CommandLine::Task::Help, parser.helpText(), false};
     }
     if (parser.isSet(version)) {
         return {CommandLine::Task::Version,
                 QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()};
     }
+    // One thing at a time: two verbs, or a verb and a switch, would leave one of them undone.
+    CommandLine line;
+    int tasks = 0;
+    for (const VerbOption& verb : kVerbs) {
+        if (parser.isSet(QString::fromLatin1(verb.name))) {
+            line.task = verb.task;
+            ++tasks;
+        }
+    }
+    if (parser.isSet(autostart)) {
+        ++tasks;
+    }
+    if (tasks > 1) {
+        return {CommandLine::Task::Error, QStringLiteral("une seule commande à la fois"), false};
+    }
+    if (line.task != CommandLine::Task::Run) {
+        return line;
+    }
     if (parser.isSet(autostart)) {
         const QString value = parser.value(autostart);
         if (value == QLatin1String("on")) {
-            return {CommandLine::Task::AutostartOn, {}};
+            return {CommandLine::Task::AutostartOn, {}, false};
         }
         if (value == QLatin1String("off")) {
-            return {CommandLine::Task::AutostartOff, {}};
+            return {CommandLine::Task::AutostartOff, {}, false};
         }
         return {CommandLine::Task::Error, QStringLiteral("--autostart attend on ou off, pas « %1 »").arg(value)};
     }
-    CommandLine run;
-    run.openOptions = parser.isSet(options);
-    return run;
+    line.openOptions = parser.isSet(options);
+    line.verbose = parser.isSet(verbose);
+    return line;
 }
 
-std::optional<int> RunCommandLineTask(int argc, char* argv[]) {
+namespace {
+
+int askRunningInstance(const QString& method) {
+    QString message;
+    if (CallRunningInstance(method, message)) {
+        return 0;
+    }
+    std::fprintf(stderr, "quillstorm: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+CommandLineOutcome RunCommandLineTask(int argc, char* argv[]) {
     // A plain start leaves the arguments to the application object of the desktop.
     if (argc < 2) {
-        return std::nullopt;
+        return {};
     }
     const QCoreApplication core(argc, argv);
     QTranslator qtFrench;
@@ -84,26 +134,34 @@ std::optional<int> RunCommandLineTask(int argc, char* argv[]) {
     QString message;
     switch (line.task) {
     case CommandLine::Task::Run:
-        return std::nullopt;
+        return {std::nullopt, line.verbose};
     case CommandLine::Task::Help:
     case CommandLine::Task::Version:
         std::fputs(qPrintable(line.text.endsWith(QLatin1Char('\n')) ? line.text : line.text + QLatin1Char('\n')),
                    stdout);
-        return 0;
+        return {0};
     case CommandLine::Task::AutostartOn:
     case CommandLine::Task::AutostartOff:
         if (SetAutostart(line.task == CommandLine::Task::AutostartOn, QCoreApplication::applicationFilePath(),
                          message)) {
             std::fprintf(stdout, "%s\n", qPrintable(message));
-            return 0;
+            return {0};
         }
         std::fprintf(stderr, "quillstorm: %s\n", qPrintable(message));
-        return 1;
+        return {1};
+    case CommandLine::Task::Show:
+        return {askRunningInstance(QStringLiteral("Show"))};
+    case CommandLine::Task::Pause:
+        return {askRunningInstance(QStringLiteral("Pause"))};
+    case CommandLine::Task::Resume:
+        return {askRunningInstance(QStringLiteral("Resume"))};
+    case CommandLine::Task::Quit:
+        return {askRunningInstance(QStringLiteral("Quit"))};
     case CommandLine::Task::Error:
         break;
     }
     std::fprintf(stderr, "quillstorm: %s (quillstorm --help)\n", qPrintable(line.text));
-    return 2;
+    return {2};
 }
 
 } // namespace qs::app

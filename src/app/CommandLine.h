@@ -10,21 +10,29 @@ namespace qs::app {
 // What the program was asked to do. Everything but Run is done without a desktop and ends the
 // program at once.
 struct CommandLine {
-    enum class Task { Run, Help, Version, AutostartOn, AutostartOff, Error };
+    enum class Task { Run, Help, Version, AutostartOn, AutostartOff, Show, Pause, Resume, Quit, Error };
     Task task = Task::Run;
     // The help or version text, or the one-line reason the arguments were refused.
     QString text;
     // Run: the options window opens once the program has started (--options).
     bool openOptions = false;
+    // Run: also tell on stderr the capture library's notices and the actions run.
+    bool verbose = false;
 };
 
 // arguments as QCoreApplication::arguments() gives them (the program first). Needs a
 // QCoreApplication, for the program's name and the translated texts of the help.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
+struct CommandLineOutcome {
+    // Set when the program is done: the arguments asked for something else than a start.
+    std::optional<int> exitCode;
+    bool verbose = false;
+};
+
 // Does what the arguments ask when that is not a start of the program: prints the help or the
-// version, switches the start at login, or tells why the arguments were refused. Returns the
-// exit code then, nullopt when the program is to start.
-std::optional<int> RunCommandLineTask(int argc, char* argv[]);
+// version, switches the start at login, hands a verb to the running program, or tells why the
+// arguments were refused (exit code 2).
+CommandLineOutcome RunCommandLineTask(int argc, char* argv[]);
 
 } // namespace qs::app

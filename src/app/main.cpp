@@ -37,8 +37,9 @@
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("quillstorm"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QS_VERSION));
-    if (const std::optional<int> done = qs::app::RunCommandLineTask(argc, argv)) {
-        return *done;
+    const qs::app::CommandLineOutcome commandLine = qs::app::RunCommandLineTask(argc, argv);
+    if (commandLine.exitCode) {
+        return *commandLine.exitCode;
     }
     if (const qs::Result desktop = qs::PrepareNativeDesktop(); !desktop) {
         std::fprintf(stderr, "Quillstorm: %s\n", desktop.message().c_str());

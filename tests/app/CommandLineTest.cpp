@@ -28,6 +28,12 @@ TEST(ParseCommandLine, EachTaskAndEachRefusal) {
         {{"stray"}, Task::Error, "stray"},
         // What a session manager adds when it restarts the program.
         {{"-session", "1234abcd"}, Task::Run, nullptr},
+        {{"--show"}, Task::Show, nullptr},
+        {{"--pause"}, Task::Pause, nullptr},
+        {{"--resume"}, Task::Resume, nullptr},
+        {{"--quit"}, Task::Quit, nullptr},
+        {{"--pause", "--resume"}, Task::Error, "une seule"},
+        {{"--quit", "--autostart", "off"}, Task::Error, "une seule"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -38,6 +44,13 @@ TEST(ParseCommandLine, EachTaskAndEachRefusal) {
             EXPECT_TRUE(line.text.contains(QLatin1String(c.inText))) << line.text.toStdString();
         }
     }
+}
+
+TEST(ParseCommandLine, VerboseOnlyAsksForMoreOutput) {
+    EXPECT_FALSE(ParseCommandLine({QStringLiteral("quillstorm")}).verbose);
+    const CommandLine line = ParseCommandLine({QStringLiteral("quillstorm"), QStringLiteral("--verbose")});
+    EXPECT_EQ(line.task, CommandLine::Task::Run);
+    EXPECT_TRUE(line.verbose);
 }
 
 } // namespace

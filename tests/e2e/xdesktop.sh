@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs a command inside a private X desktop: Xvfb (display chosen by the server through
-# -displayfd), openbox and a tray host. Each is waited for and stopped by its own process id.
+# -displayfd), a session bus of its own, openbox and a tray host. Each is waited for and stopped
+# by its own process id.
 #
 #   tests/e2e/xdesktop.sh [--no-tray] [--size WxH] -- command args...
 #
-# The command sees DISPLAY, QS_E2E_XVFB_PID, QS_E2E_WM_PID, QS_E2E_TRAY_PID (empty without tray).
+# The command sees DISPLAY, DBUS_SESSION_BUS_ADDRESS, QS_E2E_XVFB_PID, QS_E2E_WM_PID,
+# QS_E2E_TRAY_PID (empty without tray).
 set -euo pipefail
 
 tray=1
@@ -19,7 +21,7 @@ while [ $# -gt 0 ]; do
 done
 [ $# -gt 0 ] || { echo "usage: $0 [--no-tray] [--size WxH] -- command..." >&2; exit 2; }
 
-for tool in Xvfb openbox xdpyinfo; do
+for tool in Xvfb openbox xdpyinfo dbus-daemon; do
     command -v "$tool" >/dev/null || { echo "xdesktop: $tool is missing (install the test packages)" >&2; exit 1; }
 done
 
@@ -57,6 +59,13 @@ export QS_E2E_XVFB_PID=$!
 read -r -t 10 num <"$work/displayfd" || { echo "xdesktop: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$num"
 wait_for 50 xdpyinfo || { echo "xdesktop: display $DISPLAY does not answer" >&2; exit 1; }
+
+# Programs reach each other here, never on the session bus of whoever runs the tests.
+dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus.address" 2>"$work/dbus.log" &
+pids+=($!)
+wait_for 50 test -s "$work/bus.address" || { echo "xdesktop: dbus-daemon did not start" >&2; cat "$work/dbus.log" >&2; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus.address")
+export DBUS_SESSION_BUS_ADDRESS
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)

@@ -34,6 +34,8 @@ void unloadOnQuitSignals(QObject& context, std::function<void()> unload) {
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
+    // A closed terminal or a hung-up session ends the program as cleanly as a kill does.
+    for (const int quitSignal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(quitSignal, &sa, nullptr);
+    }
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace qs::app {
+
+// The running program answers on the session bus under its application id, so that a command
+// line (or a second start) can reach it.
+inline constexpr const char* kBusName = "org.quillstorm.Quillstorm";
+inline constexpr const char* kBusPath = "/org/quillstorm/Quillstorm";
+
+// The running program's side: each call runs its handler on the event loop once the caller has
+// its answer, so a quit never leaves the caller waiting.
+class InstanceService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.quillstorm.Quillstorm")
+public:
+    struct Handlers {
+        std::function<void()> show;
+        std::function<void()> pause;
+        std::function<void()> resume;
+        std::function<void()> quit;
+    };
+    explicit InstanceService(Handlers handlers, QObject* parent = nullptr);
+
+    // Takes the name on the session bus. False with the reason when there is no session bus or
+    // another program holds the name; the program then runs on without being reachable.
+    bool publish(QString& error);
+
+public slots:
+    Q_SCRIPTABLE void Show();
+    Q_SCRIPTABLE void Pause();
+    Q_SCRIPTABLE void Resume();
+    Q_SCRIPTABLE void Quit();
+
+private:
+    void later(const std::function<void()>& handler);
+    Handlers m_handlers;
+};
+
+// The other side. method is one of the service's slots. Returns true when the running program
+// answered; otherwise message says why (no session bus, no program running, no answer), and
+// notRunning tells the case where simply no program holds the name.
+bool CallRunningInstance(const QString& method, QString& message, bool* notRunning = nullptr);
+
+} // namespace qs::app
