@@ -1,0 +1,131 @@
+#include "Diagnostics.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace qs::app {
+
+namespace {
+
+// Box texts break their lines with CR LF; a diagnostic stays on one line.
+std::string oneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        }
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += " / ";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string keyName(int keyCode) {
+    switch (keyCode) {
+    case hookkey::kStroke:
+        return "trait terminé";
+    case hookkey::kCtrl:
+        return "touche Ctrl";
+    case hookkey::kShift:
+        return "touche Maj";
+    default:
+        return "touche " + std::to_string(keyCode);
+    }
+}
+
+} // namespace
+
+Diagnostics::Diagnostics(bool verbose, Writer write) : m_verbose(verbose), m_write(std::move(write)) {
+    if (!m_write) {
+        m_write = [](std::string_view line) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+            std::fflush(stderr);
+        };
+    }
+}
+
+void Diagnostics::error(std::string_view text) const {
+    line(text);
+}
+
+void Diagnostics::notice(std::string_view text) const {
+    if (m_verbose) {
+        line(text);
+    }
+}
+
+void Diagnostics::line(std::string_view text) const {
+    m_write("quillstorm: " + oneLine(text));
+}
+
+bool InWaylandSession() {
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return (type != nullptr && std::string_view(type) == "wayland") || (display != nullptr && *display != '\0');
+}
+
+int ReportingDialogs::messageBox(const std::string& text, const std::string& title, int style) {
+    if (style == mb::kOkError) {
+        m_diagnostics.error(text);
+    }
+    return m_inner.messageBox(text, title, style);
+}
+
+std::string ReportingDialogs::inputBox(const std::string& prompt, const std::string& title,
+                                       const std::string& defaultAnswer) {
+    return m_inner.inputBox(prompt, title, defaultAnswer);
+}
+
+std::int32_t ReportingDialogs::chooseColour(std::int32_t initial) {
+    return m_inner.chooseColour(initial);
+}
+
+bool TracingHookLibrary::InitHook(HookSink& sink, std::uint64_t mainWindow) {
+    m_sink = &sink;
+    const bool started = m_inner.InitHook(*this, mainWindow);
+    m_diagnostics.notice(started ? "capture : démarrée" : "capture : ne démarre pas (" + m_inner.lastError() + ")");
+    return started;
+}
+
+void TracingHookLibrary::DLL_STOP(std::int32_t flag) {
+    m_diagnostics.notice(flag != 0 ? "capture : suspendue" : "capture : reprise");
+    m_inner.DLL_STOP(flag);
+}
+
+void TracingHookLibrary::ENVOIS_BUF_TMP(HookPoint* first, std::int32_t& count) {
+    m_inner.ENVOIS_BUF_TMP(first, count);
+    m_diagnostics.notice("capture : " + std::to_string(count) + " points lus");
+}
+
+void TracingHookLibrary::EndHook() {
+    m_diagnostics.notice("capture : arrêtée");
+    m_inner.EndHook();
+}
+
+void TracingHookLibrary::hookKeyDown(int keyCode) {
+    m_diagnostics.notice("capture : " + keyName(keyCode) + (keyCode == hookkey::kStroke ? "" : " enfoncée"));
+    if (m_sink != nullptr) {
+        m_sink->hookKeyDown(keyCode);
+    }
+}
+
+void TracingHookLibrary::hookKeyUp(int keyCode) {
+    m_diagnostics.notice("capture : " + keyName(keyCode) + " relâchée");
+    if (m_sink != nullptr) {
+        m_sink->hookKeyUp(keyCode);
+    }
+}
+
+void TracingHookLibrary::hookFailed(const std::string& message) {
+    // The main window tells it in a box, which the diagnostics also hear.
+    m_diagnostics.notice("capture : perdue (" + message + ")");
+    if (m_sink != nullptr) {
+        m_sink->hookFailed(message);
+    }
+}
+
+} // namespace qs::app

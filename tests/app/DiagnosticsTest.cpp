@@ -1,0 +1,97 @@
+#include "Diagnostics.h"
+
+#include "hook/stub/ScriptedHookLibrary.h"
+#include "support/FakeDialogs.h"
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qs::app {
+namespace {
+
+// Keeps the key notices the main window would get.
+class SinkRecord final : public HookSink {
+public:
+    void hookKeyDown(int keyCode) override { seen += "down " + std::to_string(keyCode) + "|"; }
+    void hookKeyUp(int keyCode) override { seen += "up " + std::to_string(keyCode) + "|"; }
+    void hookFailed(const std::string& message) override { seen += "failed " + message + "|"; }
+    std::string seen;
+};
+
+struct Lines {
+    std::vector<std::string> lines;
+    Diagnostics::Writer writer() {
+        return [this](std::string_view line) { lines.emplace_back(line); };
+    }
+};
+
+TEST(Diagnostics, ErrorBoxesAreWrittenOnOneLineAndOtherQuestionsAreNot) {
+    Lines out;
+    const Diagnostics diagnostics(false, out.writer());
+    test::FakeDialogs inner;
+    inner.buttons = {mb::kOk, mb::kYes, mb::kOk};
+    ReportingDialogs dialogs(inner, diagnostics);
+    EXPECT_EQ(dialogs.messageBox("La capture s'est arrêtée:\r\nplus de serveur X", "QS Erreur:", mb::kOkError),
+              mb::kOk);
+    EXPECT_EQ(dialogs.messageBox("Supprimer ?", "Supprimer", mb::kYesNoInformation), mb::kYes);
+    inner.inputs = {"nom"};
+    EXPECT_EQ(dialogs.inputBox("Nom du patron", "Patron", ""), "nom");
+    ASSERT_EQ(inner.asked.size(), 3U);
+    EXPECT_EQ(out.lines, std::vector<std::string>{"quillstorm: La capture s'est arrêtée: / plus de serveur X"});
+}
+
+TEST(Diagnostics, CaptureNoticesOnlyWhenVerboseAndTheWindowGetsThemAll) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose);
+        Lines out;
+        const Diagnostics diagnostics(verbose, out.writer());
+        ScriptedHookLibrary inner;
+        TracingHookLibrary hook(inner, diagnostics);
+        SinkRecord window;
+        ASSERT_TRUE(hook.InitHook(window, 7));
+        inner.feedStroke({{1, 2}, {3, 4}});
+        HookPoint points[kHookMaxPoints];
+        std::int32_t count = 0;
+        hook.ENVOIS_BUF_TMP(points, count);
+        EXPECT_EQ(count, 2);
+        inner.keyDown(hookkey::kCtrl);
+        inner.keyUp(hookkey::kCtrl);
+        inner.fail("X perdu");
+        EXPECT_EQ(window.seen, "down 67|down 17|up 17|failed X perdu|");
+        if (verbose) {
+            EXPECT_EQ(out.lines,
+                      (std::vector<std::string>{
+                          "quillstorm: capture : démarrée", "quillstorm: capture : trait terminé",
+                          "quillstorm: capture : 2 points lus", "quillstorm: capture : touche Ctrl enfoncée",
+                          "quillstorm: capture : touche Ctrl relâchée", "quillstorm: capture : perdue (X perdu)"}));
+        } else {
+            EXPECT_TRUE(out.lines.empty());
+        }
+    }
+}
+
+TEST(Diagnostics, AWaylandSessionIsToldByEitherVariable) {
+    const QByteArray type = qgetenv("XDG_SESSION_TYPE");
+    const QByteArray display = qgetenv("WAYLAND_DISPLAY");
+    const struct {
+        const char* type;
+        const char* display;
+        bool wayland;
+    } cases[] = {
+        {"x11", "", false}, {"wayland", "", true}, {"x11", "wayland-0", true}, {"", "", false}, {"tty", "", false},
+    };
+    for (const auto& c : cases) {
+        qputenv("XDG_SESSION_TYPE", c.type);
+        qputenv("WAYLAND_DISPLAY", c.display);
+        EXPECT_EQ(InWaylandSession(), c.wayland) << c.type << " / " << c.display;
+    }
+    qputenv("XDG_SESSION_TYPE", type);
+    qputenv("WAYLAND_DISPLAY", display);
+}
+
+} // namespace
+} // namespace qs::app
