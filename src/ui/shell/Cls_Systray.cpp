@@ -6,7 +6,16 @@
 
 namespace qs::ui {
 
-Cls_Systray::Cls_Systray(Dialogs* dialogs, QObject* parent) : QObject(parent), m_dialogs(dialogs) {}
+namespace {
+
+constexpr int kTrayPollMs = 200;
+
+} // namespace
+
+Cls_Systray::Cls_Systray(Dialogs* dialogs, QObject* parent) : QObject(parent), m_dialogs(dialogs) {
+    m_trayPoll.setInterval(kTrayPollMs);
+    connect(&m_trayPoll, &QTimer::timeout, this, &Cls_Systray::waitForTray);
+}
 
 Cls_Systray::~Cls_Systray() = default;
 
@@ -20,17 +29,40 @@ bool Cls_Systray::CreateIcon(QWidget& frmgeneral, const QString& title) {
     m_icon->setIcon(frmgeneral.windowIcon());
     m_icon->setToolTip(m_tip);
     m_icon->show();
-    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
-    if (!available && !m_toldMissing) {
-        m_toldMissing = true;
-        if (m_dialogs != nullptr) {
-            m_dialogs->messageBox(kNoTrayText.toStdString(), "Quillstorm", mb::kOkError);
-        }
+    const bool available = trayAvailable();
+    if (!available && !m_toldMissing && !m_trayPoll.isActive()) {
+        m_trayWaited.start();
+        m_trayPoll.start();
     }
     return available;
 }
 
+bool Cls_Systray::trayAvailable() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void Cls_Systray::waitForTray() {
+    if (!m_icon) {
+        m_trayPoll.stop();
+        return;
+    }
+    if (trayAvailable()) {
+        m_trayPoll.stop();
+        emit trayAppeared();
+        return;
+    }
+    if (m_trayWaited.elapsed() < m_trayWaitMs) {
+        return;
+    }
+    m_trayPoll.stop();
+    m_toldMissing = true;
+    if (m_dialogs != nullptr) {
+        m_dialogs->messageBox(kNoTrayText.toStdString(), "Quillstorm", mb::kOkError);
+    }
+}
+
 void Cls_Systray::DeleteIcon() {
+    m_trayPoll.stop();
     if (m_icon) {
         m_icon->hide();
         m_icon.reset();

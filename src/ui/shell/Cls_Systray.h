@@ -2,10 +2,12 @@
 
 #include "ui/mainwindow/QsSeams.h"
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <memory>
 
@@ -24,15 +26,19 @@ class Cls_Systray : public QObject, public TrayIcon {
     Q_OBJECT
 public:
     static inline const QString kNoTrayText =
-        QStringLiteral("La zone de notification est absente : Quillstorm reste affiché à l'écran.");
+        QStringLiteral("La zone de notification est absente : la fenêtre de Quillstorm reste à l'écran (réduite "
+                       "quand vous la cachez) ; « quillstorm --show » la fait revenir.");
+    // At login the program may start before the panel that holds the notification area.
+    static constexpr int kTrayWaitMs = 5000;
 
     // dialogs (may be null) tells the user once that there is no notification area.
     explicit Cls_Systray(Dialogs* dialogs = nullptr, QObject* parent = nullptr);
     ~Cls_Systray() override;
 
     // Shows the icon with frmgeneral's icon and title as its tip. Returns false when the desktop
-    // has no notification area right now: the user is told once, and the icon still docks if a
-    // tray host appears later. The caller then keeps its main window shown.
+    // has no notification area right now; the caller then keeps its main window shown. The icon
+    // docks whenever a tray host appears: within trayWait() trayAppeared() says so, after it the
+    // user is told once that there is none.
     bool CreateIcon(QWidget& frmgeneral, const QString& title) override;
     void DeleteIcon() override;
     // The icon takes frm's current icon.
@@ -42,15 +48,27 @@ public:
 
     bool isShown() const;
     QIcon currentIcon() const;
+    // Whether the desktop has a notification area now.
+    static bool trayAvailable();
+
+    int trayWait() const { return m_trayWaitMs; }
+    void setTrayWait(int ms) { m_trayWaitMs = ms; }
 
 signals:
     void notified(QSystemTrayIcon::ActivationReason reason);
+    // The notification area appeared while the icon waited for it.
+    void trayAppeared();
 
 private:
     Dialogs* m_dialogs;
     std::unique_ptr<QSystemTrayIcon> m_icon;
+    void waitForTray();
+
     QString m_tip;
     bool m_toldMissing = false;
+    int m_trayWaitMs = kTrayWaitMs;
+    QTimer m_trayPoll;
+    QElapsedTimer m_trayWaited;
 };
 
 } // namespace qs::ui

@@ -5,8 +5,14 @@
 #                          the same stroke again and see it recognised
 #   mainwindow.sh quitfade the exit button fades the window out before the program ends
 #   mainwindow.sh resetbox the Actions window's reset question leaves it above the main window
-#   mainwindow.sh signal   SIGTERM still writes the patron file
-#   mainwindow.sh second   a second program on the same profile is refused with a message
+#   mainwindow.sh signal   SIGTERM, SIGINT and SIGHUP still write the patron file, also while a
+#                          question or a start-up box is open
+#   mainwindow.sh second   a second start shows the running program; unreachable, it is refused
+#   mainwindow.sh verbs    --pause, --resume, --show, --quit against the running program
+#   mainwindow.sh notray   (desktop without tray) told once; the hide button minimises, --show restores
+#   mainwindow.sh latetray (desktop without tray) a tray host started late gets the icon, no message
+#   mainwindow.sh sni      (desktop without tray) in xfce4-panel's Status Notifier tray a right click
+#                          shows the program's menu
 #   mainwindow.sh installed  the program of an install tree ($QS_BIN) starts without a message,
 #                          shows its icon at several sizes and recognises a stroke
 # Screenshots go to $QS_E2E_SHOTS when set (kept), else to a temporary folder.
@@ -103,15 +109,51 @@ quitfade)
     grep -q '^\[Pos\]' "$patrons" || fail "leaving after the fade did not write the patron file"
     ;;
 signal)
+    # Each way the system asks a program to end writes the patron file through the unload.
+    for sig in TERM INT HUP; do
+        rm -f "$patrons"
+        start_app
+        [ -e "$patrons" ] && fail "a patron file exists before anything was written"
+        kill -"$sig" "$app_pid"
+        wait_exit
+        grep -q '^\[Pos\]' "$patrons" || fail "SIG$sig did not write the patron file"
+    done
+    # A question open when the signal comes (the name of a new patron) is left unanswered.
     start_app
-    [ -e "$patrons" ] && fail "a patron file exists before anything was written"
+    draw_l
+    wait_status '^Patron inconnu' || fail "the stroke was not searched"
+    rm -f "$patrons"
+    click_twips $save_x $save_y
+    timeout 10 xdotool search --sync --onlyvisible --name '^Patron n' >/dev/null || fail "no input box"
     kill -TERM "$app_pid"
     wait_exit
-    grep -q '^\[Pos\]' "$patrons" || fail "SIGTERM did not write the patron file"
+    grep -q '^\[Pos\]' "$patrons" || fail "SIGTERM during a question did not write the patron file"
+    grep -q '^\[' <(grep -v '^\[Pos\]' "$patrons") && fail "a patron was saved by the signal"
+    # A box of the start-up (here: no font beside a copied program) does not keep the program up,
+    # and the file it has not read yet stays as it was.
+    mkdir -p "$work/nofont"
+    cp "$bin" "$(dirname "$bin")/libQuillstorm.so" "$work/nofont/"
+    write_l_patron ''
+    cp "$patrons" "$work/patrons.before"
+    : >"$QS_STATUS_LOG"
+    "$work/nofont/quillstorm" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    timeout 30 xdotool search --sync --onlyvisible --name '^QS Erreur:$' >/dev/null || fail "no start-up box"
+    kill -TERM "$app_pid"
+    wait_exit
+    cmp -s "$patrons" "$work/patrons.before" || fail "the unread patron file changed"
     ;;
 second)
-    start_app
-    "$bin" >"$work/second.out" 2>&1 &
+    # A second start shows the running program's window and ends; the first goes on.
+    start_app_hidden
+    rc=0
+    timeout 20 "$bin" >"$work/second.out" 2>&1 || rc=$?
+    [ "$rc" = 0 ] || fail "the second start ended with $rc: $(cat "$work/second.out")"
+    timeout 10 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null || fail "the window was not shown"
+    xdotool search --onlyvisible --name '^QS Erreur:$' >/dev/null 2>&1 && fail "a box was shown"
+    kill -0 "$app_pid" || fail "the first program did not survive"
+    # When the running program cannot be reached, the lock on the patron file still refuses.
+    DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus "$bin" >"$work/second.out" 2>&1 &
     second_pid=$!
     box=$(timeout 30 xdotool search --sync --onlyvisible --name '^QS Erreur:$' | head -1) || fail "no refusal"
     shot refused
@@ -119,7 +161,7 @@ second)
     xdotool key Return
     rc=0
     wait "$second_pid" || rc=$?
-    [ "$rc" = 1 ] || fail "the second program ended with $rc"
+    [ "$rc" = 1 ] || fail "the refused program ended with $rc"
     kill -0 "$app_pid" || fail "the first program did not survive"
     kill -TERM "$app_pid"
     wait_exit
@@ -224,6 +266,184 @@ pause)
     kill -TERM "$app_pid"
     wait_exit
     ;;
+verbs)
+    # The running program obeys the command line over the session bus.
+    write_l_patron ''
+    start_app_hidden
+    "$bin" --pause || fail "--pause ended with $?"
+    sleep 0.5
+    draw_l
+    sleep 1
+    grep -q 'Patron EL' "$QS_STATUS_LOG" && fail "a stroke was taken after --pause"
+    "$bin" --resume || fail "--resume ended with $?"
+    sleep 0.5
+    draw_l
+    wait_status '^Patron EL retrouvé!' || fail "capture did not resume after --resume"
+    "$bin" --show || fail "--show ended with $?"
+    timeout 10 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null || fail "--show did not show the window"
+    rm -f "$patrons"
+    "$bin" --quit || fail "--quit ended with $?"
+    wait_exit
+    grep -q '^\[Pos\]' "$patrons" || fail "--quit did not write the patron file"
+    # --verbose tells the capture's notices and the actions run.
+    write_l_patron 'C:Copier'
+    "$bin" --verbose >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null || fail "no window with --verbose"
+    sleep 1.5
+    draw_l
+    for ((i = 0; i < 50; i++)); do
+        grep -q '^quillstorm: action : C:Copier$' "$work/app.err" && break
+        sleep 0.1
+    done
+    grep -q '^quillstorm: capture : trait terminé$' "$work/app.err" || fail "--verbose did not tell the stroke"
+    grep -q '^quillstorm: action : C:Copier$' "$work/app.err" || fail "--verbose did not tell the action"
+    "$bin" --quit || fail "--quit ended with $?"
+    wait_exit
+    # Each failure: non-zero, one line on stderr.
+    check_refused() { # pattern command...
+        local pattern=$1 rc=0
+        shift
+        "$@" >"$work/verb.out" 2>"$work/verb.err" || rc=$?
+        [ "$rc" != 0 ] || fail "'$*' succeeded"
+        [ "$(wc -l <"$work/verb.err")" = 1 ] && grep -q -- "$pattern" "$work/verb.err" ||
+            fail "'$*' said: $(cat "$work/verb.err")"
+    }
+    check_refused 'ne tourne pas' "$bin" --show
+    check_refused 'D-Bus' env DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus "$bin" --quit
+    check_refused 'inconnue' "$bin" --frobnicate
+    check_refused 'on ou off' "$bin" --autostart maybe
+    # Help and version need no desktop.
+    env -u DISPLAY "$bin" --help | grep -q -- '--quit' || fail "--help"
+    env -u DISPLAY "$bin" --version | grep -q '^quillstorm [0-9]' || fail "--version"
+    ;;
+notray)
+    "$bin" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' | head -1) || fail "no window"
+    told='zone de notification est absente'
+    for ((i = 0; i < 150; i++)); do
+        grep -q "$told" "$work/app.err" && break
+        sleep 0.1
+    done
+    grep -q "$told" "$work/app.err" || fail "the missing notification area was not told"
+    box=
+    for ((i = 0; i < 50; i++)); do
+        box=$(xdotool search --onlyvisible --name '^Quillstorm$' | grep -vx "$win" | head -1) && [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "no box tells how to reach the window"
+    shot notray-box
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    sleep 0.5
+    xwininfo -id "$win" | grep -q 'IsViewable' || fail "the window did not stay on screen"
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    wx=$X wy=$Y
+    click_twips "${bouton_x[5]}" "${bouton_y[5]}"
+    for ((i = 0; i < 30; i++)); do
+        xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && break
+        sleep 0.1
+    done
+    xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN || fail "the hide button did not minimise the window"
+    xprop -id "$win" WM_STATE | grep -q Iconic || fail "the window is not iconic: $(xprop -id "$win" WM_STATE)"
+    "$bin" --show || fail "--show ended with $?"
+    for ((i = 0; i < 30; i++)); do
+        xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN || break
+        sleep 0.1
+    done
+    xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && fail "--show did not bring the window back"
+    xwininfo -id "$win" | grep -q 'IsViewable' || fail "the window is not viewable after --show"
+    [ "$(grep -c "$told" "$work/app.err")" = 1 ] || fail "told more than once: $(cat "$work/app.err")"
+    kill -TERM "$app_pid"
+    wait_exit
+    ;;
+latetray)
+    "$bin" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null || fail "no window"
+    # The panel comes up a moment after the program, as at a login.
+    sleep 1.5
+    trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true >"$work/trayer.log" 2>&1 &
+    helper_pids+=($!)
+    docked=
+    for ((i = 0; i < 100; i++)); do
+        xwininfo -root -tree | grep -A8 '"panel": ("panel" "trayer")' | grep -qi '"quillstorm"' && { docked=1; break; }
+        sleep 0.1
+    done
+    [ -n "$docked" ] || fail "the icon did not dock in the late tray"
+    for ((i = 0; i < 50; i++)); do
+        xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 && fail "the window did not go to the tray"
+    # Past the wait: no message about a missing notification area.
+    sleep 5
+    grep -q 'zone de notification' "$work/app.err" && fail "a stale message: $(cat "$work/app.err")"
+    xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 && fail "a window or box came up"
+    kill -TERM "$app_pid"
+    wait_exit
+    ;;
+sni)
+    command -v xfce4-panel >/dev/null || fail "xfce4-panel is missing"
+    xfce4-panel --disable-wm-check >"$work/panel.log" 2>&1 &
+    helper_pids+=($!)
+    host=
+    for ((i = 0; i < 100; i++)); do
+        dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+            org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+            string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true' && { host=1; break; }
+        sleep 0.1
+    done
+    [ -n "$host" ] || fail "xfce4-panel's tray did not come up: $(cat "$work/panel.log")"
+    start_app_hidden
+    # The host draws the icon in its own window: found by the green of its ring.
+    icon_at=
+    for ((i = 0; i < 30; i++)); do
+        screen_png "$work/panel.png"
+        icon_at=$(convert "$work/panel.png" -crop 1280x40+0+0 +repage txt:- |
+            awk -F'[,: ]' 'tolower($0) ~ /#00ff00/ {x += $1; y += $2; n++} END {if (n) printf "%d %d", x / n, y / n}')
+        [ -n "$icon_at" ] && break
+        sleep 0.2
+    done
+    [ -n "$icon_at" ] || { shot sni-panel; fail "the icon is not in the panel"; }
+    read -r ix iy <<<"$icon_at"
+    # The host's menu is its own pop-up window (of the panel's plugin process).
+    popups() {
+        local id
+        for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' &&
+                xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' && echo "$id"
+        done
+        return 0
+    }
+    before=$(popups)
+    xdotool mousemove "$ix" "$iy" click 3
+    for ((i = 0; i < 30; i++)); do
+        [ "$(popups)" != "$before" ] && break
+        sleep 0.1
+    done
+    [ "$(popups)" != "$before" ] || { shot sni-right; fail "a right click showed no menu"; }
+    sleep 0.3
+    shot sni-menu
+    xdotool key Down Return
+    timeout 10 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null ||
+        fail "the host's menu did not carry the program's \"Voir\""
+    win=$(xdotool search --onlyvisible --name '^Quillstorm$' | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    wx=$X wy=$Y
+    click_twips "${bouton_x[5]}" "${bouton_y[5]}"
+    for ((i = 0; i < 30; i++)); do
+        xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    # The left click opens the same menu, drawn by the program.
+    xdotool mousemove "$ix" "$iy" click 1
+    wait_menu quillstorm || fail "a left click showed no menu"
+    xdotool key Escape
+    kill -TERM "$app_pid"
+    wait_exit
+    ;;
 installed)
     write_l_patron ''
     start_app_hidden
@@ -241,7 +461,8 @@ installed)
     for size in 16 32 48 64 128; do
         grep -q "Icon ($size x $size)" <<<"$icons" || fail "_NET_WM_ICON has no ${size}x$size icon (has: $icons)"
     done
-    grep -qiE 'police|bibliothèque|library|font' "$work/app.err" && fail "the program complained"
+    # Nothing at all on stderr in normal use.
+    [ ! -s "$work/app.err" ] || fail "the program wrote: $(cat "$work/app.err")"
     kill -TERM "$app_pid"
     wait_exit
     ;;

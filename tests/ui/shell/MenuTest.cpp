@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -135,14 +136,20 @@ TEST(Cls_SystrayTest, KeepsTipAndIconAndSaysOnceThatTheTrayIsMissing) {
     test::FakeDialogs dialogs;
     dialogs.buttons = {mb::kOk};
     Cls_Systray systray(&dialogs);
+    systray.setTrayWait(300);
     QWidget main;
     main.setWindowIcon(QIcon(paintStateIcon(StateIcon::On, 32)));
     const bool docked = systray.CreateIcon(main, QStringLiteral("Quillstorm"));
     EXPECT_EQ(systray.titre(), QStringLiteral("Quillstorm"));
     if (!docked) { // no tray host on the offscreen platform
-        ASSERT_EQ(dialogs.asked.size(), 1U);
+        // A tray host may still be starting: the user is told only once the wait is over.
+        EXPECT_TRUE(dialogs.asked.empty());
+        QTest::qWait(100);
+        EXPECT_TRUE(dialogs.asked.empty());
+        ASSERT_TRUE(QTest::qWaitFor([&dialogs] { return !dialogs.asked.empty(); }, 2000));
         EXPECT_EQ(dialogs.asked[0].text, Cls_Systray::kNoTrayText.toStdString());
         systray.CreateIcon(main, QStringLiteral("Quillstorm"));
+        QTest::qWait(500);
         EXPECT_EQ(dialogs.asked.size(), 1U);
     }
     main.setWindowIcon(QIcon(paintStateIcon(StateIcon::Off, 32)));
