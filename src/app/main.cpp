@@ -3,8 +3,10 @@
 // the session) go through the main window's unload.
 #include "Autostart.h"
 #include "CommandLine.h"
+#include "Diagnostics.h"
 #include "InstallLayout.h"
 #include "OptionsWiring.h"
+#include "InstanceBus.h"
 #include "PatronFileLock.h"
 #include "StatusLog.h"
 
@@ -23,7 +25,9 @@
 #include "ui/shell/Menu.h"
 #include "ui/shell/WindowAnimation.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSessionManager>
@@ -60,12 +64,21 @@ int main(int argc, char* argv[]) {
     // The window spends most of its life hidden, and message boxes come and go.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    qs::ui::QtDialogs dialogs;
+    // A second start brings the running program's window up, as its "Voir" does, and ends.
+    // Without a session bus the lock on the patron file below still refuses a second program.
+    QString notReached;
+    if (qs::app::CallRunningInstance(QStringLiteral("Show"), notReached)) {
+        return 0;
+    }
+
+    const qs::app::Diagnostics diagnostics(commandLine.verbose);
+    qs::ui::QtDialogs shownDialogs;
+    qs::app::ReportingDialogs dialogs(shownDialogs, diagnostics);
     qs::ui::SystemClock clock;
     const qs::app::InstallLayout layout = qs::app::FindInstallLayout(QCoreApplication::applicationDirPath());
     const std::unique_ptr<qs::NativeServices> native =
         qs::MakeNativeServices(std::filesystem::path(layout.captureLibrary.toStdString()));
-    qs::HookLibrary& hook = native->hook();
+    qs::app::TracingHookLibrary hook(native->hook(), diagnostics);
     const QByteArray fileOverride = qgetenv("QS_PATRON_FILE");
     const std::filesystem::path patronFile =
         fileOverride.isEmpty() ? qs::PatronFilePath("quillstorm") : std::filesystem::path(fileOverride.toStdString());
@@ -77,7 +90,7 @@ int main(int argc, char* argv[]) {
     // The main window comes first: the tray menu, the Actions window, the panels' effects and the
     // fades are built on it, and it takes them in one step before it loads.
     qs::ui::QS window(qs::ui::QsServices{hook, dialogs, clock, patronFile, layout.fontFolder});
-    dialogs.setParent(&window);
+    shownDialogs.setParent(&window);
     qs::ui::Cls_Systray systray(&dialogs);
     qs::ui::Menu menu(window, hook, dialogs);
     menu.attach(systray);
@@ -87,22 +100,45 @@ int main(int argc, char* argv[]) {
     actionsDialogs.setParent(&actions);
     qs::ui::HelpScroller help(window.effectsPanel(), clock);
     qs::ui::MosaicAnimator mosaic(window.effectsPanel());
-    qs::ui::MainWindowFades fades(window);
+    // Without a notification area a hidden window could not be brought back: it is minimised.
+    qs::ui::MainWindowFades fades(window,
+                                  [&systray] { return systray.isShown() && qs::ui::Cls_Systray::trayAvailable(); });
+    // A notification area that comes up after the program (at login) gets the icon, and the window
+    // kept shown for lack of it goes there as the start-up would have taken it.
+    QObject::connect(&systray, &qs::ui::Cls_Systray::trayAppeared, &window, [&window, &fades] {
+        if (window.isVisible() && !window.isUnloaded()) {
+            fades.fadeOut();
+        }
+    });
     window.attach({systray, menu, fades, help, mosaic, actions});
 
     qs::ActionDispatcher dispatcher(native->desktop(), native->keys(), native->shell(),
                                     qs::ActionDispatcher::Callbacks{[&window] { window.showMainWindow(); },
-                                                                    [&window](const std::string& m) {
+                                                                    [&window, &diagnostics](const std::string& m) {
+                                                                        diagnostics.error(m);
                                                                         window.report(m, qs::ui::StatusKind::Failure);
                                                                     }});
     dispatcher.setMainWindow(window.winId());
     native->setOwnWindows({window.winId(), actions.winId()});
-    QObject::connect(
-        &window, &qs::ui::QS::actionRecognised, &window,
-        [&dispatcher](const std::string& action, const qs::Patron* patron) { dispatcher.RunAction(action, patron); });
+    QObject::connect(&window, &qs::ui::QS::actionRecognised, &window,
+                     [&dispatcher, &diagnostics](const std::string& action, const qs::Patron* patron) {
+                         diagnostics.notice("action : " + action);
+                         dispatcher.RunAction(action, patron);
+                     });
     // The closing fade finishes before the event loop ends.
-    QObject::connect(&window, &qs::ui::QS::unloaded, &app,
-                     [] { QTimer::singleShot(qs::ui::kHideMs + 50, qApp, &QCoreApplication::quit); });
+    QObject::connect(&window, &qs::ui::QS::unloaded, &app, [] {
+        QTimer::singleShot(qs::ui::kHideMs + 50, qApp, [] {
+            // A box still open (the program was asked to end while it waited) gets its safe
+            // answer: before the event loop runs, ending it would not end the box's own loop.
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QDialog*>(top);
+                if (box != nullptr && box->isVisible() && box->isModal()) {
+                    box->reject();
+                }
+            }
+            QCoreApplication::quit();
+        });
+    });
 
     unloadOnQuitSignals(window, [&window] { window.Form_UnloadForced(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
@@ -115,7 +151,33 @@ int main(int argc, char* argv[]) {
     logStatusChanges(window, qEnvironmentVariable("QS_STATUS_LOG"));
     OptionsWiring options(window, menu, dialogs, patronFile);
 
+    // The command line of another start reaches the program here: the tray menu's own paths.
+    qs::app::InstanceService service({[&menu] { menu.mnuVoir_Click(); },
+                                      [&menu] {
+                                          if (!menu.pauseChecked()) {
+                                              menu.mnuPause()->trigger();
+                                          }
+                                      },
+                                      [&menu] {
+                                          if (menu.pauseChecked()) {
+                                              menu.mnuPause()->trigger();
+                                          }
+                                      },
+                                      [&menu] { menu.mnuExit_Click(); }});
+    QString unreachable;
+    if (!service.publish(unreachable)) {
+        diagnostics.error(unreachable.toStdString());
+    }
+
     window.Form_Load();
+    // A request to end the program during a box of the start-up has been carried out already.
+    if (window.isUnloaded()) {
+        return 0;
+    }
+    if (qs::app::InWaylandSession()) {
+        diagnostics.error(qs::app::kWaylandNotice);
+        window.report(qs::app::kWaylandNotice);
+    }
     if (qs::app::ParseCommandLine(QCoreApplication::arguments()).openOptions) {
         options.openOptionsWindow();
     }

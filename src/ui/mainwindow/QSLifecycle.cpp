@@ -43,6 +43,11 @@ void QS::installFont() {
 
 void QS::Form_Load() {
     installFont();
+    // A request to end the program that came while the font's box was open has unloaded the
+    // window already: nothing more is started.
+    if (m_unloaded) {
+        return;
+    }
     if (!m_services.hook.InitHook(*this, static_cast<std::uint64_t>(winId()))) {
         m_startupProblems.push_back("La capture des gestes n'a pas pu démarrer:\r\n" + m_services.hook.lastError());
     }
@@ -80,6 +85,9 @@ void QS::Form_Load() {
     parts().fades.startUp(1000, inTray);
 
     installFont();
+    if (m_unloaded) {
+        return;
+    }
     m_table = std::move(loadedTable);
     for (const std::string& p : loaded.problems) {
         m_startupProblems.push_back(p);

@@ -8,7 +8,17 @@
 
 namespace qs::ui {
 
-MainWindowFades::MainWindowFades(QWidget& window) : m_window(window) {}
+MainWindowFades::MainWindowFades(QWidget& window, std::function<bool()> inTray)
+    : m_window(window), m_inTray(std::move(inTray)) {}
+
+bool MainWindowFades::minimiseForLackOfTray() {
+    if (!m_inTray || m_inTray()) {
+        return false;
+    }
+    m_hideAfterShow = false;
+    m_window.showMinimized();
+    return true;
+}
 
 void MainWindowFades::startUp(int durationMs, bool inTray) {
     fadeIn(durationMs);
@@ -16,6 +26,9 @@ void MainWindowFades::startUp(int durationMs, bool inTray) {
 }
 
 void MainWindowFades::fadeIn(int durationMs) {
+    if (m_window.isMinimized()) {
+        m_window.showNormal();
+    }
     auto duration = static_cast<std::int16_t>(durationMs);
     Qs_AnimateWindow_Voir(
         m_window, duration, [this] { m_window.update(); },
@@ -28,12 +41,18 @@ void MainWindowFades::fadeIn(int durationMs) {
 }
 
 void MainWindowFades::fadeOut() {
+    if (minimiseForLackOfTray()) {
+        return;
+    }
     // This fade-out replaces the pending one; the fade-in still running ends first.
     m_hideAfterShow = false;
     Qs_AnimateWindow_Cacher(m_window);
 }
 
 void MainWindowFades::blendOut(int) {
+    if (minimiseForLackOfTray()) {
+        return;
+    }
     Qs_AnimateWindow_Cacher(m_window);
 }
 

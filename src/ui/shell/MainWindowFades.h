@@ -2,6 +2,8 @@
 
 #include "ui/mainwindow/QsSeams.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace qs::ui {
@@ -11,8 +13,10 @@ namespace qs::ui {
 // its own closing fade.
 class MainWindowFades final : public WindowFades {
 public:
-    // The window must outlive this object.
-    explicit MainWindowFades(QWidget& window);
+    // The window must outlive this object. inTray (when given) tells whether the notification
+    // area holds the program's icon now; without it a hide would leave the window out of reach,
+    // so the window is minimised instead, and the next fade-in brings it back.
+    explicit MainWindowFades(QWidget& window, std::function<bool()> inTray = {});
 
     void startUp(int durationMs, bool inTray) override;
     void fadeIn(int durationMs) override;
@@ -20,7 +24,11 @@ public:
     void blendOut(int durationMs) override;
 
 private:
+    // True when the window was minimised in place of a hide.
+    bool minimiseForLackOfTray();
+
     QWidget& m_window;
+    std::function<bool()> m_inTray;
     // The start-up's fade-out, waiting for the fade-in to end.
     bool m_hideAfterShow = false;
 };

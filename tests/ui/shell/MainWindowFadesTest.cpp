@@ -83,5 +83,37 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoNotificationAreaThenUnload", false, 1200, {{1100, "shown"}, {1300, "out"}, {1600, "hidden"}}}),
     [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
+// Without a notification area a hide (the hide button, a fade-out) would strand the window:
+// it is minimised instead, and the next fade-in ("Voir", --show) brings it back.
+TEST(MainWindowFadesWithoutTray, HidingMinimisesAndTheNextFadeInRestores) {
+    test::FakeAnimationClock clock;
+    bool inTray = false;
+    auto window = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window->resize(100, 80);
+    MainWindowFades fades(*window, [&inTray] { return inTray; });
+    window->show();
+    for (const bool blend : {true, false}) {
+        SCOPED_TRACE(blend ? "blendOut" : "fadeOut");
+        if (blend) {
+            fades.blendOut(500);
+        } else {
+            fades.fadeOut();
+        }
+        clock.advanceBy(1000);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->isMinimized());
+        fades.fadeIn(0);
+        clock.advanceBy(1000);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->isMinimized());
+    }
+    // Once the icon is in a notification area, a hide hides again.
+    inTray = true;
+    fades.fadeOut();
+    clock.advanceBy(1000);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+}
+
 } // namespace
 } // namespace qs::ui
