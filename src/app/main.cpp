@@ -94,6 +94,10 @@ int main(int argc, char* argv[]) {
     qs::ui::Cls_Systray systray(&dialogs);
     qs::ui::Menu menu(window, hook, dialogs);
     menu.attach(systray);
+    // A Status Notifier host shows the menu itself on a right click.
+    if (native->trayOpensItsOwnMenu()) {
+        systray.setContextMenu(&menu.mnuMenu());
+    }
     // The Actions window asks its own questions: their boxes stand over it, not over the main window.
     qs::ui::QtDialogs actionsDialogs;
     qs::ui::Actions actions(window, hook, actionsDialogs);

@@ -24,6 +24,9 @@ public:
     virtual HookLibrary& hook() = 0;
     // Windows of this program, which the window commands leave alone.
     virtual void setOwnWindows(std::vector<WindowId> ids) = 0;
+    // The notification area opens the icon's menu itself on a right click (a Status Notifier
+    // host), which it does not report: the program hands it the menu. False where unknown.
+    virtual bool trayOpensItsOwnMenu() const { return false; }
 };
 
 // Before the application object: chooses the Qt platform the back-end serves unless the user

@@ -1,6 +1,7 @@
 #include "platform/NativeServices.h"
 
 #include "platform/freedesktop/DesktopShell.h"
+#include "platform/freedesktop/StatusNotifier.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11HookLibrary.h"
 #include "platform/x11/X11KeySender.h"
@@ -23,6 +24,7 @@ public:
     Shell& shell() override { return m_shell; }
     HookLibrary& hook() override { return m_hook; }
     void setOwnWindows(std::vector<WindowId> ids) override { m_desktop.setOwnWindows(std::move(ids)); }
+    bool trayOpensItsOwnMenu() const override { return freedesktop::StatusNotifierHostPresent(); }
 
 private:
     x11::X11HookLibrary m_hook;

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 
+#include <QMenu>
 #include <QWidget>
 
 namespace qs::ui {
@@ -9,7 +10,6 @@ namespace qs::ui {
 namespace {
 
 constexpr int kTrayPollMs = 200;
-
 } // namespace
 
 Cls_Systray::Cls_Systray(Dialogs* dialogs, QObject* parent) : QObject(parent), m_dialogs(dialogs) {
@@ -25,6 +25,9 @@ bool Cls_Systray::CreateIcon(QWidget& frmgeneral, const QString& title) {
         m_icon = std::make_unique<QSystemTrayIcon>();
         connect(m_icon.get(), &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) { emit notified(reason); });
+        if (m_contextMenu != nullptr) {
+            m_icon->setContextMenu(m_contextMenu);
+        }
     }
     m_icon->setIcon(frmgeneral.windowIcon());
     m_icon->setToolTip(m_tip);

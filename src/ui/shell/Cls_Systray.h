@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QMenu;
 class QWidget;
 
 namespace qs {
@@ -51,6 +52,12 @@ public:
     // Whether the desktop has a notification area now.
     static bool trayAvailable();
 
+    // The menu a Status Notifier host shows itself on a right click, which it does not report.
+    // Taken by the next CreateIcon. Not for an embedding tray: it reports every click and the
+    // menu opens from notified(); Qt would open this one on a right click even while the
+    // window is shown.
+    void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
+
     int trayWait() const { return m_trayWaitMs; }
     void setTrayWait(int ms) { m_trayWaitMs = ms; }
 
@@ -65,6 +72,7 @@ private:
     void waitForTray();
 
     QString m_tip;
+    QMenu* m_contextMenu = nullptr;
     bool m_toldMissing = false;
     int m_trayWaitMs = kTrayWaitMs;
     QTimer m_trayPoll;
