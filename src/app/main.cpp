@@ -140,7 +140,9 @@ int main(int argc, char* argv[]) {
                     box->reject();
                 }
             }
-            QCoreApplication::quit();
+            // Not quit(): that first asks every shown window to close, and the main window
+            // kept on screen without a notification area would refuse.
+            QCoreApplication::exit(0);
         });
     });
 

@@ -275,6 +275,8 @@ verbs)
     draw_l
     sleep 1
     grep -q 'Patron EL' "$QS_STATUS_LOG" && fail "a stroke was taken after --pause"
+    # The right button went to the desktop meanwhile: the window manager's menu may be open.
+    xdotool key Escape
     "$bin" --resume || fail "--resume ended with $?"
     sleep 0.5
     draw_l
