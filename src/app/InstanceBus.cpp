@@ -62,10 +62,7 @@ void InstanceService::Quit() {
     later(m_handlers.quit);
 }
 
-bool CallRunningInstance(const QString& method, QString& message, bool* notRunning) {
-    if (notRunning != nullptr) {
-        *notRunning = false;
-    }
+bool CallRunningInstance(const QString& method, QString& message) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         message =
@@ -80,9 +77,6 @@ bool CallRunningInstance(const QString& method, QString& message, bool* notRunni
     }
     const QDBusError error(reply);
     if (error.type() == QDBusError::ServiceUnknown) {
-        if (notRunning != nullptr) {
-            *notRunning = true;
-        }
         message = QStringLiteral("Quillstorm ne tourne pas dans cette session");
         return false;
     }

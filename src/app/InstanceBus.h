@@ -42,8 +42,7 @@ private:
 };
 
 // The other side. method is one of the service's slots. Returns true when the running program
-// answered; otherwise message says why (no session bus, no program running, no answer), and
-// notRunning tells the case where simply no program holds the name.
-bool CallRunningInstance(const QString& method, QString& message, bool* notRunning = nullptr);
+// answered; otherwise message says why (no session bus, no program running, no answer).
+bool CallRunningInstance(const QString& method, QString& message);
 
 } // namespace qs::app

@@ -38,7 +38,7 @@ public:
 
     // Shows the icon with frmgeneral's icon and title as its tip. Returns false when the desktop
     // has no notification area right now; the caller then keeps its main window shown. The icon
-    // docks whenever a tray host appears: within trayWait() trayAppeared() says so, after it the
+    // docks whenever a tray host appears: within the wait (setTrayWait) trayAppeared() says so, after it the
     // user is told once that there is none.
     bool CreateIcon(QWidget& frmgeneral, const QString& title) override;
     void DeleteIcon() override;
@@ -58,7 +58,6 @@ public:
     // window is shown.
     void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
 
-    int trayWait() const { return m_trayWaitMs; }
     void setTrayWait(int ms) { m_trayWaitMs = ms; }
 
 signals:
