@@ -350,8 +350,9 @@ notray)
     xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN || fail "the hide button did not minimise the window"
     xprop -id "$win" WM_STATE | grep -q Iconic || fail "the window is not iconic: $(xprop -id "$win" WM_STATE)"
     "$bin" --show || fail "--show ended with $?"
-    for ((i = 0; i < 30; i++)); do
-        xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN || break
+    for ((i = 0; i < 50; i++)); do
+        xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN ||
+            { xwininfo -id "$win" | grep -q 'IsViewable' && break; }
         sleep 0.1
     done
     xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && fail "--show did not bring the window back"
