@@ -5,6 +5,8 @@
 #include "platform/freedesktop/RunDialog.h"
 #include "platform/freedesktop/ShutdownDialog.h"
 
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QProcess>
 
@@ -19,8 +21,9 @@ void show(QWidget* w) {
 
 } // namespace
 
-DesktopShell::DesktopShell(QDBusConnection login1Bus, Launchers launchers)
-    : m_launchers(std::move(launchers)), m_power(new PowerControl(std::move(login1Bus))) {
+DesktopShell::DesktopShell(QDBusConnection login1Bus, QDBusConnection sessionBus, Launchers launchers)
+    : m_launchers(std::move(launchers)), m_sessionBus(std::move(sessionBus)),
+      m_power(new PowerControl(std::move(login1Bus))) {
     if (!m_launchers.startProgram) {
         m_launchers.startProgram = [](const QString& program) { return QProcess::startDetached(program, {}); };
     }
@@ -64,9 +67,39 @@ Result DesktopShell::shutdownDialog() {
 }
 
 void DesktopShell::lockSession(std::function<void(const Result&)> done) {
-    m_power->lockSession([done = std::move(done)](const QString& problem) {
-        done(problem.isEmpty() ? Result::Ok() : Result::Failed(problem.toStdString()));
+    m_power->lockSession([this, done = std::move(done)](const QString& problem) {
+        if (problem.isEmpty()) {
+            done(Result::Ok());
+        } else {
+            lockThroughScreenSaver(problem, done);
+        }
     });
+}
+
+// Where logind cannot lock (no logind, no session of ours), a screen saver of the session may.
+void DesktopShell::lockThroughScreenSaver(const QString& loginProblem, const std::function<void(const Result&)>& done) {
+    if (!m_sessionBus.isConnected()) {
+        done(Result::Failed(loginProblem.toStdString()));
+        return;
+    }
+    const QString service = QStringLiteral("org.freedesktop.ScreenSaver");
+    const auto m = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/ScreenSaver"), service,
+                                                  QStringLiteral("Lock"));
+    auto* watcher = new QDBusPendingCallWatcher(m_sessionBus.asyncCall(m), m_power);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, m_power,
+                     [loginProblem, done](QDBusPendingCallWatcher* w) {
+                         w->deleteLater();
+                         const QDBusMessage reply = w->reply();
+                         if (reply.type() != QDBusMessage::ErrorMessage) {
+                             done(Result::Ok());
+                         } else if (reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown")) {
+                             done(Result::Failed(loginProblem.toStdString())); // no screen saver either
+                         } else {
+                             done(Result::Failed(QStringLiteral("Verrouillage refusé par l'économiseur d'écran : %1")
+                                                     .arg(reply.errorMessage())
+                                                     .toStdString()));
+                         }
+                     });
 }
 
 Result DesktopShell::runDialog() {

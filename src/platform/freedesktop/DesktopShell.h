@@ -18,7 +18,7 @@ namespace qs::freedesktop {
 class PowerControl;
 
 // The shell services of the built-in commands: opening, the program's own shut-down and Run
-// dialogs, and locking the session through the login manager.
+// dialogs, and locking the session through the login manager, else the session's screen saver.
 class DesktopShell : public Shell {
 public:
     // How programs start and other things open; tests replace them. The defaults start an
@@ -29,8 +29,9 @@ public:
         std::function<bool(const QUrl& url)> openUrl;
     };
 
-    // login1Bus: the system bus in the program, a private bus in tests.
-    explicit DesktopShell(QDBusConnection login1Bus, Launchers launchers = {});
+    // login1Bus: the system bus in the program, a private bus in tests; sessionBus likewise the
+    // user's session bus (where a screen saver may offer to lock).
+    DesktopShell(QDBusConnection login1Bus, QDBusConnection sessionBus, Launchers launchers = {});
     ~DesktopShell() override;
 
     Result open(const std::string& target) override;
@@ -44,8 +45,10 @@ public:
 
 private:
     QString openTarget(const QString& target);
+    void lockThroughScreenSaver(const QString& loginProblem, const std::function<void(const Result&)>& done);
 
     Launchers m_launchers;
+    QDBusConnection m_sessionBus;
     PowerControl* m_power = nullptr;
     QPointer<ShutdownDialog> m_shutdown;
     QPointer<RunDialog> m_run;

@@ -30,7 +30,7 @@ private:
     x11::X11HookLibrary m_hook;
     x11::X11Desktop m_desktop;
     x11::X11KeySender m_keys;
-    freedesktop::DesktopShell m_shell{QDBusConnection::systemBus()};
+    freedesktop::DesktopShell m_shell{QDBusConnection::systemBus(), QDBusConnection::sessionBus()};
 };
 
 } // namespace

@@ -49,12 +49,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qs_action_driver: no X server with XTest\n");
         return 1;
     }
-    // Never the real login service: a private bus when the test gives one, else none at all.
-    const QByteArray busAddress = qgetenv("QS_LOGIN1_BUS");
-    QDBusConnection bus = busAddress.isEmpty()
-                              ? QDBusConnection(QStringLiteral("none"))
-                              : QDBusConnection::connectToBus(QString::fromUtf8(busAddress), QStringLiteral("login1"));
-    qs::freedesktop::DesktopShell shell(bus);
+    // Never the real login service or session bus: a private bus when the test gives one, else
+    // none at all.
+    const auto privateBus = [](const char* variable, const QString& name) {
+        const QByteArray address = qgetenv(variable);
+        return address.isEmpty() ? QDBusConnection(QStringLiteral("none"))
+                                 : QDBusConnection::connectToBus(QString::fromUtf8(address), name);
+    };
+    qs::freedesktop::DesktopShell shell(privateBus("QS_LOGIN1_BUS", QStringLiteral("login1")),
+                                        privateBus("QS_SESSION_BUS", QStringLiteral("session")));
     qs::ActionDispatcher dispatcher(desktop, keys, shell,
                                     {[] { std::puts("main window shown"); },
                                      [](const std::string& m) { std::fprintf(stderr, "report: %s\n", m.c_str()); }});

@@ -33,6 +33,7 @@ struct Fixture {
     QStringList started;
     QStringList opened;
     DesktopShell shell{QDBusConnection(QStringLiteral("none")),
+                       QDBusConnection(QStringLiteral("none")),
                        {[this](const QString& p) {
                             started << p;
                             return true;

@@ -1,5 +1,6 @@
 #include "platform/freedesktop/PowerControl.h"
 
+#include "platform/freedesktop/DesktopShell.h"
 #include "platform/freedesktop/ShutdownDialog.h"
 
 #include <QDBusConnection>
@@ -38,6 +39,15 @@ public:
     QStringList* calls = nullptr;
 public slots:
     void Terminate() { *calls << QStringLiteral("Terminate"); }
+};
+
+class FakeScreenSaver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    QStringList* calls = nullptr;
+public slots:
+    void Lock() { *calls << QStringLiteral("ScreenSaver Lock"); }
 };
 
 class PrivateBus : public ::testing::Test {
@@ -148,6 +158,39 @@ TEST_F(PrivateBus, LockingAsksForThisSessionAndSaysWhyItCannot) {
     noBus.lockSession([&](const QString& problem) { answers << problem; });
     ASSERT_EQ(answers.size(), 1);
     EXPECT_TRUE(answers.at(0).contains(QStringLiteral("injoignable")));
+}
+
+TEST_F(PrivateBus, TheScreenSaverLocksWhereTheLoginManagerCannot) {
+    FakeScreenSaver saver;
+    saver.calls = &m_manager.calls;
+    QDBusConnection service = QDBusConnection::connectToBus(m_address, QStringLiteral("fake-login1"));
+    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver,
+                                       QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+    QStringList answers;
+    const auto lock = [&](DesktopShell& shell) {
+        answers.clear();
+        shell.lockSession([&](const Result& r) { answers << QString::fromStdString(r.ok() ? "ok" : r.message()); });
+        return QTest::qWaitFor([&] { return !answers.isEmpty(); }, 3000);
+    };
+    const QDBusConnection none(QStringLiteral("none"));
+    qunsetenv("XDG_SESSION_ID"); // the caller's own session
+
+    DesktopShell withLogin(client(), client());
+    ASSERT_TRUE(lock(withLogin));
+    EXPECT_EQ(answers, QStringList{QStringLiteral("ok")});
+    DesktopShell withoutLogin(none, client());
+    ASSERT_TRUE(lock(withoutLogin));
+    EXPECT_EQ(answers, QStringList{QStringLiteral("ok")});
+    EXPECT_EQ(m_manager.calls, (QStringList{QStringLiteral("LockSession "), QStringLiteral("ScreenSaver Lock")}));
+
+    service.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
+    ASSERT_TRUE(lock(withoutLogin));
+    EXPECT_TRUE(answers.at(0).startsWith(QStringLiteral("Verrouillage impossible"))) << answers.at(0).toStdString();
+    DesktopShell nothing(none, none);
+    ASSERT_TRUE(lock(nothing));
+    EXPECT_TRUE(answers.at(0).startsWith(QStringLiteral("Verrouillage impossible"))) << answers.at(0).toStdString();
+    EXPECT_EQ(m_manager.calls.size(), 2);
 }
 
 TEST(PowerControl, NoBusIsReportedNotIgnored) {
