@@ -4,7 +4,9 @@
 #include "core/library/Utf8.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace qs {
@@ -13,6 +15,66 @@ namespace {
 
 constexpr std::array<double, 16> kPow10 = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+constexpr std::uint64_t kOnes = 0x0101010101010101U;
+constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FU;
+
+// The high bit of every byte of x that is zero, and of no other (no carry crosses a byte).
+constexpr std::uint64_t zeroBytes(std::uint64_t x) {
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The signs of a point list follow no pattern a branch could learn: the sign bit is set instead.
+double withSign(double v, bool negative) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | (std::uint64_t{negative} << 63U));
+}
+
+// Eight digit values (0-9, the most significant in the first byte) as one number: pairs, then
+// fours, then the eight, each step one multiplication.
+constexpr std::uint64_t eightDigits(std::uint64_t v) {
+    v = v * 10U + (v >> 8U);
+    return (((v & 0x000000FF000000FFU) * (100U + (1000000ULL << 32U))) +
+            (((v >> 16U) & 0x000000FF000000FFU) * (1U + (10000ULL << 32U)))) >>
+           32U;
+}
+
+// A piece of at most 8 characters in the usual form read eight bytes at a time, without a branch
+// per character; q points after the sign and the 8 bytes from q lie before stop. Answers the
+// piece's length, digits (m) and fraction digits, or false to let the character loop decide.
+bool shortPiece(const char* q, std::ptrdiff_t& length, std::uint64_t& m, std::ptrdiff_t& frac) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, q, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) {
+        w = __builtin_bswap64(w);
+    }
+    const std::uint64_t dots = zeroBytes(w ^ (kOnes * '.'));
+    int len = 8;
+    if (dots != 0) {
+        len = std::countr_zero(dots) / 8;
+    } else if (q[8] != '.') {
+        return false;
+    }
+    const std::uint64_t inPiece = len == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * len)) - 1;
+    const std::uint64_t commas = zeroBytes(w ^ (kOnes * ',')) & inPiece;
+    const std::uint64_t d = w ^ (kOnes * '0'); // digits become their values
+    const std::uint64_t notDigits = (((d & kLow7) + kOnes * 0x76) | d) & kHighBits & inPiece & ~commas;
+    const int digits = len - (commas != 0 ? 1 : 0);
+    if (notDigits != 0 || (commas & (commas - 1)) != 0 || digits == 0) {
+        return false;
+    }
+    std::uint64_t v = d & inPiece;
+    frac = 0;
+    if (commas != 0) {
+        const int at = std::countr_zero(commas) / 8;
+        const std::uint64_t before = (std::uint64_t{1} << (8 * at)) - 1;
+        v = (v & before) | ((v >> 8U) & ~before);
+        frac = len - at - 1;
+    }
+    m = eightDigits(v << (8 * (8 - digits)));
+    length = len;
+    return true;
+}
 
 // Reads the pieces from p up to stop, each ended by a "." (so the digit loop needs no end test),
 // and returns where the next piece would start. A piece in the usual form ("-12,5": digits and at
@@ -23,6 +85,21 @@ const char* readPieces(const char* p, const char* stop, std::vector<float>& valu
     while (p < stop) {
         const bool negative = *p == '-';
         const char* q = p + (negative ? 1 : 0);
+        if (stop - q >= 8) {
+            std::ptrdiff_t length = 0;
+            std::uint64_t m = 0;
+            std::ptrdiff_t frac = 0;
+            if (shortPiece(q, length, m, frac)) {
+                q += length;
+                const double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(frac)];
+                values.push_back(static_cast<float>(withSign(v, negative)));
+                if (texts != nullptr) {
+                    texts->emplace_back(p, static_cast<std::size_t>(q - p));
+                }
+                p = q + 1;
+                continue;
+            }
+        }
         const char* comma = nullptr;
         std::uint64_t m = 0;
         bool usual = true;
@@ -43,7 +120,7 @@ const char* readPieces(const char* p, const char* stop, std::vector<float>& valu
         if (usual && digits > 0 && digits <= 15) {
             const std::ptrdiff_t frac = comma != nullptr ? q - comma - 1 : 0;
             const double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(frac)];
-            values.push_back(static_cast<float>(negative ? -v : v));
+            values.push_back(static_cast<float>(withSign(v, negative)));
         } else {
             const std::optional<double> v = ParseNumberText(piece);
             notNumbers += v ? 0 : 1;

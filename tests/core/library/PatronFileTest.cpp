@@ -156,11 +156,25 @@ TEST_F(PatronFileTest, EveryPieceReadsAsItsOwnText) {
                                              "",
                                              "00000000000000012",
                                              "99999999,9999999",
-                                             "\xE9"};
+                                             "\xE9",
+                                             "1234,567",
+                                             "12345678",
+                                             "-1234,567",
+                                             "123456789",
+                                             "0,001234",
+                                             "1234567,",
+                                             ",1234567",
+                                             "12,34,56",
+                                             "1234/567",
+                                             "123:4567",
+                                             "12\xE9"
+                                             "4567"};
     const fs::path file = m_dir / "pieces.AI";
     for (const std::string& t : pieces) {
-        // The piece in the middle of a list, then at its end; a list ending on "." has no last piece.
-        for (const std::string& list : {".1,5." + t + ".-2", ".1,5.-2." + t, "." + t, "." + t + ".", t}) {
+        // The piece in the middle of a list (short and long ones read differently), then at its
+        // end; a list ending on "." has no last piece.
+        for (const std::string& list :
+             {".1,5." + t + ".-2", "." + t + ".123,4567.-2.3,5", ".1,5.-2." + t, "." + t, "." + t + ".", t}) {
             writeBytes(file, "[A]\r\nX=" + list + "\r\nY=.0\r\n[Pos]\r\nX=0\r\nY=0\r\n");
             qs::PatronTable table;
             qs::LoadPatronFile(file, table);
