@@ -20,6 +20,9 @@ public:
     virtual ScreenPoint cursorPos() = 0;
     // The innermost window at a screen point; 0 when none.
     virtual WindowId windowAt(ScreenPoint p) = 0;
+    // The window windowAt would give at the pointer, found in as few calls as the desktop allows
+    // (an action waits on it); 0 when none.
+    virtual WindowId windowAtPointer() { return windowAt(cursorPos()); }
     // The parent of a window, 0 for a top-level window (or when unknown).
     virtual WindowId parentOf(WindowId w) = 0;
     virtual ShowState showState(WindowId w) = 0;

@@ -70,7 +70,7 @@ Command commandByName(std::string_view name) {
 ActionDispatcher::ActionDispatcher(Desktop& desktop, KeySender& keys, Shell& shell, Callbacks callbacks)
     : m_desktop(desktop), m_keys(keys), m_shell(shell), m_callbacks(std::move(callbacks)) {}
 
-WindowId ActionDispatcher::topLevelOf(WindowId w) {
+WindowId ActionDispatcher::topLevelOf(WindowId w) const {
     for (int i = 0; i < kMaxParentSteps && w != 0; ++i) {
         const WindowId parent = m_desktop.parentOf(w);
         if (parent == 0 || parent == w) {
@@ -82,23 +82,17 @@ WindowId ActionDispatcher::topLevelOf(WindowId w) {
 }
 
 void ActionDispatcher::RunAction(const std::string& action, const Patron* slotPatron) {
-    // The log keeps the window ids of the last call: where the stroke began, our own window,
-    // and the window under the pointer now.
-    WindowId strokeWindow = 0;
+    m_last = LastCall{};
+    m_text1.reset();
     if (slotPatron != nullptr && !slotPatron->x.empty() && !slotPatron->y.empty()) {
-        strokeWindow = m_desktop.windowAt({Nearest(slotPatron->x[0]), Nearest(slotPatron->y[0])});
+        m_last.strokePoint = ScreenPoint{Nearest(slotPatron->x[0]), Nearest(slotPatron->y[0])};
     }
-    m_text1 = "fenetreDLL:" + std::to_string(strokeWindow) + "\r\n";
-    m_text1 += "QS:" + std::to_string(m_mainWindow) + "\r\n";
-    m_text1 += "PPdc:0\r\n"; // no window belongs to the null device context
-    const WindowId atPointer = m_desktop.windowAt(m_desktop.cursorPos());
-    m_text1 += "PPfp:" + std::to_string(atPointer) + "\r\n";
-
-    const WindowId target = topLevelOf(atPointer);
+    m_last.atPointer = m_desktop.windowAtPointer();
+    const WindowId target = topLevelOf(m_last.atPointer);
     if (m_mainWindow != 0 && target == m_mainWindow) {
         return;
     }
-    m_text1 += "fenetre parent:" + std::to_string(topLevelOf(strokeWindow)) + "\r\n";
+    m_last.pastMainWindow = true;
 
     if (action.size() < 2) {
         return;
@@ -115,6 +109,22 @@ void ActionDispatcher::RunAction(const std::string& action, const Patron* slotPa
     } else if (prefix == "C:") {
         runCommand(payload, target);
     }
+}
+
+const std::string& ActionDispatcher::Text1() const {
+    if (!m_text1) {
+        // The window where the stroke began, our own window, the window under the pointer.
+        const WindowId strokeWindow = m_last.strokePoint ? m_desktop.windowAt(*m_last.strokePoint) : 0;
+        std::string text = "fenetreDLL:" + std::to_string(strokeWindow) + "\r\n";
+        text += "QS:" + std::to_string(m_mainWindow) + "\r\n";
+        text += "PPdc:0\r\n"; // no window belongs to the null device context
+        text += "PPfp:" + std::to_string(m_last.atPointer) + "\r\n";
+        if (m_last.pastMainWindow) {
+            text += "fenetre parent:" + std::to_string(topLevelOf(strokeWindow)) + "\r\n";
+        }
+        m_text1 = std::move(text);
+    }
+    return *m_text1;
 }
 
 void ActionDispatcher::open(std::string_view payload) {

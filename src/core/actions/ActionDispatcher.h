@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,10 +37,12 @@ public:
     bool DesktopShown() const { return m_desktopShown; }
     // The diagnostic lines of the last call (the hidden Text1 box): "fenetreDLL:", "QS:",
     // "PPdc:", "PPfp:" and, unless the pointer was over the main window, "fenetre parent:".
-    const std::string& Text1() const { return m_text1; }
+    // Only the diagnostics read it, so the desktop is asked for its windows when it is read, not
+    // before the action.
+    const std::string& Text1() const;
 
 private:
-    WindowId topLevelOf(WindowId w);
+    WindowId topLevelOf(WindowId w) const;
     void open(std::string_view payload);
     void runCommand(std::string_view name, WindowId target);
     void keys(std::initializer_list<std::pair<std::uint16_t, std::uint32_t>> events);
@@ -52,7 +55,15 @@ private:
     Callbacks m_callbacks;
     WindowId m_mainWindow = 0;
     bool m_desktopShown = false;
-    std::string m_text1;
+    // What the last call saw, for Text1: the patron's first point, the window under the pointer,
+    // and whether the call went past the main-window check.
+    struct LastCall {
+        std::optional<ScreenPoint> strokePoint;
+        WindowId atPointer = 0;
+        bool pastMainWindow = false;
+    };
+    LastCall m_last;
+    mutable std::optional<std::string> m_text1 = std::string();
 };
 
 } // namespace qs

@@ -236,6 +236,47 @@ WindowId X11Desktop::windowAt(ScreenPoint p) {
     return w;
 }
 
+// The pointer's own chain of windows: each QueryPointer answers the pointer position and the
+// child under it, so the client is usually found in four round trips where the search by point
+// takes a translation and a property read per window of the frame.
+WindowId X11Desktop::windowAtPointer() {
+    Display* d = m_impl->x.get();
+    if (d == nullptr) {
+        return 0;
+    }
+    const auto childAtPointer = [d](Window w) {
+        Window rootReturn = 0;
+        Window child = 0;
+        int rx = 0;
+        int ry = 0;
+        int wx = 0;
+        int wy = 0;
+        unsigned int mask = 0;
+        return XQueryPointer(d, w, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask) != 0 ? child : Window{0};
+    };
+    const Window top = childAtPointer(m_impl->x.root());
+    if (top == 0) {
+        return 0;
+    }
+    Window w = top;
+    for (int i = 0; i < kMaxSearchDepth && w != 0; ++i) {
+        if (m_impl->isClient(w)) {
+            return w;
+        }
+        const Window child = childAtPointer(w);
+        if (child == 0) {
+            break;
+        }
+        w = child;
+    }
+    // Over a frame's decoration the client lies beside the pointer's chain; without one (a popup,
+    // the bare root) the deepest window under the pointer stands, as for windowAt.
+    if (const Window client = m_impl->clientIn(top)) {
+        return client;
+    }
+    return w;
+}
+
 WindowId X11Desktop::parentOf(WindowId w) {
     Display* d = m_impl->x.get();
     if (d == nullptr || w == 0 || m_impl->isClient(w)) {

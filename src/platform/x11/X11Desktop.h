@@ -22,6 +22,7 @@ public:
 
     ScreenPoint cursorPos() override;
     WindowId windowAt(ScreenPoint p) override;
+    WindowId windowAtPointer() override;
     WindowId parentOf(WindowId w) override;
     ShowState showState(WindowId w) override;
     void showWindow(WindowId w, ShowState state) override;

@@ -160,6 +160,39 @@ TEST(ActionDispatcher, Text1LogsTheWindowsOfTheLastCall) {
     EXPECT_EQ(f.dispatcher.Text1(), "fenetreDLL:0\r\nQS:99\r\nPPdc:0\r\nPPfp:98\r\n");
 }
 
+// A desktop that writes each window lookup into the transcript.
+class LookupDesktop : public fake::FakeDesktop {
+public:
+    explicit LookupDesktop(fake::Transcript& t) : FakeDesktop(t), m_t(t) {}
+    WindowId windowAt(ScreenPoint p) override {
+        m_t.add("windowAt " + std::to_string(p.x) + "," + std::to_string(p.y));
+        return FakeDesktop::windowAt(p);
+    }
+
+private:
+    fake::Transcript& m_t;
+};
+
+// The action waits only on the window under the pointer; what feeds the log alone is looked up
+// when the log is read.
+TEST(ActionDispatcher, TheActionGoesBeforeWhatOnlyTheLogNeeds) {
+    fake::Transcript t;
+    LookupDesktop desktop{t};
+    fake::FakeKeySender keys{t};
+    fake::FakeShell shell{t};
+    ActionDispatcher dispatcher{desktop, keys, shell, {[] {}, [](const std::string&) {}}};
+    desktop.setCursor({100, 100});
+    desktop.placeWindow({100, 100}, kInner);
+    desktop.placeWindow({10, 20}, 21);
+    Patron p;
+    p.x = {10.0f};
+    p.y = {20.0f};
+    dispatcher.RunAction("P:/bin/true", &p);
+    EXPECT_EQ(t.text(), "windowAt 100,100|open /bin/true");
+    EXPECT_EQ(dispatcher.Text1(), "fenetreDLL:21\r\nQS:0\r\nPPdc:0\r\nPPfp:11\r\nfenetre parent:21\r\n");
+    EXPECT_EQ(t.text(), "windowAt 100,100|open /bin/true|windowAt 10,20");
+}
+
 TEST(ActionDispatcher, AParentCycleDoesNotHang) {
     Fixture f;
     f.desktop.setParent(kTop, kInner); // kInner -> kTop -> kInner ...
