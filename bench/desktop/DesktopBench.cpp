@@ -1,0 +1,382 @@
+// What a user feels on a real X desktop, each figure beside a baseline measured in the same run:
+//  - exec -> capture ready: from starting the program to the moment its passive grab of the
+//    right button holds, against a Qt Widgets program that opens its one X connection and takes
+//    the same grab (a program of plain Xlib doing the same is shown too, as the floor);
+//  - release -> action started: from the release of a recognised stroke to the start of the
+//    "P:" program it opens, against a program that takes the grab and starts the same program
+//    with QProcess::startDetached as soon as it reads the release.
+// Needs an X desktop with a window manager:  tests/e2e/xdesktop.sh -- <this program>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+double median(std::vector<double> v) {
+    if (v.empty()) {
+        return 0.0;
+    }
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+}
+
+double msSince(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+struct Figures {
+    std::vector<double> program;
+    std::vector<double> baseline;
+};
+Figures g_startUp;
+Figures g_release;
+std::vector<double> g_bareStartUp; // the grab from a program without Qt: the floor of any program
+
+// A private profile for the program, and the file the stamp program writes.
+struct Work {
+    std::string dir;
+    std::string stamp;
+    std::string patrons;
+    Work() {
+        char pattern[] = "/tmp/qs-desktop-bench.XXXXXX";
+        dir = mkdtemp(pattern);
+        stamp = dir + "/stamp";
+        const std::string config = dir + "/config";
+        std::system(("mkdir -p '" + config + "/quillstorm' '" + dir + "/home'").c_str());
+        patrons = config + "/quillstorm/quillstorm.AI";
+        setenv("HOME", (dir + "/home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        setenv("QS_STAMP_FILE", stamp.c_str(), 1);
+    }
+    ~Work() { std::system(("rm -rf '" + dir + "'").c_str()); }
+    Work(const Work&) = delete;
+    Work& operator=(const Work&) = delete;
+};
+
+Work& work() {
+    static Work w;
+    return w;
+}
+
+pid_t spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+// Asks the program to end as the desktop would, and waits; it is killed if it takes over 20 s.
+void stop(pid_t pid) {
+    if (pid <= 0) {
+        return;
+    }
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 2000; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            return;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// The benchmark's own view of the desktop: a probe window no window manager handles, a normal
+// window under the strokes, and XTest to draw them.
+class Desk {
+public:
+    Desk() : m_d(XOpenDisplay(nullptr)) {
+        if (m_d == nullptr) {
+            return;
+        }
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        a.event_mask = ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+        m_probe = XCreateWindow(m_d, DefaultRootWindow(m_d), kProbeX, kProbeY, 100, 100, 0, CopyFromParent, InputOutput,
+                                CopyFromParent, CWOverrideRedirect | CWEventMask, &a);
+        XMapRaised(m_d, m_probe);
+        m_target = XCreateSimpleWindow(m_d, DefaultRootWindow(m_d), 0, 0, 500, 500, 0, 0, 0xFFFFFF);
+        XSizeHints hints{};
+        hints.flags = USPosition | USSize;
+        hints.width = 500;
+        hints.height = 500;
+        XSetWMNormalHints(m_d, m_target, &hints);
+        XStoreName(m_d, m_target, "qs-bench-target");
+        XSelectInput(m_d, m_target, StructureNotifyMask);
+        XMapWindow(m_d, m_target);
+        XSync(m_d, False);
+        waitMapped(m_probe);
+        waitMapped(m_target);
+        Window child = 0;
+        XTranslateCoordinates(m_d, m_target, DefaultRootWindow(m_d), 0, 0, &m_targetX, &m_targetY, &child);
+    }
+    ~Desk() {
+        if (m_d != nullptr) {
+            XCloseDisplay(m_d);
+        }
+    }
+    Desk(const Desk&) = delete;
+    Desk& operator=(const Desk&) = delete;
+
+    explicit operator bool() const { return m_d != nullptr; }
+
+    // Whether some client's passive grab takes a right press over the probe window: the window
+    // sees the press when none does. A grabbed press is drawn into a short stroke and let go.
+    bool grabbed() {
+        move(kProbeX + 50, kProbeY + 50);
+        XTestFakeButtonEvent(m_d, Button3, True, CurrentTime);
+        XSync(m_d, False);
+        XSync(m_d, False);
+        XEvent ev;
+        const bool seen = XCheckTypedWindowEvent(m_d, m_probe, ButtonPress, &ev) != 0;
+        if (!seen) {
+            for (int i = 1; i <= 4; ++i) {
+                move(kProbeX + 50 - 10 * i, kProbeY + 50 - 10 * i);
+            }
+        }
+        XTestFakeButtonEvent(m_d, Button3, False, CurrentTime);
+        XSync(m_d, False);
+        while (XCheckTypedWindowEvent(m_d, m_probe, ButtonRelease, &ev) != 0) {
+        }
+        return !seen;
+    }
+
+    // Probes every millisecond from the start until the grab holds; the time from start to the
+    // probe that found it, or a negative number after 20 s.
+    double untilGrabbed(Clock::time_point start) {
+        while (Clock::now() - start < 20s) {
+            const Clock::time_point probe = Clock::now();
+            if (grabbed()) {
+                return msSince(start, probe);
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        return -1.0;
+    }
+
+    // Draws the "L" of the patron file over the normal window; answers the moment just before the
+    // release is sent.
+    Clock::time_point drawL() {
+        const int x = m_targetX + 100;
+        const int y = m_targetY + 60;
+        move(x, y);
+        XTestFakeButtonEvent(m_d, Button3, True, CurrentTime);
+        XFlush(m_d);
+        for (int i = 1; i <= 20; ++i) {
+            move(x, y + i * 10);
+            std::this_thread::sleep_for(1ms);
+        }
+        for (int i = 1; i <= 20; ++i) {
+            move(x + i * 10, y + 200);
+            std::this_thread::sleep_for(1ms);
+        }
+        XSync(m_d, False);
+        std::this_thread::sleep_for(20ms);
+        const Clock::time_point released = Clock::now();
+        XTestFakeButtonEvent(m_d, Button3, False, CurrentTime);
+        XFlush(m_d);
+        return released;
+    }
+
+private:
+    static constexpr int kProbeX = 1100;
+    static constexpr int kProbeY = 850;
+
+    void move(int x, int y) {
+        XTestFakeMotionEvent(m_d, -1, x, y, CurrentTime);
+        XFlush(m_d);
+    }
+    void waitMapped(Window w) {
+        XEvent ev;
+        do {
+            XWindowEvent(m_d, w, StructureNotifyMask, &ev);
+        } while (ev.type != MapNotify);
+    }
+
+    Display* m_d;
+    Window m_probe = 0;
+    Window m_target = 0;
+    int m_targetX = 0;
+    int m_targetY = 0;
+};
+
+Desk& desk() {
+    static Desk d;
+    return d;
+}
+
+// The patron of Desk::drawL's stroke (21 points down, 20 along the bottom) opening the stamp.
+void writeLPatron() {
+    std::string xs;
+    std::string ys;
+    const auto number = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        std::string s(text);
+        std::replace(s.begin(), s.end(), '.', ',');
+        return s;
+    };
+    for (int i = 0; i <= 20; ++i) {
+        xs += ".0";
+        ys += "." + number(i * 2.4);
+    }
+    for (int i = 1; i <= 20; ++i) {
+        xs += "." + number(i * 3.2);
+        ys += ".48";
+    }
+    std::ofstream out(work().patrons, std::ios::binary | std::ios::trunc);
+    out << "[EL]\r\nInd=41\r\nX=" << xs << "\r\nY=" << ys << "\r\nActionassoci\xE9=P:" << QS_STAMP << "\r\n";
+}
+
+long long readStamp() {
+    std::ifstream in(work().stamp);
+    long long ns = 0;
+    in >> ns;
+    return in ? ns : 0;
+}
+
+// From the release to the stamp program's own start, for one stroke; negative when no stamp
+// came within 3 s.
+double releaseToStamp() {
+    std::remove(work().stamp.c_str());
+    const Clock::time_point released = desk().drawL();
+    const Clock::time_point deadline = Clock::now() + 3s;
+    while (Clock::now() < deadline) {
+        if (const long long ns = readStamp(); ns != 0) {
+            return msSince(released, Clock::time_point(std::chrono::nanoseconds(ns)));
+        }
+        std::this_thread::sleep_for(200us);
+    }
+    return -1.0;
+}
+
+bool ready(benchmark::State& state) {
+    if (!desk()) {
+        state.SkipWithError("no X display");
+        return false;
+    }
+    return true;
+}
+
+void ExecToCaptureReady(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    std::remove(work().patrons.c_str());
+    for (auto _ : state) {
+        const Clock::time_point x0 = Clock::now();
+        const pid_t bare = spawn({QS_GRAB_BASELINE});
+        const double x = desk().untilGrabbed(x0);
+        stop(bare);
+        const Clock::time_point b0 = Clock::now();
+        const pid_t baseline = spawn({QS_QT_GRAB_BASELINE});
+        const double b = desk().untilGrabbed(b0);
+        stop(baseline);
+        const Clock::time_point p0 = Clock::now();
+        const pid_t program = spawn({QS_PROGRAM});
+        const double p = desk().untilGrabbed(p0);
+        stop(program);
+        if (x < 0 || b < 0 || p < 0) {
+            state.SkipWithError("a grab did not come within 20 s");
+            return;
+        }
+        g_bareStartUp.push_back(x);
+        g_startUp.baseline.push_back(b);
+        g_startUp.program.push_back(p);
+        state.SetIterationTime(p / 1000.0);
+    }
+    state.counters["median_ms"] = median(g_startUp.program);
+    state.counters["baseline_ms"] = median(g_startUp.baseline);
+    state.counters["xlib_only_ms"] = median(g_bareStartUp);
+}
+
+// One run of strokes against a started program: the first is a warm-up, then a stroke every
+// 800 ms (the program ignores strokes closer than 700 ms to the previous one).
+bool strokes(const std::vector<std::string>& args, int count, std::vector<double>& samples) {
+    const pid_t pid = spawn(args);
+    bool ok = desk().untilGrabbed(Clock::now()) >= 0;
+    for (int i = 0; ok && i <= count; ++i) {
+        std::this_thread::sleep_for(800ms);
+        const double ms = releaseToStamp();
+        ok = ms >= 0;
+        if (ok && i > 0) {
+            samples.push_back(ms);
+        }
+    }
+    stop(pid);
+    return ok;
+}
+
+void ReleaseToActionStarted(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    writeLPatron();
+    for (auto _ : state) {
+        const std::size_t before = g_release.program.size();
+        if (!strokes({QS_RELEASE_BASELINE, QS_STAMP}, 10, g_release.baseline) ||
+            !strokes({QS_PROGRAM}, 10, g_release.program)) {
+            state.SkipWithError("a stroke opened nothing within 3 s");
+            return;
+        }
+        state.SetIterationTime(
+            median({g_release.program.begin() + static_cast<std::ptrdiff_t>(before), g_release.program.end()}) /
+            1000.0);
+    }
+    state.counters["median_ms"] = median(g_release.program);
+    state.counters["baseline_ms"] = median(g_release.baseline);
+}
+
+BENCHMARK(ExecToCaptureReady)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReleaseToActionStarted)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "This benchmark needs an X desktop: tests/e2e/xdesktop.sh -- %s\n", argv[0]);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\nMedians (the runs alternate program and baseline):\n%-28s %10s %12s %10s %s\n", "figure", "ms",
+                "baseline ms", "measure", "goal");
+    if (!g_startUp.program.empty()) {
+        const double p = median(g_startUp.program);
+        const double b = median(g_startUp.baseline);
+        std::printf("%-28s %10.1f %12.1f %9.2fx <= 1.20x %s\n", "exec -> capture ready", p, b, p / b,
+                    p <= 1.2 * b ? "ok" : "OVER GOAL");
+        std::printf("%-28s %10s %12.1f\n", "  (grab without Qt)", "", median(g_bareStartUp));
+    }
+    if (!g_release.program.empty()) {
+        const double p = median(g_release.program);
+        const double b = median(g_release.baseline);
+        std::printf("%-28s %10.2f %12.2f %+8.2fms <= +1.50ms %s\n", "release -> action started", p, b, p - b,
+                    p - b <= 1.5 ? "ok" : "OVER GOAL");
+    }
+    return 0;
+}
