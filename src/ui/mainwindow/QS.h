@@ -43,6 +43,10 @@ public:
     // The collaborators built after the window (most of them take it); before Form_Load.
     void attach(const QsParts& parts);
 
+    // Takes the button grab, so that the first stroke is caught while the rest is still being
+    // built; may come before attach (notices wait for the event loop, after Form_Load). Form_Load
+    // does it when it was not done.
+    void startCapture();
     // Start-up and shutdown in their fixed order. Form_Unload runs once; closing the window,
     // the exit button, a signal and the end of the session all come here.
     void Form_Load();
@@ -209,6 +213,7 @@ private:
     bool m_aboutShown = false;
     bool m_unloaded = false;
     bool m_loaded = false;
+    bool m_captureStarted = false;
     bool m_forcedUnload = false;
     // The status line's first line while it names a recognised patron; empty otherwise.
     QString m_recognitionLine;

@@ -35,21 +35,34 @@ std::optional<int> edgeInPixels(const std::optional<std::string>& text) {
 } // namespace
 
 void QS::installFont() {
+    // Installed once; a missing file is told at each attempt.
+    if (m_fontLoaded) {
+        return;
+    }
     const QString family = InstallFont(m_services.dialogs, m_services.fontFolder);
     m_fontLoaded = !family.isEmpty();
     // Without the file the controls still ask for the typeface by its name.
     applyFontNames(m_fontLoaded ? family : QString::fromLatin1(kFontFamily));
 }
 
-void QS::Form_Load() {
-    installFont();
-    // A request to end the program that came while the font's box was open has unloaded the
-    // window already: nothing more is started.
-    if (m_unloaded) {
+void QS::startCapture() {
+    if (m_captureStarted) {
         return;
     }
+    m_captureStarted = true;
     if (!m_services.hook.InitHook(*this, static_cast<std::uint64_t>(winId()))) {
         m_startupProblems.push_back("La capture des gestes n'a pas pu démarrer:\r\n" + m_services.hook.lastError());
+    }
+}
+
+void QS::Form_Load() {
+    startCapture();
+    // After the grab: the font database is the slowest part of the start.
+    installFont();
+    // A request to end the program that came while the font's box was open has unloaded the
+    // window already (its capture ended with it): nothing more is started.
+    if (m_unloaded) {
+        return;
     }
     const bool inTray = parts().trayIcon.CreateIcon(*this, QStringLiteral("Quillstorm"));
     m_themeColour = 65280;
