@@ -89,9 +89,8 @@ int main(int argc, char* argv[]) {
 
     // The main window comes first: the tray menu, the Actions window, the panels' effects and the
     // fades are built on it, and it takes them in one step before it loads.
-    qs::ui::QS window(qs::ui::QsServices{hook, dialogs, clock, patronFile, layout.fontFolder});
-    // The grab first: a stroke drawn while the rest is built is kept for after the file is loaded.
-    window.startCapture();
+    // It takes the button grab first: a stroke drawn while the rest is built waits for the file.
+    qs::ui::QS window(qs::ui::QsServices{hook, dialogs, clock, patronFile, layout.fontFolder, true});
     shownDialogs.setParent(&window);
     qs::ui::Cls_Systray systray(&dialogs);
     qs::ui::Menu menu(window, hook, dialogs);

@@ -10,6 +10,8 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
+#include <optional>
+
 namespace qs {
 namespace {
 
@@ -19,18 +21,23 @@ class X11NativeServices final : public NativeServices {
 public:
     explicit X11NativeServices(const QString& captureLibrary) : m_hook(captureLibrary) {}
 
-    Desktop& desktop() override { return m_desktop; }
-    KeySender& keys() override { return m_keys; }
-    Shell& shell() override { return m_shell; }
+    // Built when first asked for: the capture comes first, and these connect to the X server and
+    // the system bus.
+    Desktop& desktop() override { return m_desktop ? *m_desktop : m_desktop.emplace(); }
+    KeySender& keys() override { return m_keys ? *m_keys : m_keys.emplace(); }
+    Shell& shell() override { return m_shell ? *m_shell : m_shell.emplace(QDBusConnection::systemBus(), QDBusConnection::sessionBus()); }
     HookLibrary& hook() override { return m_hook; }
-    void setOwnWindows(std::vector<WindowId> ids) override { m_desktop.setOwnWindows(std::move(ids)); }
+    void setOwnWindows(std::vector<WindowId> ids) override {
+        desktop();
+        m_desktop->setOwnWindows(std::move(ids));
+    }
     bool trayOpensItsOwnMenu() const override { return freedesktop::StatusNotifierHostPresent(); }
 
 private:
     x11::X11HookLibrary m_hook;
-    x11::X11Desktop m_desktop;
-    x11::X11KeySender m_keys;
-    freedesktop::DesktopShell m_shell{QDBusConnection::systemBus(), QDBusConnection::sessionBus()};
+    std::optional<x11::X11Desktop> m_desktop;
+    std::optional<x11::X11KeySender> m_keys;
+    std::optional<freedesktop::DesktopShell> m_shell;
 };
 
 } // namespace

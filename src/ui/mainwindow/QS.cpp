@@ -49,6 +49,9 @@ QS::QS(QsServices services, QWidget* parent)
     setWindowIcon(m_onIcons);
 
     resize(twips(5000), twips(4500));
+    if (m_services.captureFirst) {
+        startCapture();
+    }
     buildControls();
     connectControls();
 }

@@ -43,10 +43,6 @@ public:
     // The collaborators built after the window (most of them take it); before Form_Load.
     void attach(const QsParts& parts);
 
-    // Takes the button grab, so that the first stroke is caught while the rest is still being
-    // built; may come before attach (notices wait for the event loop, after Form_Load). Form_Load
-    // does it when it was not done.
-    void startCapture();
     // Start-up and shutdown in their fixed order. Form_Unload runs once; closing the window,
     // the exit button, a signal and the end of the session all come here.
     void Form_Load();
@@ -167,6 +163,8 @@ private:
     void applyFontNames(const QString& family);
     void installFont();
     void showStatus(const QString& text, StatusKind kind);
+    // Takes the button grab once; notices wait for the event loop, which runs after Form_Load.
+    void startCapture();
     void setInfo(const QString& text);
     void showResult(const MatchResult& result);
     void normaliseIntoPicIco();

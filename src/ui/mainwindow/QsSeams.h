@@ -111,6 +111,10 @@ struct QsServices {
     std::filesystem::path patronFile;
     // Where OCRAEXT.TTF lies (the program's folder).
     QString fontFolder;
+    // The program takes the button grab as soon as the window exists, before the controls are
+    // built (the font database they wake is the slowest part of the start); tests leave it to
+    // Form_Load.
+    bool captureFirst = false;
 };
 
 } // namespace qs::ui

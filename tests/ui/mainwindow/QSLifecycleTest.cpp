@@ -29,6 +29,19 @@ TEST_F(Lifecycle, FirstStartWithoutAFile) {
     EXPECT_EQ(w->displayFontFamily(), QStringLiteral("OCRA"));
 }
 
+// The program's order: the grab while the window is being built, once, on the window that
+// stays the notices' address.
+TEST_F(Lifecycle, CaptureFirstGrabsBeforeTheLoadAndOnlyOnce) {
+    captureFirst = true;
+    make();
+    EXPECT_EQ(hook.transcript(), "InitHook");
+    w->Form_Load();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hook.transcript(), "InitHook");
+    EXPECT_EQ(hook.mainWindow(), static_cast<std::uint64_t>(w->winId()));
+    EXPECT_EQ(seamLog, "tray:create Quillstorm|startup:1000");
+}
+
 TEST_F(Lifecycle, WithoutANotificationAreaTheStartUpKeepsTheWindowShown) {
     parts.trayAvailable = false;
     make();

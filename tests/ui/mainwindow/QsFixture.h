@@ -82,6 +82,7 @@ protected:
     std::filesystem::path dir;
     std::filesystem::path file;
     QString fontFolder;
+    bool captureFirst = false;
     std::string seamLog;
     FakeQsParts parts{seamLog};
     std::vector<std::string> actionsRun;
