@@ -40,6 +40,9 @@ QS::QS(QsServices services, QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
+    if (m_services.captureFirst) {
+        startCapture();
+    }
 
     m_on32 = paintStateIcon(StateIcon::On, 32);
     m_off32 = paintStateIcon(StateIcon::Off, 32);
@@ -49,9 +52,6 @@ QS::QS(QsServices services, QWidget* parent)
     setWindowIcon(m_onIcons);
 
     resize(twips(5000), twips(4500));
-    if (m_services.captureFirst) {
-        startCapture();
-    }
     buildControls();
     connectControls();
 }
