@@ -4,11 +4,12 @@
 #include "platform/freedesktop/PowerControl.h"
 #include "platform/freedesktop/RunDialog.h"
 #include "platform/freedesktop/ShutdownDialog.h"
+#include "platform/freedesktop/StartDetached.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
-#include <QProcess>
+#include <QFile>
 
 namespace qs::freedesktop {
 namespace {
@@ -25,7 +26,9 @@ DesktopShell::DesktopShell(QDBusConnection login1Bus, QDBusConnection sessionBus
     : m_launchers(std::move(launchers)), m_sessionBus(std::move(sessionBus)),
       m_power(new PowerControl(std::move(login1Bus))) {
     if (!m_launchers.startProgram) {
-        m_launchers.startProgram = [](const QString& program) { return QProcess::startDetached(program, {}); };
+        m_launchers.startProgram = [](const QString& program) {
+            return StartDetached(QFile::encodeName(program).toStdString());
+        };
     }
     if (!m_launchers.openUrl) {
         m_launchers.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
