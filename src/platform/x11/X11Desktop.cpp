@@ -22,7 +22,7 @@ constexpr int kMaxSearchDepth = 8;
 } // namespace
 
 struct X11Desktop::Impl {
-    XDisplay x;
+    XDisplay x{XDisplay::Connection::SharedForRequests};
     std::vector<WindowId> own;
 
     bool isClient(Window w) const { return x.hasProperty(w, "WM_STATE"); }

@@ -41,7 +41,7 @@ const char* indicatorName(std::uint16_t vk) {
 } // namespace
 
 struct X11KeySender::Impl {
-    XDisplay x;
+    XDisplay x{XDisplay::Connection::SharedForRequests};
     bool xtest = false;
     bool xkb = false;
     std::vector<KeyCode> spares; // keycodes with no symbol at all, free to borrow

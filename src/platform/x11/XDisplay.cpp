@@ -18,6 +18,7 @@ namespace {
 std::mutex g_ownersMutex;
 std::vector<Display*> g_owners;
 XErrorHandler g_previous = nullptr;
+std::mutex g_sharedMutex;
 
 int onXError(Display* display, XErrorEvent* event) {
     {
@@ -29,25 +30,56 @@ int onXError(Display* display, XErrorEvent* event) {
     return g_previous != nullptr ? g_previous(display, event) : 0;
 }
 
-} // namespace
-
-XDisplay::XDisplay() {
+Display* openOwned() {
     static std::once_flag handlerSet;
     std::call_once(handlerSet, [] { g_previous = XSetErrorHandler(onXError); });
-    m_display = XOpenDisplay(nullptr);
-    if (m_display != nullptr) {
+    Display* d = XOpenDisplay(nullptr);
+    if (d != nullptr) {
         const std::lock_guard lock(g_ownersMutex);
-        g_owners.push_back(m_display);
+        g_owners.push_back(d);
     }
+    return d;
+}
+
+void closeOwned(Display* d) {
+    {
+        const std::lock_guard lock(g_ownersMutex);
+        g_owners.erase(std::remove(g_owners.begin(), g_owners.end(), d), g_owners.end());
+    }
+    XCloseDisplay(d);
+}
+
+// The shared connection and how many hold it.
+Display* g_shared = nullptr;
+int g_sharedUsers = 0;
+
+} // namespace
+
+XDisplay::XDisplay(Connection connection) : m_shared(connection == Connection::SharedForRequests) {
+    if (!m_shared) {
+        m_display = openOwned();
+        return;
+    }
+    const std::lock_guard lock(g_sharedMutex);
+    if (g_shared == nullptr) {
+        g_shared = openOwned();
+    }
+    m_display = g_shared;
+    g_sharedUsers += m_display != nullptr ? 1 : 0;
 }
 
 XDisplay::~XDisplay() {
-    if (m_display != nullptr) {
-        {
-            const std::lock_guard lock(g_ownersMutex);
-            g_owners.erase(std::remove(g_owners.begin(), g_owners.end(), m_display), g_owners.end());
-        }
-        XCloseDisplay(m_display);
+    if (m_display == nullptr) {
+        return;
+    }
+    if (!m_shared) {
+        closeOwned(m_display);
+        return;
+    }
+    const std::lock_guard lock(g_sharedMutex);
+    if (--g_sharedUsers == 0) {
+        closeOwned(g_shared);
+        g_shared = nullptr;
     }
 }
 

@@ -9,11 +9,16 @@
 
 namespace qs::x11 {
 
-// Opens its own connection (DISPLAY) and makes X errors harmless: a window that vanished
-// between two calls must not end the program, as Xlib's default handler would.
+// A connection to DISPLAY on which X errors are harmless: a window that vanished between two
+// calls must not end the program, as Xlib's default handler would.
 class XDisplay {
 public:
-    XDisplay();
+    // Own: a connection of its own, for a user that reads events. SharedForRequests: one
+    // connection for every such user of the user-interface thread that only makes requests
+    // (windows, keys), opened by the first and closed with the last.
+    enum class Connection { Own, SharedForRequests };
+
+    explicit XDisplay(Connection connection = Connection::Own);
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
@@ -34,6 +39,7 @@ public:
 
 private:
     Display* m_display = nullptr;
+    bool m_shared = false;
 };
 
 } // namespace qs::x11
