@@ -3,6 +3,7 @@
 #include "platform/x11/XServer.h"
 
 #include <X11/Xatom.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <deque>
@@ -150,12 +151,11 @@ void XDisplay::sendToRoot(Window w, const char* message, long l0, long l1, long 
 }
 
 bool XServerReachable() {
-    Display* d = XOpenDisplay(nullptr);
-    if (d == nullptr) {
-        return false;
-    }
-    XCloseDisplay(d);
-    return true;
+    // The connection set-up alone answers it: Xlib would ask for its extensions on top.
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool reached = xcb_connection_has_error(c) == 0;
+    xcb_disconnect(c);
+    return reached;
 }
 
 Window XDisplay::clientIn(Window top) const {
