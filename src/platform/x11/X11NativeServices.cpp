@@ -22,10 +22,12 @@ public:
     explicit X11NativeServices(const QString& captureLibrary) : m_hook(captureLibrary) {}
 
     // Built when first asked for: the capture comes first, and these connect to the X server and
-    // the system bus.
+    // the buses.
     Desktop& desktop() override { return m_desktop ? *m_desktop : m_desktop.emplace(); }
     KeySender& keys() override { return m_keys ? *m_keys : m_keys.emplace(); }
-    Shell& shell() override { return m_shell ? *m_shell : m_shell.emplace(QDBusConnection::systemBus(), QDBusConnection::sessionBus()); }
+    Shell& shell() override {
+        return m_shell ? *m_shell : m_shell.emplace(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    }
     HookLibrary& hook() override { return m_hook; }
     void setOwnWindows(std::vector<WindowId> ids) override {
         desktop();
