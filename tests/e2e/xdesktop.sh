@@ -72,6 +72,27 @@ pids+=($!)
 export QS_E2E_WM_PID=$!
 wait_for 50 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
     { echo "xdesktop: openbox did not start" >&2; exit 1; }
+# openbox announces itself a moment before it handles map requests, and a window mapped in that
+# moment stays unmapped for good: map throwaway windows until the window manager shows one.
+wm_handles_maps() {
+    local attempt i pid
+    for ((attempt = 0; attempt < 20; attempt++)); do
+        xmessage -title qs-wm-ready -timeout 10 ready >/dev/null 2>&1 &
+        pid=$!
+        for ((i = 0; i < 10; i++)); do
+            if xwininfo -name qs-wm-ready 2>/dev/null | grep -q 'Map State: IsViewable'; then
+                kill "$pid" 2>/dev/null
+                wait "$pid" 2>/dev/null
+                return 0
+            fi
+            sleep 0.05
+        done
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    return 1
+}
+wm_handles_maps || { echo "xdesktop: openbox does not map windows" >&2; exit 1; }
 
 export QS_E2E_TRAY_PID=
 if [ "$tray" = 1 ]; then
