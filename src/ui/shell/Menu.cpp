@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QWindow>
 
 namespace qs::ui {
 
@@ -15,6 +17,13 @@ namespace {
 
 void addSeparator(QMenu& menu, const char* name) {
     menu.addSeparator()->setObjectName(QString::fromLatin1(name));
+}
+
+// The program is still the active one although the window with the keyboard is gone: the
+// focus change that follows is on its way.
+bool focusMovePending() {
+    const QWindow* focus = QGuiApplication::focusWindow();
+    return QGuiApplication::applicationState() == Qt::ApplicationActive && focus != nullptr && !focus->isVisible();
 }
 
 } // namespace
@@ -47,6 +56,10 @@ Menu::Menu(TrayHost& host, HookLibrary& hook, Dialogs& dialogs, QObject* parent)
     connect(m_color, &QAction::triggered, this, &Menu::mnucolor_Click, Qt::QueuedConnection);
     connect(m_reglages, &QAction::triggered, this, &Menu::optionsRequested, Qt::QueuedConnection);
     connect(m_exit, &QAction::triggered, this, &Menu::mnuExit_Click, Qt::QueuedConnection);
+
+    m_focusWait.setSingleShot(true);
+    m_focusWait.setInterval(kFocusWaitMs);
+    connect(&m_focusWait, &QTimer::timeout, this, &Menu::openWaitingPopup);
 }
 
 Menu::~Menu() = default;
@@ -68,10 +81,34 @@ void Menu::attach(Cls_Systray& systray) {
 }
 
 void Menu::trayNotified() {
-    if (m_host.isMainWindowVisible() || m_menu->isVisible()) {
+    if (m_host.isMainWindowVisible() || m_menu->isVisible() || m_waiting) {
         return;
     }
-    m_menu->popup(QCursor::pos());
+    if (!focusMovePending()) {
+        m_menu->popup(QCursor::pos());
+        return;
+    }
+    m_waiting = true;
+    m_waitingAt = QCursor::pos();
+    // Queued: Qt closes its pop-ups while it reports the change, after that is safe.
+    m_stateChange = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Menu::openWaitingPopup,
+                            Qt::QueuedConnection);
+    m_focusChange =
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Menu::openWaitingPopup, Qt::QueuedConnection);
+    m_focusWait.start();
+}
+
+void Menu::openWaitingPopup() {
+    if (!m_waiting) {
+        return;
+    }
+    m_waiting = false;
+    m_focusWait.stop();
+    disconnect(m_stateChange);
+    disconnect(m_focusChange);
+    if (!m_host.isMainWindowVisible() && !m_menu->isVisible()) {
+        m_menu->popup(m_waitingAt);
+    }
 }
 
 void Menu::mnuVoir_Click() {

@@ -3,6 +3,8 @@
 #include "ui/mainwindow/QsSeams.h"
 
 #include <QObject>
+#include <QPoint>
+#include <QTimer>
 
 #include <memory>
 
@@ -42,9 +44,13 @@ public:
     void popup(QPoint screenPos) override;
 
     // Mouse reports of the tray icon open the menu at the pointer while the main window is
-    // hidden; while it is shown they do nothing.
+    // hidden; while it is shown they do nothing. Right after the window that had the keyboard
+    // was hidden, the menu waits until the focus has left it (at most kFocusWaitMs): the window
+    // manager's late focus change would otherwise read as the program losing the activation,
+    // and Qt closes every pop-up then.
     void attach(Cls_Systray& systray);
     void trayNotified();
+    static constexpr int kFocusWaitMs = 1500;
 
     void mnuVoir_Click();
     void mnuPause_Click(bool checked);
@@ -56,6 +62,8 @@ signals:
     void optionsRequested();
 
 private:
+    void openWaitingPopup();
+
     TrayHost& m_host;
     HookLibrary& m_hook;
     Dialogs& m_dialogs;
@@ -65,6 +73,12 @@ private:
     QAction* m_color = nullptr;
     QAction* m_reglages = nullptr;
     QAction* m_exit = nullptr;
+    // A tray report waiting for the focus to move: where it was, and what ends the wait.
+    QPoint m_waitingAt;
+    bool m_waiting = false;
+    QTimer m_focusWait;
+    QMetaObject::Connection m_stateChange;
+    QMetaObject::Connection m_focusChange;
 };
 
 } // namespace qs::ui

@@ -36,14 +36,22 @@ fail() {
     exit 1
 }
 
-# Waits up to $3 tenths of a second (default 50) for a line matching $2 in file $1.
+# Waits up to $3 tenths of a second (default 50) until file $1 holds at least $4 (default 1)
+# lines matching $2: a count, where a line of an earlier step would already match.
 wait_line() {
-    local file=$1 pattern=$2 tenths=${3:-50} i
+    local file=$1 pattern=$2 tenths=${3:-50} want=${4:-1} i
     for ((i = 0; i < tenths; i++)); do
-        grep -qE -- "$pattern" "$file" 2>/dev/null && return 0
+        [ "$(lines "$file" "$pattern")" -ge "$want" ] && return 0
         sleep 0.1
     done
     return 1
+}
+
+# Number of lines of file $1 matching $2 (0 while the file is missing).
+lines() {
+    local n
+    n=$(grep -cE -- "$2" "$1" 2>/dev/null) || true
+    echo "${n:-0}"
 }
 
 start_probe() { # name args...
@@ -175,8 +183,8 @@ click)
     xdotool mousemove "$cx" "$cy" mousedown 3
     sleep 0.05
     xdotool mousemove $((cx + 2)) $((cy + 1)) mouseup 3
-    wait_line "$work/witness.out" '^release 3' 50 &&
-        [ "$(grep -c '^press 3' "$work/witness.out")" = 2 ] || fail "the trembling click did not reach the witness"
+    wait_line "$work/witness.out" '^release 3' 50 2 &&
+        [ "$(lines "$work/witness.out" '^press 3')" = 2 ] || fail "the trembling click did not reach the witness"
     expect_no_stroke
     # Capture is still on afterwards.
     right_drag 300 600 30 6 0
@@ -249,8 +257,9 @@ shift)
     wait_line "$work/probe.out" '^down 16' || fail "no Shift notice during the stroke"
     xdotool mouseup 3 keyup shift
     expect_no_stroke
+    released=$(lines "$work/witness.out" '^release 3')
     right_drag $((cx - 100)) "$cy" 20 10 0
-    wait_line "$work/witness.out" '^release 3' || fail "the drag after Shift did not pass through"
+    wait_line "$work/witness.out" '^release 3' 50 $((released + 1)) || fail "the drag after Shift did not pass through"
     expect_no_stroke
     ;;
 second)
@@ -310,16 +319,15 @@ burst)
     done
     xdotool "${steps[@]}"
     clicks=$((2 * rounds))
-    count() { grep -c "$1" "$2" || true; }
     for ((i = 0; i < 50; i++)); do
-        [ "$(count '^release 3' "$work/witness.out")" -ge "$clicks" ] &&
-            [ "$(count '^down 67' "$work/probe.out")" -ge "$rounds" ] && break
+        [ "$(lines "$work/witness.out" '^release 3')" -ge "$clicks" ] &&
+            [ "$(lines "$work/probe.out" '^down 67')" -ge "$rounds" ] && break
         sleep 0.1
     done
     sleep 0.3
-    presses=$(count '^press 3' "$work/witness.out")
-    releases=$(count '^release 3' "$work/witness.out")
-    strokes=$(count '^down 67' "$work/probe.out")
+    presses=$(lines "$work/witness.out" '^press 3')
+    releases=$(lines "$work/witness.out" '^release 3')
+    strokes=$(lines "$work/probe.out" '^down 67')
     [ "$presses" = "$clicks" ] && [ "$releases" = "$clicks" ] && [ "$strokes" = "$rounds" ] ||
         fail "$presses presses, $releases releases for $clicks clicks; $strokes strokes of $rounds"
     ;;

@@ -132,6 +132,35 @@ TEST_F(MenuTest, TrayReportsOpenTheMenuOnlyWhileTheMainWindowIsHidden) {
     menu.mnuMenu().hide();
 }
 
+// The window with the keyboard has just been hidden: the menu opens only once the focus has
+// moved (the window manager's late focus change would close it), or after the longest wait.
+TEST_F(MenuTest, TrayReportsRightAfterTheActiveWindowHidWaitForTheFocusToMove) {
+    QWidget hidden;
+    QWidget other;
+    for (bool focusMoves : {true, false}) {
+        hidden.show();
+        hidden.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&hidden));
+        hidden.hide();
+        menu.trayNotified();
+        EXPECT_FALSE(menu.mnuMenu().isVisible()) << focusMoves;
+        menu.trayNotified(); // a second report while waiting opens nothing more
+        if (focusMoves) {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            other.hide();
+            runQueued();
+            EXPECT_TRUE(menu.mnuMenu().isVisible());
+        } else {
+            QTest::qWait(Menu::kFocusWaitMs / 2);
+            EXPECT_FALSE(menu.mnuMenu().isVisible());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return menu.mnuMenu().isVisible(); }, Menu::kFocusWaitMs));
+        }
+        menu.mnuMenu().hide();
+    }
+}
+
 TEST(Cls_SystrayTest, KeepsTipAndIconAndSaysOnceThatTheTrayIsMissing) {
     test::FakeDialogs dialogs;
     dialogs.buttons = {mb::kOk};
