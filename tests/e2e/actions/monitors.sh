@@ -34,11 +34,11 @@ placed() {
 }
 # expect LAYOUT "ID X Y W H"...: each window ends where it should.
 expect() {
-    local layout=$1 spec
+    local layout=$1 wanted
     shift
-    for spec in "$@"; do
+    for wanted in "$@"; do
         # shellcheck disable=SC2086
-        wait_until 50 placed $spec ||
+        wait_until 50 placed $wanted ||
             fail "$layout: got a [$(outer "$a")] b [$(outer "$b")] c [$(outer "$c")], wanted $*"
     done
 }
