@@ -8,7 +8,7 @@
 namespace qs {
 
 bool IsProfileBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A';
 }
 
 namespace {
@@ -36,6 +36,34 @@ std::string_view unquote(std::string_view s) {
 
 bool isControl(char32_t cp) {
     return cp < 0x20 || cp == 0x7F;
+}
+
+// Inside a value a tab survives the profile rules; the other controls do not all survive
+// editors and the C strings of the profile service.
+bool needsEscapeInside(char32_t cp) {
+    return isControl(cp) && cp != U'\t';
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// How parseFile tells an editor's UTF-8 from Windows-1252: valid UTF-8 marked as such or holding
+// a multi-byte sequence. Every file the program writes holds the key "Actionassocié" in
+// Windows-1252 (or is plain ASCII), so it is never taken for UTF-8.
+bool looksLikeUtf8(std::string_view bytes, bool marked) {
+    bool multiByte = false;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80U) {
+            ++pos;
+            continue;
+        }
+        bool malformed = false;
+        DecodeUtf8(bytes, pos, &malformed);
+        if (malformed) {
+            return false;
+        }
+        multiByte = true;
+    }
+    return marked || multiByte;
 }
 
 void appendEscape(std::string& out, char32_t cp) {
@@ -72,7 +100,7 @@ bool NeedsProfileEncoding(std::string_view value) {
         }
         bool malformed = false;
         const char32_t cp = DecodeUtf8(value, pos, &malformed);
-        if (malformed || isControl(cp) || Cp1252Byte(cp) < 0) {
+        if (malformed || needsEscapeInside(cp) || Cp1252Byte(cp) < 0) {
             return true;
         }
     }
@@ -90,8 +118,9 @@ std::string EncodeProfileValue(std::string_view value) {
         const std::size_t start = pos;
         const char32_t cp = DecodeUtf8(value, pos);
         const bool last = pos == value.size();
-        const bool edge = (first && (cp == ' ' || cp == '"' || cp == '\'')) || (last && cp == ' ');
-        if (edge || cp == '&' || isControl(cp) || Cp1252Byte(cp) < 0) {
+        const bool edge =
+            (first && (cp == ' ' || cp == '\t' || cp == '"' || cp == '\'')) || (last && (cp == ' ' || cp == '\t'));
+        if (edge || cp == '&' || needsEscapeInside(cp) || Cp1252Byte(cp) < 0) {
             appendEscape(out, cp);
         } else {
             out.append(value.substr(start, pos - start));
@@ -128,8 +157,23 @@ std::string DecodeProfileValue(std::string_view stored) {
     return out;
 }
 
-ProfileFile ProfileFile::parseCp1252(std::string_view text) {
+ProfileFile ProfileFile::parseFile(std::string_view bytes) {
+    // A mark in front of bytes that are not UTF-8 after all is dropped all the same: taken as
+    // text it would hide the first section line.
+    const bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    if (marked) {
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
+    return parseLines(bytes, looksLikeUtf8(bytes, marked));
+}
+
+ProfileFile ProfileFile::parseCp1252(std::string_view bytes) {
+    return parseLines(bytes, false);
+}
+
+ProfileFile ProfileFile::parseLines(std::string_view text, bool utf8) {
     ProfileFile profile;
+    profile.m_utf8 = utf8;
     std::string converted;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -141,7 +185,7 @@ ProfileFile ProfileFile::parseCp1252(std::string_view text) {
         std::string_view line = text.substr(pos, end - pos);
         // Line ends are ASCII in both encodings, so a line converted alone is the line of the
         // converted file.
-        if (!IsAscii(line)) {
+        if (!utf8 && !IsAscii(line)) {
             converted = Cp1252ToUtf8(line);
             line = converted;
         }
@@ -154,15 +198,17 @@ ProfileFile ProfileFile::parseCp1252(std::string_view text) {
         }
 
         const std::string_view trimmed = trim(line);
-        if (!trimmed.empty() && trimmed.front() == '[') {
-            const std::size_t close = trimmed.rfind(']');
-            const std::string_view name =
-                close == 0 || close == std::string_view::npos ? trimmed.substr(1) : trimmed.substr(1, close - 1);
-            profile.m_sections.push_back(Section{std::string(trim(name)), {}});
+        if (const std::size_t close = trimmed.rfind(']');
+            !trimmed.empty() && trimmed.front() == '[' && close != std::string_view::npos) {
+            profile.m_sections.push_back(Section{std::string(trim(trimmed.substr(1, close - 1))), {}});
             continue;
         }
         const std::size_t eq = trimmed.find('=');
-        if (profile.m_sections.empty() || trimmed.empty() || trimmed.front() == ';' || eq == std::string_view::npos) {
+        if (trimmed.empty() || trimmed.front() == ';' || eq == std::string_view::npos) {
+            continue;
+        }
+        if (profile.m_sections.empty()) {
+            ++profile.m_keysBeforeSections;
             continue;
         }
         profile.m_sections.back().entries.push_back(
@@ -177,6 +223,15 @@ std::optional<std::string> ProfileFile::findIn(std::size_t index, std::string_vi
         return std::nullopt;
     }
     return DecodeProfileValue(e->value);
+}
+
+std::vector<std::string> ProfileFile::keysIn(std::size_t index) const {
+    std::vector<std::string> keys;
+    keys.reserve(m_sections[index].entries.size());
+    for (const Entry& e : m_sections[index].entries) {
+        keys.push_back(e.key);
+    }
+    return keys;
 }
 
 std::optional<std::string> ProfileFile::takeStoredIn(std::size_t index, std::string_view key) {

@@ -14,19 +14,25 @@ namespace qs {
 // writes whole files itself, so the profile is only ever read.
 //
 // A value that these rules could not give back whole is stored encoded: "&" followed by the
-// text in which line breaks and other control characters, characters that Windows-1252 cannot
-// hold, "&" itself, a leading blank or quote and a trailing blank are written "&#N;" (N the
-// decimal code point). Every other value, including every value of a file written without such
-// characters, is stored and read exactly as it stands; a stored value is decoded only when it
-// starts with "&" and every "&" after that begins a well-formed "&#N;" (there is at least one).
+// text in which line breaks and other control characters (a tab only at either end, where the
+// rules would trim it), characters that Windows-1252 cannot hold, "&" itself, a leading blank
+// or quote and a trailing blank are written "&#N;" (N the decimal code point). Every other value, including every value
+// of a file written without such characters, is stored and read exactly as it stands; a stored value is decoded only
+// when it starts with "&" and every "&" after that begins a well-formed "&#N;" (there is at least one).
 class ProfileFile {
 public:
-    // Parses Windows-1252 bytes as they stand on disk (CR LF, LF or CR line ends); only the
-    // lines that hold a byte beyond ASCII are converted, so that a file of number lists is not
-    // copied once more. A section line holds the name between "[" and the last "]"; a key line
-    // is name=value; other lines (comments, malformed ones, keys before the first section) are
-    // never matched.
+    // Parses the bytes as they stand on disk (CR LF, LF or CR line ends). They are Windows-1252,
+    // unless they are valid UTF-8 that starts with a byte-order mark or holds at least one
+    // multi-byte sequence (an editor re-saved the file so; a Windows-1252 file of real text is
+    // almost never valid UTF-8): such a file is read as UTF-8. A byte-order mark is never text. Only the lines that
+    // hold a byte beyond ASCII are converted, so that a file of number lists is not copied once more. A section line
+    // holds the name between "[" and the last "]"; a line with "[" and no "]" is a key line like any other. A key line
+    // is name=value; other lines (comments, malformed ones, keys before the first section) are never matched.
+    static ProfileFile parseFile(std::string_view bytes);
+    // The same, the bytes taken as Windows-1252 whatever they hold.
     static ProfileFile parseCp1252(std::string_view bytes);
+    // The file was read as UTF-8 (see parseFile).
+    bool readAsUtf8() const { return m_utf8; }
 
     // The sections one by one in file order, so that two sections of the same name stay apart.
     std::size_t sectionCount() const { return m_sections.size(); }
@@ -36,6 +42,11 @@ public:
     std::optional<std::string> findIn(std::size_t index, std::string_view key) const;
     // The value as it stands in the file (not decoded), moved out of the profile.
     std::optional<std::string> takeStoredIn(std::size_t index, std::string_view key);
+    // The keys of that section, in file order, repeats included; a read only ever sees the first
+    // of each name.
+    std::vector<std::string> keysIn(std::size_t index) const;
+    // Key lines before the first section, which no read can reach.
+    std::size_t keysBeforeSections() const { return m_keysBeforeSections; }
 
 private:
     struct Entry {
@@ -46,10 +57,15 @@ private:
         std::string name;
         std::vector<Entry> entries;
     };
+    static ProfileFile parseLines(std::string_view text, bool utf8);
+
     std::vector<Section> m_sections;
+    std::size_t m_keysBeforeSections = 0;
+    bool m_utf8 = false;
 };
 
-// The characters the profile rules trim from both ends of names and values.
+// The blanks of the profile rules: trimmed from both ends of names and values. Vertical tab,
+// form feed and ^Z count, as the Windows profile service counts them.
 bool IsProfileBlank(char c);
 
 // The stored form of a value under the rules above, and back.

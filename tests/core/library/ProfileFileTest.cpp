@@ -63,6 +63,49 @@ TEST(ProfileFile, ReadsWithTheProfileRules) {
     }
 }
 
+// What the Windows profile service makes of hand-edited files: a "[" line without "]" is a key
+// line, vertical tab, form feed and ^Z are blanks.
+TEST(ProfileFile, FollowsTheProfileServiceOnBracketsAndBlanks) {
+    const qs::ProfileFile p = qs::ProfileFile::parseCp1252("[S]\r\n"
+                                                           "[A=1\r\n"
+                                                           "\vK\f=\x1A v \v\r\n"
+                                                           "[\fT\x1A]\r\n"
+                                                           "L=2\r\n");
+    EXPECT_EQ(sectionNames(p), (std::vector<std::string>{"S", "T"}));
+    EXPECT_EQ(p.findIn(0, "[A"), "1");
+    EXPECT_EQ(p.findIn(0, "K"), "v");
+    EXPECT_EQ(p.findIn(1, "L"), "2");
+    EXPECT_EQ(p.keysIn(0), (std::vector<std::string>{"[A", "K"}));
+}
+
+// A file with a UTF-8 byte-order mark, or valid UTF-8 holding multi-byte sequences, reads as
+// UTF-8; any other file as Windows-1252.
+TEST(ProfileFile, ReadsUtf8FilesAsUtf8) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool utf8;
+        const char* section;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"mark and accents", "\xEF\xBB\xBF[\xC3\x89t\xC3\xA9]\r\nK=\xC3\xA9\r\n", true, "Été", "é"},
+        {"mark before plain text", "\xEF\xBB\xBF[A]\r\nK=v\r\n", true, "A", "v"},
+        {"mark before Windows-1252", "\xEF\xBB\xBF[A]\r\nK=\xE9\r\n", false, "A", "é"},
+        {"accents in UTF-8 without a mark", "[\xC3\x89t\xC3\xA9]\r\nK=\xE2\x82\xAC\r\n", true, "Été", "€"},
+        {"Windows-1252", "[\xC9t\xE9]\r\nK=\x80\r\n", false, "Été", "€"},
+        {"both at once: not UTF-8", "[A]\r\nK=\xC3\xA9\xE9\r\n", false, "A", "Ã©é"},
+        {"plain ASCII", "[A]\r\nK=v\r\n", false, "A", "v"},
+    };
+    for (const Case& c : cases) {
+        const qs::ProfileFile p = qs::ProfileFile::parseFile(c.bytes);
+        EXPECT_EQ(p.readAsUtf8(), c.utf8) << c.what;
+        ASSERT_EQ(p.sectionCount(), 1U) << c.what;
+        EXPECT_EQ(p.sectionName(0), c.section) << c.what;
+        EXPECT_EQ(p.findIn(0, "K"), c.value) << c.what;
+    }
+}
+
 TEST(ProfileFile, ValuesThatTheRulesWouldAlterAreEncoded) {
     struct Case {
         std::string value;
@@ -79,7 +122,10 @@ TEST(ProfileFile, ValuesThatTheRulesWouldAlterAreEncoded) {
         {"\"cité\"", "&&#34;cité\""},
         {"&amp", "&&#38;amp"},
         {"T:日本 & co", "&T:&#26085;&#26412; &#38; co"},
-        {"T:\ttab", "&T:&#9;tab"},
+        {"T:\ttab", ""}, // a tab inside survives the rules
+        {"T:tab\t", "&T:tab&#9;"},
+        {"\tT:tab", "&&#9;T:tab"},
+        {"T:a\vb", "&T:a&#11;b"},
     };
     for (const auto& c : cases) {
         const std::string expected = c.stored.empty() ? c.value : c.stored;
