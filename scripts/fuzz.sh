@@ -37,7 +37,7 @@ qs_say "fuzzing ${names[*]} for ${seconds} s each"
 failed=0
 for i in "${!pids[@]}"; do
     if wait "${pids[$i]}"; then
-        qs_say "fuzz_${names[$i]}: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "build/fuzz/${names[$i]}.log" | awk '{print $2}') runs, no finding"
+        qs_say "fuzz_${names[$i]}: $(grep -a -m1 -o 'stat::number_of_executed_units: *[0-9]*' "build/fuzz/${names[$i]}.log" | awk '{print $2}') runs, no finding"
     else
         failed=1
         qs_say "fuzz_${names[$i]} found a fault; its log (end):"

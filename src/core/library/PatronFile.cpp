@@ -28,6 +28,50 @@ std::string guillemets(std::string_view s) {
     return "« " + std::string(s) + " »";
 }
 
+// An editor that re-saved the file in UTF-8 wrote the action key in UTF-8 bytes; taken as
+// Windows-1252 they read "ActionassociÃ©".
+const std::string& actionKeyInUtf8Bytes() {
+    static const std::string key = Cp1252ToUtf8(kActionKey);
+    return key;
+}
+
+// A value that went through the same editor: its bytes as UTF-8 when they are that.
+std::string fromUtf8Bytes(const std::string& value) {
+    std::string bytes = Utf8ToCp1252(value);
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        bool malformed = false;
+        DecodeUtf8(bytes, pos, &malformed);
+        if (malformed) {
+            return value;
+        }
+    }
+    return bytes;
+}
+
+// Keys of a section that no read reaches and the rewrite would therefore drop: names the
+// program does not use, and every key after the first of its name.
+std::vector<std::string> unusedKeys(const ProfileFile& profile, std::size_t index,
+                                    std::initializer_list<std::string_view> used) {
+    std::vector<std::string> unused;
+    std::set<std::string> seen;
+    for (const std::string& key : profile.keysIn(index)) {
+        const bool known =
+            std::any_of(used.begin(), used.end(), [&key](std::string_view u) { return EqualsIgnoringCase(key, u); });
+        if (!known || !seen.insert(Utf8ToUpper(key)).second) {
+            unused.push_back(key);
+        }
+    }
+    return unused;
+}
+
+std::string keyList(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const std::string& key : keys) {
+        out += (out.empty() ? "" : ", ") + guillemets(key);
+    }
+    return out;
+}
+
 std::optional<int> readInd(const std::optional<std::string>& text) {
     if (!text) {
         return std::nullopt;
@@ -94,7 +138,24 @@ void loadPatron(ProfileFile& profile, std::size_t index, Patron& p, std::vector<
     };
     keep(std::move(xs), lx, p.xList, p.xText);
     keep(std::move(ys), ly, p.yList, p.yText);
-    p.action = profile.findIn(index, kActionKey).value_or(std::string());
+    std::optional<std::string> action = profile.findIn(index, kActionKey);
+    bool actionInUtf8 = false;
+    if (!action) {
+        if (const std::optional<std::string> saved = profile.findIn(index, actionKeyInUtf8Bytes())) {
+            action = fromUtf8Bytes(*saved);
+            actionInUtf8 = true;
+            problems.push_back(who + "clé « Actionassocié » enregistrée en UTF-8 ; son action est reprise.");
+            dropped = true;
+        }
+    }
+    p.action = action.value_or(std::string());
+    const std::vector<std::string> unused =
+        actionInUtf8 ? unusedKeys(profile, index, {"Ind", "X", "Y", kNameKey, actionKeyInUtf8Bytes()})
+                     : unusedKeys(profile, index, {"Ind", "X", "Y", kNameKey, kActionKey});
+    if (!unused.empty()) {
+        problems.push_back(who + "clé(s) inconnue(s) ou en double, non réécrite(s) : " + keyList(unused) + ".");
+        dropped = true;
+    }
 }
 
 // Section names the profile rules would merge, or that a section line could not hold.
@@ -246,8 +307,19 @@ PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {
                                 ") : aucun Patron chargé. Il sera mis de côté, non écrasé, à la prochaine écriture.");
         return load;
     }
-    ProfileFile profile = ProfileFile::parseCp1252(bytes);
+    ProfileFile profile = ProfileFile::parseFile(bytes);
     bytes = std::string();
+    bool dropped = false;
+    if (profile.readAsUtf8()) {
+        load.problems.push_back("Le fichier des Patrons est enregistré en UTF-8 : il est lu comme tel et sera réécrit "
+                                "en Windows-1252.");
+        dropped = true;
+    }
+    if (profile.keysBeforeSections() > 0) {
+        load.problems.push_back(std::to_string(profile.keysBeforeSections()) +
+                                " clé(s) avant la première section, non réécrite(s).");
+        dropped = true;
+    }
 
     std::size_t posIndex = profile.sectionCount();
     for (std::size_t i = 0; i < profile.sectionCount(); ++i) {
@@ -256,7 +328,6 @@ PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {
             break;
         }
     }
-    bool dropped = false;
     if (posIndex > static_cast<std::size_t>(kSlotCount)) {
         load.problems.push_back("Le fichier tient " + std::to_string(posIndex) + " sections de Patrons : seules les " +
                                 std::to_string(kSlotCount) + " premières sont chargées.");
@@ -268,15 +339,28 @@ PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {
                                 " section(s) après la section « Pos » : elles ne sont pas chargées.");
         dropped = true;
     }
+    // The window position, though, is read as the profile service finds it: from the first
+    // section named "Pos" in any case (before a patron of that name takes its lists).
+    for (std::size_t i = 0; i < profile.sectionCount(); ++i) {
+        if (!EqualsIgnoringCase(profile.sectionName(i), kPosSection)) {
+            continue;
+        }
+        const auto nonEmpty = [](std::optional<std::string> v) { return v && !v->empty() ? v : std::nullopt; };
+        load.posX = nonEmpty(profile.findIn(i, "X"));
+        load.posY = nonEmpty(profile.findIn(i, "Y"));
+        break;
+    }
     const std::size_t patrons = std::min(posIndex, static_cast<std::size_t>(kSlotCount));
     for (std::size_t i = 0; i < patrons; ++i) {
         loadPatron(profile, i, table.patrons[i], load.problems, dropped);
     }
     table.PatronCount = static_cast<std::uint8_t>(patrons);
     if (posIndex < profile.sectionCount()) {
-        const auto nonEmpty = [](std::optional<std::string> v) { return v && !v->empty() ? v : std::nullopt; };
-        load.posX = nonEmpty(profile.findIn(posIndex, "X"));
-        load.posY = nonEmpty(profile.findIn(posIndex, "Y"));
+        if (const std::vector<std::string> unused = unusedKeys(profile, posIndex, {"X", "Y"}); !unused.empty()) {
+            load.problems.push_back(
+                "Section « Pos » : clé(s) inconnue(s) ou en double, non réécrite(s) : " + keyList(unused) + ".");
+            dropped = true;
+        }
     }
     if (dropped) {
         fs::path kept;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,12 +255,26 @@ TEST_F(PatronFileTest, MalformedFilesLoadWhatTheyCanAndSaySo) {
          {}},
         {"a section without a usable name", section("-", "2", ".1.2", ".3.4"), {"SANS_NOM"}, {2}, {1}, {"SANS_NOM"}},
         {"103 patron sections", manySections, {}, {}, {}, {"103 sections", "copie"}},
-        {"binary garbage",
+        {"binary garbage: keys before any section, a \"[\" without \"]\" is no section",
          std::string("\x00\xFF[\x01=\x02\r\n=\r\n[", 12),
-         {"SANS_NOM"},
-         {0},
          {},
-         {"SANS_NOM", "absente"}},
+         {},
+         {},
+         {"2 clé(s) avant la première section", "copie"}},
+        {"a section named by nothing", "[]\r\n", {"SANS_NOM"}, {0}, {}, {"SANS_NOM", "absente"}},
+        {"unknown and repeated keys are told and kept in the copy",
+         section("A", "1", ".1", ".2") + "Couleur=rouge\r\nx=.9\r\n[Pos]\r\nX=1\r\nZ=3\r\n",
+         {"A"},
+         {1},
+         {1},
+         {"« Couleur », « x »", "Section « Pos » : clé(s) inconnue(s) ou en double, non réécrite(s) : « Z »", "copie"}},
+        {"an action key saved in UTF-8 by an editor is taken, and told",
+         section("A", "1", ".1", ".2") + "Actionassoci\xC3\xA9=T:caf\xC3\xA9\r\n" +
+             section("\xC9T\xC9", "1", ".3", ".4"),
+         {"A", "ÉTÉ"},
+         {1, 1},
+         {1, 3},
+         {"enregistrée en UTF-8", "copie"}},
     };
     for (const auto& c : cases) {
         const fs::path file = m_dir / "bad.AI";
@@ -341,6 +356,63 @@ TEST_F(PatronFileTest, LoadAndRewriteIsAFixedPoint) {
         }
         ASSERT_TRUE(qs::WritePatronFile(rewritten, second, 0, 0).ok) << c.what;
         EXPECT_EQ(readBytes(rewritten), once) << c.what;
+    }
+}
+
+// A file an editor saved in UTF-8, with a byte-order mark or without: read as UTF-8, told once,
+// kept as a copy, and rewritten in Windows-1252.
+TEST_F(PatronFileTest, Utf8FilesAreReadAsUtf8AndRewrittenInWindows1252) {
+    const std::string body =
+        "[PREMIER]\r\nInd=1\r\nX=.1\r\nY=.2\r\nActionassoci\xC3\xA9=T:\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\r\n"
+        "[D\xC3\x89J\xC3\x80]\r\nInd=1\r\nX=.3\r\nY=.4\r\nActionassoci\xC3\xA9=\r\n"
+        "[Pos]\r\nX=15\r\nY=30\r\n";
+    for (const std::string& bytes : {"\xEF\xBB\xBF" + body, body}) {
+        const fs::path file = m_dir / "utf8.AI";
+        for (const auto& e : fs::directory_iterator(m_dir)) {
+            fs::remove(e.path());
+        }
+        writeBytes(file, bytes);
+        qs::PatronTable t;
+        const qs::PatronFileLoad load = qs::LoadPatronFile(file, t);
+        ASSERT_EQ(t.PatronCount, 2);
+        EXPECT_EQ(t.patrons[0].name, "PREMIER");
+        EXPECT_EQ(t.patrons[0].action, "T:été €");
+        EXPECT_EQ(t.patrons[1].name, "DÉJÀ");
+        ASSERT_EQ(load.problems.size(), 2U);
+        EXPECT_NE(load.problems[0].find("UTF-8"), std::string::npos) << load.problems[0];
+        ASSERT_TRUE(load.keptCopy.has_value());
+        EXPECT_EQ(readBytes(*load.keptCopy), bytes);
+        ASSERT_TRUE(qs::WritePatronFile(file, t, 15, 30).ok);
+        EXPECT_EQ(readBytes(file), "[PREMIER]\r\nInd=1\r\nX=.1\r\nY=.2\r\nActionassoci\xE9=T:\xE9t\xE9 \x80\r\n"
+                                   "[D\xC9J\xC0]\r\nInd=1\r\nX=.3\r\nY=.4\r\nActionassoci\xE9=\r\n"
+                                   "[Pos]\r\nX=15\r\nY=30\r\n");
+        qs::PatronTable again;
+        EXPECT_TRUE(qs::LoadPatronFile(file, again).problems.empty());
+    }
+}
+
+// The window position is read from "Pos" in any case, as the profile service finds it, while
+// the load still stops at "Pos" exactly.
+TEST_F(PatronFileTest, PositionIsReadFromPosInAnyCase) {
+    struct Case {
+        const char* what;
+        std::string file;
+        int patrons;
+        std::optional<std::string> posX;
+    };
+    const Case cases[] = {
+        {"hand-edited [pos]", section("A", "1", ".1", ".2") + "[pos]\r\nX=15\r\nY=30\r\n", 2, "15"},
+        {"[POS] before [Pos]", section("A", "1", ".1", ".2") + "[POS]\r\nX=7\r\n[Pos]\r\nX=15\r\n", 2, "7"},
+        {"[Pos]", section("A", "1", ".1", ".2") + "[Pos]\r\nX=15\r\n", 1, "15"},
+        {"none", section("A", "1", ".1", ".2"), 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = m_dir / "pos.AI";
+        writeBytes(file, c.file);
+        qs::PatronTable t;
+        const qs::PatronFileLoad load = qs::LoadPatronFile(file, t);
+        EXPECT_EQ(t.PatronCount, c.patrons) << c.what;
+        EXPECT_EQ(load.posX, c.posX) << c.what;
     }
 }
 
