@@ -16,6 +16,7 @@
 #include "platform/QuitSignals.h"
 #include "ui/common/QtDialogs.h"
 #include "ui/common/SystemClock.h"
+#include "ui/common/TextTypist.h"
 #include "ui/editor/Actions.h"
 #include "ui/effects/HelpScroller.h"
 #include "ui/effects/MosaicAnimator.h"
@@ -117,11 +118,17 @@ int main(int argc, char* argv[]) {
     });
     window.attach({systray, menu, fades, help, mosaic, actions});
 
+    // A "T:" text is typed from the event loop, a chunk at a time; a new stroke stops it.
+    qs::ui::TextTypist typist(native->keys());
+    QObject::connect(&window, &qs::ui::QS::strokeNoticed, &typist, &qs::ui::TextTypist::cancel);
     qs::ActionDispatcher dispatcher(native->desktop(), native->keys(), native->shell(),
                                     qs::ActionDispatcher::Callbacks{[&window] { window.showMainWindow(); },
                                                                     [&window, &diagnostics](const std::string& m) {
                                                                         diagnostics.error(m);
                                                                         window.report(m, qs::ui::StatusKind::Failure);
+                                                                    },
+                                                                    [&typist](std::vector<qs::KeyStroke> strokes) {
+                                                                        typist.type(std::move(strokes));
                                                                     }});
     dispatcher.setMainWindow(window.winId());
     native->setOwnWindows({window.winId(), actions.winId()});

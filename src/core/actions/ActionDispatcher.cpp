@@ -102,6 +102,15 @@ void ActionDispatcher::RunAction(const std::string& action, const Patron* slotPa
     if (prefix == "P:") {
         open(payload);
     } else if (prefix == "T:") {
+        if (m_callbacks.typeText) {
+            KeystrokeParse parsed = ParseKeystrokes(payload);
+            if (!parsed.ok()) {
+                report(parsed.error);
+            } else if (!parsed.strokes.empty()) {
+                m_callbacks.typeText(std::move(parsed.strokes));
+            }
+            return;
+        }
         std::string error;
         if (!SendText(m_keys, payload, &error)) {
             report(error);

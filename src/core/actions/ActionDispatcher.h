@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace qs {
 
@@ -24,6 +25,9 @@ public:
         std::function<void()> showMainWindow;
         // A problem the user should hear about (malformed text, empty path...), for the status line.
         std::function<void(const std::string&)> report;
+        // Types the strokes of a "T:" text, a chunk at a time from the event loop; when not set,
+        // the text is typed at once.
+        std::function<void(std::vector<KeyStroke>)> typeText;
     };
 
     ActionDispatcher(Desktop& desktop, KeySender& keys, Shell& shell, Callbacks callbacks);

@@ -1,6 +1,9 @@
 #include "core/actions/KeyboardLocks.h"
 
 #include "core/actions/KeystrokeNotation.h"
+#include "core/actions/TypingRun.h"
+
+#include <limits>
 
 namespace qs {
 namespace {
@@ -54,19 +57,8 @@ bool SendKeysKeepLocks(KeySender& keys, std::string_view text, std::string* erro
     if (parsed.strokes.empty()) {
         return true;
     }
-    const bool num = NumLockOn(keys);
-    const bool caps = CapsLockOn(keys);
-    const bool scroll = ScrollLockState(keys) != 0;
-    keys.sendKeys(parsed.strokes);
-    if (NumLockOn(keys) != num) {
-        ToggleNumLock(keys);
-    }
-    if (CapsLockOn(keys) != caps) {
-        ToggleCapsLock(keys);
-    }
-    if ((ScrollLockState(keys) != 0) != scroll) {
-        ToggleScrollLock(keys);
-    }
+    TypingRun run(keys, std::move(parsed.strokes));
+    run.step(std::numeric_limits<std::size_t>::max());
     return true;
 }
 

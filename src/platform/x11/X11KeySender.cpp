@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <thread>
 
 namespace qs::x11 {
@@ -56,6 +57,11 @@ struct X11KeySender::Impl {
     QTimer restoreTimer;
     std::chrono::steady_clock::time_point lastUse;
     bool scrollBefore = false;
+    // While a text is sent: no round trip per key (the events go out together and one sync
+    // ends the text), the locked modifiers read once, and Shift held across calls.
+    bool batching = false;
+    std::optional<unsigned int> lockedCache;
+    int shiftDepth = 0;
 
     Impl() {
         if (!x) {
@@ -216,6 +222,12 @@ struct X11KeySender::Impl {
         if (code != 0) {
             fake(code, down);
         }
+        if (vk == kCaps || vk == kNum) {
+            lockedCache.reset();
+        }
+        if (batching && vk != kScroll) {
+            return;
+        }
         XSync(x.get(), False);
         // Many keymaps bind nothing to Scroll Lock: then the light is the lock, switch it here.
         if (vk == kScroll && !down && xkb && indicator(kScroll) == scrollBefore) {
@@ -224,10 +236,16 @@ struct X11KeySender::Impl {
         }
     }
 
-    unsigned int lockedMods() const {
+    unsigned int lockedMods() {
+        if (lockedCache) {
+            return *lockedCache;
+        }
         XkbStateRec state{};
         if (!xkb || XkbGetState(x.get(), XkbUseCoreKbd, &state) != Success) {
             return 0;
+        }
+        if (batching) {
+            lockedCache = state.locked_mods;
         }
         return state.locked_mods;
     }
@@ -266,7 +284,9 @@ struct X11KeySender::Impl {
         if (capsLocked) {
             XkbLockModifiers(x.get(), XkbUseCoreKbd, LockMask, LockMask);
         }
-        XSync(x.get(), False);
+        if (!batching) {
+            XSync(x.get(), False);
+        }
     }
 
     void setLock(std::uint16_t vk, bool on) {
@@ -305,23 +325,29 @@ void X11KeySender::sendKeys(const std::vector<KeyStroke>& strokes) {
         return;
     }
     m_impl->readActiveGroup();
-    int shiftDepth = 0;
+    Impl& d = *m_impl;
+    d.batching = true;
+    d.lockedCache.reset();
     for (const KeyStroke& s : strokes) {
         switch (s.kind) {
         case KeyStroke::Kind::KeyDown:
-            shiftDepth += (s.vk == 0x10) ? 1 : 0;
-            m_impl->key(s.vk, true);
+            d.shiftDepth += (s.vk == 0x10) ? 1 : 0;
+            d.key(s.vk, true);
             break;
         case KeyStroke::Kind::KeyUp:
-            shiftDepth -= (s.vk == 0x10 && shiftDepth > 0) ? 1 : 0;
-            m_impl->key(s.vk, false);
+            d.shiftDepth -= (s.vk == 0x10 && d.shiftDepth > 0) ? 1 : 0;
+            d.key(s.vk, false);
             break;
         case KeyStroke::Kind::Character:
-            m_impl->character(s.ch, shiftDepth > 0);
+            d.character(s.ch, d.shiftDepth > 0);
             break;
         }
     }
-    m_impl->noteUse();
+    d.batching = false;
+    d.lockedCache.reset();
+    // One round trip for the whole chunk: the server has every event when this returns.
+    XSync(d.x.get(), False);
+    d.noteUse();
 }
 
 std::uint8_t X11KeySender::keyState(std::uint16_t vk) {

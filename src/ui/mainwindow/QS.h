@@ -126,6 +126,9 @@ signals:
     // A stroke's result as the status line first shows it ("Patron X retrouvé!", "Patron
     // inconnu"), before a recognised patron's action runs.
     void resultShown(const QString& text, bool recognised);
+    // A stroke has ended (capture not paused), before it is looked up: a text still being typed
+    // stops here.
+    void strokeNoticed();
     // The window has unloaded: the program may end once the closing fade is over.
     void unloaded();
 

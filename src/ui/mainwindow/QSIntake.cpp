@@ -59,6 +59,7 @@ void QS::hookKeyDown(int keyCode) {
     }
     switch (keyCode) {
     case hookkey::kStroke: {
+        emit strokeNoticed();
         lire_info_dll();
         const std::uint32_t now = m_services.clock.tickCount();
         // Unsigned subtraction stays right across the 32-bit wrap of the tick counter.

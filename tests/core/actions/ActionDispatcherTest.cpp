@@ -1,5 +1,7 @@
 #include "core/actions/ActionDispatcher.h"
 
+#include "core/actions/KeystrokeNotation.h"
+
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakeShell.h"
@@ -28,7 +30,8 @@ struct Fixture {
                                  [this](const std::string& m) {
                                      reports.push_back(m);
                                      t.add("report");
-                                 }}};
+                                 },
+                                 {}}};
 
     Fixture() {
         desktop.setCursor({100, 100});
@@ -145,6 +148,28 @@ TEST(ActionDispatcher, ProblemsReachTheStatusLine) {
     EXPECT_EQ(f.reports[5], "Commande inconnue : « rm -rf ~ » ; rien n'est exécuté.");
 }
 
+// With a typist, a text is parsed here and its strokes handed over to be typed from the event
+// loop; a malformed one is told and hands nothing over.
+TEST(ActionDispatcher, TextsGoToTheTypistWhenThereIsOne) {
+    fake::Transcript t;
+    fake::FakeDesktop desktop{t};
+    fake::FakeKeySender keys{t};
+    fake::FakeShell shell{t};
+    std::vector<std::vector<KeyStroke>> handed;
+    std::vector<std::string> reports;
+    ActionDispatcher dispatcher(desktop, keys, shell,
+                                {{},
+                                 [&reports](const std::string& m) { reports.push_back(m); },
+                                 [&handed](std::vector<KeyStroke> strokes) { handed.push_back(std::move(strokes)); }});
+    dispatcher.RunAction("T:ab", nullptr);
+    dispatcher.RunAction("T:", nullptr);
+    dispatcher.RunAction("T:{BAD", nullptr);
+    ASSERT_EQ(handed.size(), 1U);
+    EXPECT_EQ(handed[0], ParseKeystrokes("ab").strokes);
+    EXPECT_EQ(reports.size(), 1U);
+    EXPECT_EQ(t.text(), ""); // nothing typed by the dispatcher itself
+}
+
 TEST(ActionDispatcher, Text1LogsTheWindowsOfTheLastCall) {
     Fixture f;
     f.desktop.placeWindow({10, 20}, 21);
@@ -180,7 +205,7 @@ TEST(ActionDispatcher, TheActionGoesBeforeWhatOnlyTheLogNeeds) {
     LookupDesktop desktop{t};
     fake::FakeKeySender keys{t};
     fake::FakeShell shell{t};
-    ActionDispatcher dispatcher{desktop, keys, shell, {[] {}, [](const std::string&) {}}};
+    ActionDispatcher dispatcher{desktop, keys, shell, {[] {}, [](const std::string&) {}, {}}};
     desktop.setCursor({100, 100});
     desktop.placeWindow({100, 100}, kInner);
     desktop.placeWindow({10, 20}, 21);

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
                                         privateBus("QS_SESSION_BUS", QStringLiteral("session")));
     qs::ActionDispatcher dispatcher(desktop, keys, shell,
                                     {[] { std::puts("main window shown"); },
-                                     [](const std::string& m) { std::fprintf(stderr, "report: %s\n", m.c_str()); }});
+                                     [](const std::string& m) { std::fprintf(stderr, "report: %s\n", m.c_str()); },
+                                     {}});
     dispatcher.setMainWindow(mainWindow);
     if (action == "-") {
         QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

@@ -99,13 +99,25 @@ TEST_F(Intake, TheStatusLineShowsWhatTheDispatcherDid) {
         fake::FakeDesktop desktop{t};
         fake::FakeKeySender keys{t};
         fake::FakeShell shell{t};
-        ActionDispatcher dispatcher(desktop, keys, shell, {{}, [this](const std::string& m) { w->report(m); }});
+        ActionDispatcher dispatcher(desktop, keys, shell, {{}, [this](const std::string& m) { w->report(m); }, {}});
         QObject::connect(
             w.get(), &ui::QS::actionRecognised, w.get(),
             [&dispatcher](const std::string& action, const Patron* p) { dispatcher.RunAction(action, p); });
         hook.feedStroke(lStroke());
         EXPECT_EQ(status(), c.status) << c.action.substr(0, 20);
     }
+}
+
+// Every stroke is announced before it is looked up, so that a text still being typed stops
+// before the next action runs.
+TEST_F(Intake, EachStrokeIsAnnouncedBeforeItsSearch) {
+    start();
+    std::vector<std::string> order;
+    QObject::connect(w.get(), &ui::QS::strokeNoticed, w.get(), [&order] { order.push_back("noticed"); });
+    QObject::connect(w.get(), &ui::QS::actionRecognised, w.get(),
+                     [&order](const std::string& action, const Patron*) { order.push_back(action); });
+    hook.feedStroke(lStroke());
+    EXPECT_EQ(order, (std::vector<std::string>{"noticed", "T:bonjour"}));
 }
 
 TEST_F(Intake, UnknownStrokeIsRedThenReadyAgainInTheAccentColour) {

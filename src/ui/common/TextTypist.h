@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/actions/TypingRun.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <optional>
+#include <vector>
+
+namespace qs::ui {
+
+// Types a parsed text from the event loop, a chunk of strokes at a time: a long text leaves the
+// windows, the tray and the capture notices answering between chunks, and a new stroke can
+// stop it. One text at a time: a new one stops the one before.
+class TextTypist final : public QObject {
+public:
+    // Enough for a line of text per chunk, small enough that a chunk never holds the
+    // interface for long.
+    static constexpr std::size_t kChunkStrokes = 256;
+
+    explicit TextTypist(KeySender& keys, QObject* parent = nullptr);
+    ~TextTypist() override;
+    TextTypist(const TextTypist&) = delete;
+    TextTypist& operator=(const TextTypist&) = delete;
+
+    void type(std::vector<KeyStroke> strokes);
+    // Stops a running text: the keys it holds are released, the lock keys put back.
+    void cancel();
+    bool typing() const { return m_run.has_value(); }
+
+private:
+    void next();
+
+    KeySender& m_keys;
+    std::optional<TypingRun> m_run;
+    QTimer m_timer;
+};
+
+} // namespace qs::ui
