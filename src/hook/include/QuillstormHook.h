@@ -5,7 +5,10 @@
  * Notifications reach the window given to InitHook as ClientMessage events (format 32) whose
  * type is the atom QS_HOOK_NOTICE_ATOM: data.l[0] is one of QS_HOOK_KEY_DOWN, QS_HOOK_KEY_UP,
  * QS_HOOK_FAILED and data.l[1] the key code (67 stroke finished, 17 Ctrl, 16 Shift). After
- * QS_HOOK_FAILED, QsHookLastError says why. */
+ * QS_HOOK_FAILED, QsHookLastError says why.
+ *
+ * Beyond the four historical operations (unchanged), QsHookSetOptions lets the program change
+ * how the capture works; a program that never calls it gets the capture as it always was. */
 #pragma once
 
 #include <stdint.h>
@@ -20,6 +23,16 @@ extern "C" {
 #define QS_HOOK_INSTANCE_ATOM "_QUILLSTORM_CAPTURE"
 
 enum { QS_HOOK_KEY_DOWN = 1, QS_HOOK_KEY_UP = 2, QS_HOOK_FAILED = 3 };
+
+/* Options of the capture. Fields are only ever added at the end: set size to
+ * sizeof(QsHookOptions) of the header you build with, and the library reads the fields that size
+ * covers, keeping its defaults for the others. */
+typedef struct QsHookOptions {
+    uint32_t size;
+    /* X button number of the gesture button: 3 right (default), 2 middle, 8 and 9 the side
+     * buttons. The other buttons are left alone entirely. */
+    int32_t button;
+} QsHookOptions;
 
 typedef struct QsHookPoint {
     int32_t x;
@@ -42,6 +55,11 @@ QS_HOOK_EXPORT void DLL_STOP(int32_t flag);
 QS_HOOK_EXPORT void ENVOIS_BUF_TMP(QsHookPoint* first, int32_t* count);
 /* Releases every grab, closes the connection and stops the thread. Safe to call twice. */
 QS_HOOK_EXPORT void EndHook(void);
+/* Applies the options at once (a stroke being drawn is dropped when the button changes) and keeps
+ * them for every later InitHook. May be called before InitHook. 1 on success; 0 with
+ * QsHookLastError set when an option is out of range (nothing is changed then) or the new button
+ * is held by another program (capture then stays off until DLL_STOP(0) can take it). */
+QS_HOOK_EXPORT int32_t QsHookSetOptions(const QsHookOptions* options);
 /* Copies the last error message (UTF-8, NUL-terminated, cut to size) and returns its full
  * length in bytes; 0 when nothing failed. */
 QS_HOOK_EXPORT int32_t QsHookLastError(char* buffer, int32_t size);

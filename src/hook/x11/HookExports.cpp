@@ -5,6 +5,8 @@
 #include "hook/x11/X11Capture.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <cstring>
 #include <mutex>
 
@@ -46,6 +48,22 @@ void ENVOIS_BUF_TMP(QsHookPoint* first, int32_t* count) {
         first[i] = {points[i].x, points[i].y};
     }
     *count = n;
+}
+
+int32_t QsHookSetOptions(const QsHookOptions* options) {
+    const std::lock_guard lock(g_mutex);
+    qs::hook::CaptureOptions wanted;
+    if (options != nullptr && options->size >= offsetof(QsHookOptions, button) + sizeof options->button) {
+        if (options->button != 2 && options->button != 3 && options->button != 8 && options->button != 9) {
+            capture().setError("Bouton de geste " + std::to_string(options->button) +
+                               " refusé : seuls les boutons 2, 3, 8 et 9 peuvent porter les gestes.");
+            return 0;
+        }
+        wanted.button = static_cast<unsigned>(options->button);
+    }
+    capture().setError({});
+    capture().setOptions(wanted);
+    return capture().error().empty() ? 1 : 0;
 }
 
 void EndHook(void) {

@@ -29,7 +29,7 @@ namespace {
 constexpr long kStrokeCode = 67;
 constexpr auto kCommandTimeout = std::chrono::seconds(2);
 
-enum class Command { Suspend, Resume, Quit };
+enum class Command { Suspend, Resume, Options, Quit };
 
 // A click kept for replay while the button was down is tried again this often.
 constexpr int kReplayRetryMs = 10;
@@ -62,6 +62,8 @@ struct X11Capture::Impl {
     void notify(long kind, long code);
     void fail(const std::string& message);
     bool post(Command command);
+    bool buttonDown();
+    void applyOptions();
     void setError(const std::string& message);
 
     LastStroke& m_last;
@@ -89,7 +91,11 @@ struct X11Capture::Impl {
     bool m_ended = false;
     std::string m_error;
 
+    // Asked for by the caller's thread, taken up by the capture thread (Command::Options).
+    CaptureOptions m_requested;
+
     // Capture thread only.
+    unsigned m_button = Button3;
     bool m_suspended = false;
     bool m_quit = false;
     // A release was heard on m_watch and not yet taken from the main connection.
@@ -114,7 +120,7 @@ void X11Capture::Impl::requestButton() {
         ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask | Mod3Mask | Mod4Mask | Mod5Mask;
     for (unsigned modifiers = 0; modifiers <= kAllModifiers; ++modifiers) {
         if ((modifiers & ControlMask) == 0) {
-            XGrabButton(m_display, Button3, modifiers, m_root, False,
+            XGrabButton(m_display, m_button, modifiers, m_root, False,
                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None,
                         None);
         }
@@ -133,7 +139,7 @@ bool X11Capture::Impl::grabButton() {
 }
 
 void X11Capture::Impl::releaseButton() {
-    XUngrabButton(m_display, Button3, AnyModifier, m_root);
+    XUngrabButton(m_display, m_button, AnyModifier, m_root);
     XSync(m_display, False);
 }
 
@@ -143,7 +149,7 @@ void X11Capture::Impl::closeDisplay() {
     }
     if (!xtrap::connectionLost()) {
         XUngrabPointer(m_display, CurrentTime);
-        XUngrabButton(m_display, Button3, AnyModifier, m_root);
+        XUngrabButton(m_display, m_button, AnyModifier, m_root);
         if (m_owner != 0) {
             XDestroyWindow(m_display, m_owner);
         }
@@ -174,6 +180,10 @@ bool X11Capture::Impl::open(std::uint32_t window) {
     m_displayName = DisplayString(m_display);
     m_root = DefaultRootWindow(m_display);
     m_target = window;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_button = m_requested.button;
+    }
 
     int event = 0;
     int error = 0;
@@ -314,6 +324,57 @@ void X11Capture::Impl::abandonStroke() {
     XFlush(m_display);
 }
 
+bool X11Capture::Impl::buttonDown() {
+    // The core pointer state has no bit for the side buttons; XInput 2 has one for every button.
+    int pointer = 0;
+    if (m_xiOpcode >= 0 && XIGetClientPointer(m_display, None, &pointer) != False) {
+        Window root = 0;
+        Window child = 0;
+        double x = 0;
+        double y = 0;
+        XIButtonState buttons{};
+        XIModifierState modifiers{};
+        XIGroupState group{};
+        if (XIQueryPointer(m_display, pointer, m_root, &root, &child, &x, &y, &x, &y, &buttons, &modifiers, &group) !=
+            False) {
+            const bool down = static_cast<int>(m_button) < buttons.mask_len * 8 && XIMaskIsSet(buttons.mask, m_button);
+            XFree(buttons.mask);
+            return down;
+        }
+    }
+    Window root = 0;
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(m_display, m_root, &root, &child, &x, &y, &x, &y, &mask);
+    return m_button <= Button5 && (mask & (Button1Mask << (m_button - Button1))) != 0;
+}
+
+void X11Capture::Impl::applyOptions() {
+    unsigned button = Button3;
+    {
+        const std::lock_guard lock(m_mutex);
+        button = m_requested.button;
+    }
+    if (button == m_button) {
+        return;
+    }
+    abandonStroke();
+    replayClicks();
+    if (m_suspended) {
+        m_button = button;
+        return;
+    }
+    releaseButton();
+    m_button = button;
+    if (!grabButton()) {
+        fail("Un autre programme tient ce bouton de la souris : la capture des gestes est impossible tant qu'il "
+             "le garde.");
+        m_suspended = true;
+    }
+}
+
 void X11Capture::Impl::replayClicks() {
     if (m_pendingClicks == 0 || xtrap::connectionLost()) {
         return;
@@ -321,13 +382,7 @@ void X11Capture::Impl::replayClicks() {
     // The server is held from the look at the button to the grab taken back: no other
     // program's input can slip into the gap and reach the application instead of a stroke.
     XGrabServer(m_display);
-    Window root = 0;
-    Window child = 0;
-    int x = 0;
-    int y = 0;
-    unsigned int buttons = 0;
-    XQueryPointer(m_display, m_root, &root, &child, &x, &y, &x, &y, &buttons);
-    if ((buttons & Button3Mask) != 0) {
+    if (buttonDown()) {
         // A press injected while the button is down would be dropped and take the next
         // release with it: the clicks wait for that hold to end.
         XUngrabServer(m_display);
@@ -337,11 +392,11 @@ void X11Capture::Impl::replayClicks() {
     // Without our grab the clicks go to the window under the pointer, and they cannot come
     // back to us as new strokes.
     if (!m_suspended) {
-        XUngrabButton(m_display, Button3, AnyModifier, m_root);
+        XUngrabButton(m_display, m_button, AnyModifier, m_root);
     }
     for (; m_pendingClicks > 0; --m_pendingClicks) {
-        XTestFakeButtonEvent(m_display, Button3, True, CurrentTime);
-        XTestFakeButtonEvent(m_display, Button3, False, CurrentTime);
+        XTestFakeButtonEvent(m_display, m_button, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, m_button, False, CurrentTime);
     }
     xtrap::clearError();
     if (!m_suspended) {
@@ -384,7 +439,7 @@ void X11Capture::Impl::handle(XEvent& event) {
     switch (event.type) {
     case ButtonPress:
         m_releaseHeard = false;
-        if (event.xbutton.button != Button3) {
+        if (event.xbutton.button != m_button) {
             break;
         }
         // A press while a stroke is still open means its release never reached us: that stroke
@@ -396,7 +451,7 @@ void X11Capture::Impl::handle(XEvent& event) {
         break;
     case ButtonRelease:
         m_releaseHeard = false;
-        if (event.xbutton.button != Button3 || !m_recorder.recording()) {
+        if (event.xbutton.button != m_button || !m_recorder.recording()) {
             break;
         }
         m_recorder.add(event.xbutton.x_root, event.xbutton.y_root);
@@ -443,6 +498,9 @@ void X11Capture::Impl::apply(Command command) {
                      "pas reprendre.");
             }
         }
+        break;
+    case Command::Options:
+        applyOptions();
         break;
     case Command::Quit:
         m_quit = true;
@@ -590,6 +648,7 @@ bool X11Capture::start(std::uint32_t window) {
         stop();
     }
     m_impl = std::make_unique<Impl>(m_last);
+    m_impl->m_requested = m_options;
     if (!m_impl->open(window)) {
         return false;
     }
@@ -597,6 +656,17 @@ bool X11Capture::start(std::uint32_t window) {
     // Named so that its share shows in top -H and the capture benchmark can find it.
     pthread_setname_np(m_impl->m_thread.native_handle(), "qs-capture");
     return true;
+}
+
+void X11Capture::setOptions(const CaptureOptions& options) {
+    m_options = options;
+    {
+        const std::lock_guard lock(m_impl->m_mutex);
+        m_impl->m_requested = options;
+    }
+    if (m_impl->m_thread.joinable()) {
+        m_impl->post(Command::Options);
+    }
 }
 
 void X11Capture::suspend(bool suspended) {
@@ -617,6 +687,10 @@ void X11Capture::stop() {
             fd = -1;
         }
     }
+}
+
+void X11Capture::setError(const std::string& message) {
+    m_impl->setError(message);
 }
 
 std::string X11Capture::error() const {

@@ -8,6 +8,12 @@
 
 namespace qs::hook {
 
+// What the caller may change about the capture; the defaults are the capture as it always was.
+struct CaptureOptions {
+    // X button number of the gesture button: 3 right, 2 middle, 8 and 9 the side buttons.
+    unsigned button = 3;
+};
+
 // System-wide capture of right-button strokes on X11, on its own connection and thread, so a
 // busy user-interface thread never delays or freezes the pointer.
 class X11Capture {
@@ -20,17 +26,21 @@ public:
     // Connects, takes the right button and starts the capture thread. On failure nothing is
     // left grabbed or open and error() says why.
     bool start(std::uint32_t window);
-    // Both wait until the capture thread has done it (or has ended).
+    // Kept for later starts too. Each waits until the capture thread has done it (or has ended).
+    void setOptions(const CaptureOptions& options);
     void suspend(bool suspended);
     void stop();
 
     std::int32_t copyLastStroke(StrokePoint* out) const { return m_last.copyTo(out); }
     std::string error() const;
+    // What error() tells until the next failure; empty clears it.
+    void setError(const std::string& message);
 
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     LastStroke m_last;
+    CaptureOptions m_options;
 };
 
 } // namespace qs::hook

@@ -5,7 +5,9 @@
 //   again <n> same|different   (a second fetch of the same stroke)
 //   stopped <flag>             (after the command "stop <flag>" read from stdin)
 // --show shows the window (hidden by default); --relay suspends and resumes on Ctrl and Shift
-// as the main window does.
+// as the main window does; --button N, or the command "button N" (answered "button N"), makes N
+// the gesture button (QsHookSetOptions).
+#include "hook/include/QuillstormHook.h"
 #include "platform/x11/X11HookLibrary.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
@@ -86,6 +89,19 @@ int main(int argc, char* argv[]) {
         window.show();
     }
     qs::x11::X11HookLibrary library(QStringLiteral(QS_HOOK_LIBRARY_PATH));
+    // The same library the loader has open; the options call is not part of its interface.
+    void* handle = dlopen(QS_HOOK_LIBRARY_PATH, RTLD_NOW);
+    auto* setOptions =
+        handle != nullptr ? reinterpret_cast<decltype(&QsHookSetOptions)>(dlsym(handle, "QsHookSetOptions")) : nullptr;
+    const auto setButton = [setOptions](int button) {
+        const QsHookOptions options{sizeof(QsHookOptions), button};
+        return setOptions != nullptr && setOptions(&options) != 0;
+    };
+    const auto buttonAt = args.indexOf(QStringLiteral("--button"));
+    if (buttonAt > 0 && buttonAt + 1 < args.size() && !setButton(args.at(buttonAt + 1).toInt())) {
+        PrintingSink::say("refused: options");
+        return 3;
+    }
     PrintingSink sink(library, args.contains(QStringLiteral("--relay")));
     if (!library.InitHook(sink, window.winId())) {
         PrintingSink::say("refused: " + library.lastError());
@@ -102,6 +118,9 @@ int main(int argc, char* argv[]) {
             PrintingSink::say("ended");
             QCoreApplication::quit();
             return;
+        }
+        if (line.rfind("button ", 0) == 0) {
+            PrintingSink::say(setButton(std::stoi(line.substr(7))) ? "button " + line.substr(7) : "refused: options");
         }
         if (line.rfind("stop ", 0) == 0) {
             const int flag = std::stoi(line.substr(5));

@@ -262,6 +262,42 @@ shift)
     wait_line "$work/witness.out" '^release 3' 50 $((released + 1)) || fail "the drag after Shift did not pass through"
     expect_no_stroke
     ;;
+middle)
+    # With the middle button as gesture button, a middle drag is a stroke and a middle click
+    # reaches the application; the right button is left to the application entirely.
+    start_witness
+    witness_ready
+    start_probe probe --button 2
+    expect_ready
+    xdotool mousemove "$cx" "$cy" mousedown 2
+    sleep 0.05
+    for i in $(seq 1 20); do xdotool mousemove $((cx + i * 5)) "$cy"; done
+    xdotool mouseup 2
+    expect_stroke 15
+    grep -q '^press 2' "$work/witness.out" && fail "the middle stroke reached the witness"
+    xdotool mousemove "$cx" "$cy" click 2
+    wait_line "$work/witness.out" '^release 2' || fail "the middle click did not reach the witness"
+    : >"$work/probe.out"
+    right_drag $((cx - 100)) "$cy" 20 10 0
+    wait_line "$work/witness.out" '^release 3' || fail "the right drag did not reach the witness"
+    [ "$(grep -c '^motion' "$work/witness.out")" -ge 10 ] || fail "the witness got no right drag"
+    expect_no_stroke
+    # Changed while running: a side button takes over and the middle one is let go.
+    echo "button 8" >&7
+    wait_line "$work/probe.out" '^button 8' || fail "the gesture button was not changed"
+    xdotool mousemove "$cx" "$cy" mousedown 8
+    sleep 0.05
+    for i in $(seq 1 20); do xdotool mousemove $((cx + i * 5)) "$cy"; done
+    xdotool mouseup 8
+    expect_stroke 15
+    : >"$work/witness.out"
+    xdotool mousemove "$cx" "$cy" click 2 click 8
+    wait_line "$work/witness.out" '^release 8' || fail "the side-button click did not reach the witness"
+    grep -q '^release 2' "$work/witness.out" || fail "the middle click did not reach the witness"
+    # Out of range: refused, nothing grabbed.
+    "$probe_bin" --button 1 >"$work/refused.out" 2>&1 </dev/null && fail "button 1 was taken"
+    grep -q '^refused: options' "$work/refused.out" || fail "no refusal for button 1"
+    ;;
 second)
     start_probe probe
     expect_ready
