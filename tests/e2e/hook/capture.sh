@@ -69,16 +69,25 @@ start_witness() { # args...
     pids+=($!)
 }
 
-# A right-button drag from ($1,$2) over $3 steps of ($4,$5) pixels.
-right_drag() {
-    local x=$1 y=$2 steps=$3 dx=$4 dy=$5 i
+# A drag of button $1 from ($2,$3) over $4 steps of ($5,$6) pixels.
+button_drag() {
+    local button=$1 x=$2 y=$3 steps=$4 dx=$5 dy=$6 i
     xdotool mousemove "$x" "$y"
-    xdotool mousedown 3
+    xdotool mousedown "$button"
     sleep 0.05
     for ((i = 1; i <= steps; i++)); do
         xdotool mousemove $((x + i * dx)) $((y + i * dy))
     done
-    xdotool mouseup 3
+    xdotool mouseup "$button"
+}
+
+right_drag() { button_drag 3 "$@"; }
+
+# A right drag across the witness reaches it whole (press, motion, release); $1 says which.
+expect_witness_drag() {
+    right_drag $((cx - 100)) "$cy" 20 10 0
+    wait_line "$work/witness.out" '^release 3' || fail "$1 did not reach the witness"
+    [ "$(grep -c '^motion' "$work/witness.out")" -ge 10 ] || fail "the witness got no drag ($1)"
 }
 
 expect_ready() {
@@ -229,9 +238,7 @@ suspended)
     expect_ready
     echo "stop 1" >&7
     wait_line "$work/probe.out" '^stopped 1' || fail "DLL_STOP(1) did not return"
-    right_drag $((cx - 100)) "$cy" 20 10 0
-    wait_line "$work/witness.out" '^release 3' || fail "the suspended drag did not reach the witness"
-    [ "$(grep -c '^motion' "$work/witness.out")" -ge 10 ] || fail "the witness got no drag"
+    expect_witness_drag "the suspended drag"
     expect_no_stroke
     echo "stop 0" >&7
     wait_line "$work/probe.out" '^stopped 0' || fail "DLL_STOP(0) did not return"
@@ -269,26 +276,18 @@ middle)
     witness_ready
     start_probe probe --button 2
     expect_ready
-    xdotool mousemove "$cx" "$cy" mousedown 2
-    sleep 0.05
-    for i in $(seq 1 20); do xdotool mousemove $((cx + i * 5)) "$cy"; done
-    xdotool mouseup 2
+    button_drag 2 "$cx" "$cy" 20 5 0
     expect_stroke 15
     grep -q '^press 2' "$work/witness.out" && fail "the middle stroke reached the witness"
     xdotool mousemove "$cx" "$cy" click 2
     wait_line "$work/witness.out" '^release 2' || fail "the middle click did not reach the witness"
     : >"$work/probe.out"
-    right_drag $((cx - 100)) "$cy" 20 10 0
-    wait_line "$work/witness.out" '^release 3' || fail "the right drag did not reach the witness"
-    [ "$(grep -c '^motion' "$work/witness.out")" -ge 10 ] || fail "the witness got no right drag"
+    expect_witness_drag "the right drag"
     expect_no_stroke
     # Changed while running: a side button takes over and the middle one is let go.
     echo "button 8" >&7
     wait_line "$work/probe.out" '^button 8' || fail "the gesture button was not changed"
-    xdotool mousemove "$cx" "$cy" mousedown 8
-    sleep 0.05
-    for i in $(seq 1 20); do xdotool mousemove $((cx + i * 5)) "$cy"; done
-    xdotool mouseup 8
+    button_drag 8 "$cx" "$cy" 20 5 0
     expect_stroke 15
     : >"$work/witness.out"
     xdotool mousemove "$cx" "$cy" click 2 click 8
