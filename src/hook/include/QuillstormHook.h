@@ -32,6 +32,12 @@ typedef struct QsHookOptions {
     /* X button number of the gesture button: 3 right (default), 2 middle, 8 and 9 the side
      * buttons. The other buttons are left alone entirely. */
     int32_t button;
+    /* WM_CLASS names (instance or class, exact), one per line, of windows whose presses go
+     * straight to them, as with Ctrl held; NULL or "" for none (default). */
+    const char* excludedClasses;
+    /* Nonzero: a press over a fullscreen window (_NET_WM_STATE_FULLSCREEN) goes straight to it.
+     * Default 0. */
+    int32_t fullscreenPassThrough;
 } QsHookOptions;
 
 typedef struct QsHookPoint {

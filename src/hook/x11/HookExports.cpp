@@ -61,6 +61,21 @@ int32_t QsHookSetOptions(const QsHookOptions* options) {
         }
         wanted.button = static_cast<unsigned>(options->button);
     }
+    if (options != nullptr && options->size >= offsetof(QsHookOptions, excludedClasses) + sizeof(const char*) &&
+        options->excludedClasses != nullptr) {
+        std::string list = options->excludedClasses;
+        for (std::size_t start = 0; start <= list.size();) {
+            const std::size_t end = std::min(list.find('\n', start), list.size());
+            if (end > start) {
+                wanted.excludedClasses.push_back(list.substr(start, end - start));
+            }
+            start = end + 1;
+        }
+    }
+    if (options != nullptr &&
+        options->size >= offsetof(QsHookOptions, fullscreenPassThrough) + sizeof options->fullscreenPassThrough) {
+        wanted.fullscreenPassThrough = options->fullscreenPassThrough != 0;
+    }
     capture().setError({});
     capture().setOptions(wanted);
     return capture().error().empty() ? 1 : 0;

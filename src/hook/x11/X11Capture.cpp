@@ -12,7 +12,9 @@
 #include <thread>
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -64,6 +66,8 @@ struct X11Capture::Impl {
     bool post(Command command);
     bool buttonDown();
     void applyOptions();
+    bool leftToApplication(Window frame);
+    bool decidesAtPress() const { return !m_current.excludedClasses.empty() || m_current.fullscreenPassThrough; }
     void setError(const std::string& message);
 
     LastStroke& m_last;
@@ -74,6 +78,9 @@ struct X11Capture::Impl {
     Window m_target = 0;
     Atom m_noticeAtom = 0;
     Atom m_instanceAtom = 0;
+    Atom m_wmStateAtom = 0;
+    Atom m_netWmStateAtom = 0;
+    Atom m_fullscreenAtom = 0;
     int m_xiOpcode = -1;
     // A second connection that hears only raw button releases, which reach every client that
     // asks for them, grab or not: it wakes the thread for a release while motion is gathering
@@ -95,6 +102,7 @@ struct X11Capture::Impl {
     CaptureOptions m_requested;
 
     // Capture thread only.
+    CaptureOptions m_current;
     unsigned m_button = Button3;
     bool m_suspended = false;
     bool m_quit = false;
@@ -115,13 +123,16 @@ void X11Capture::Impl::requestButton() {
     // Every modifier combination but those with Ctrl: a press with Ctrl held is never grabbed
     // and the application under the pointer gets it, with its drag and release, untouched.
     // Asynchronous, because the server loses part of the input that arrives while a
-    // synchronous grab holds the pointer frozen, however fast the press is answered.
+    // synchronous grab holds the pointer frozen, however fast the press is answered; only the
+    // options that look at the window under the pointer need the press held until they have
+    // decided whether to hand it on (a burst of input with no pause at all may then lose some).
+    const int pointerMode = decidesAtPress() ? GrabModeSync : GrabModeAsync;
     constexpr unsigned kAllModifiers =
         ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask | Mod3Mask | Mod4Mask | Mod5Mask;
     for (unsigned modifiers = 0; modifiers <= kAllModifiers; ++modifiers) {
         if ((modifiers & ControlMask) == 0) {
             XGrabButton(m_display, m_button, modifiers, m_root, False,
-                        ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None,
+                        ButtonPressMask | ButtonReleaseMask | PointerMotionMask, pointerMode, GrabModeAsync, None,
                         None);
         }
     }
@@ -182,8 +193,9 @@ bool X11Capture::Impl::open(std::uint32_t window) {
     m_target = window;
     {
         const std::lock_guard lock(m_mutex);
-        m_button = m_requested.button;
+        m_current = m_requested;
     }
+    m_button = m_current.button;
 
     int event = 0;
     int error = 0;
@@ -207,6 +219,9 @@ bool X11Capture::Impl::open(std::uint32_t window) {
 
     m_noticeAtom = XInternAtom(m_display, QS_HOOK_NOTICE_ATOM, False);
     m_instanceAtom = XInternAtom(m_display, QS_HOOK_INSTANCE_ATOM, False);
+    m_wmStateAtom = XInternAtom(m_display, "WM_STATE", False);
+    m_netWmStateAtom = XInternAtom(m_display, "_NET_WM_STATE", False);
+    m_fullscreenAtom = XInternAtom(m_display, "_NET_WM_STATE_FULLSCREEN", False);
     const std::string alreadyRunning =
         "Quillstorm est déjà lancé sur cet écran : une seule capture des gestes à la fois.";
     if (XGetSelectionOwner(m_display, m_instanceAtom) != None) {
@@ -324,6 +339,75 @@ void X11Capture::Impl::abandonStroke() {
     XFlush(m_display);
 }
 
+bool X11Capture::Impl::leftToApplication(Window frame) {
+    if (frame == None) {
+        return false;
+    }
+    // The application's own window is the one the window manager marks with WM_STATE, somewhere
+    // below its frame; a window without a frame (override-redirect) stands for itself.
+    Window client = frame;
+    std::vector<Window> pending{frame};
+    for (std::size_t i = 0; i < pending.size() && i < 64; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(m_display, pending[i], m_wmStateAtom, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data);
+        if (data != nullptr) {
+            XFree(data);
+        }
+        if (type != None) {
+            client = pending[i];
+            break;
+        }
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        if (XQueryTree(m_display, pending[i], &root, &parent, &children, &n) != 0 && children != nullptr) {
+            pending.insert(pending.end(), children, children + n);
+            XFree(children);
+        }
+    }
+    if (!m_current.excludedClasses.empty()) {
+        XClassHint hint{};
+        if (XGetClassHint(m_display, client, &hint) != 0) {
+            const std::string instance = hint.res_name != nullptr ? hint.res_name : "";
+            const std::string klass = hint.res_class != nullptr ? hint.res_class : "";
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+            for (const std::string& name : m_current.excludedClasses) {
+                if (name == instance || name == klass) {
+                    return true;
+                }
+            }
+        }
+    }
+    if (m_current.fullscreenPassThrough) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        bool fullscreen = false;
+        if (XGetWindowProperty(m_display, client, m_netWmStateAtom, 0, 64, False, XA_ATOM, &type, &format, &count,
+                               &after, &data) == Success &&
+            data != nullptr) {
+            const auto* states = reinterpret_cast<const Atom*>(data);
+            for (unsigned long k = 0; k < count; ++k) {
+                fullscreen = fullscreen || states[k] == m_fullscreenAtom;
+            }
+            XFree(data);
+        }
+        if (fullscreen) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool X11Capture::Impl::buttonDown() {
     // The core pointer state has no bit for the side buttons; XInput 2 has one for every button.
     int pointer = 0;
@@ -352,22 +436,27 @@ bool X11Capture::Impl::buttonDown() {
 }
 
 void X11Capture::Impl::applyOptions() {
-    unsigned button = Button3;
+    CaptureOptions wanted;
     {
         const std::lock_guard lock(m_mutex);
-        button = m_requested.button;
+        wanted = m_requested;
     }
-    if (button == m_button) {
+    const bool regrab = wanted.button != m_button ||
+                        decidesAtPress() != (!wanted.excludedClasses.empty() || wanted.fullscreenPassThrough);
+    if (!regrab) {
+        m_current = wanted;
         return;
     }
     abandonStroke();
     replayClicks();
     if (m_suspended) {
-        m_button = button;
+        m_current = wanted;
+        m_button = wanted.button;
         return;
     }
     releaseButton();
-    m_button = button;
+    m_current = wanted;
+    m_button = wanted.button;
     if (!grabButton()) {
         fail("Un autre programme tient ce bouton de la souris : la capture des gestes est impossible tant qu'il "
              "le garde.");
@@ -441,6 +530,16 @@ void X11Capture::Impl::handle(XEvent& event) {
         m_releaseHeard = false;
         if (event.xbutton.button != m_button) {
             break;
+        }
+        if (decidesAtPress()) {
+            // The grab holds the pointer until it is answered: at once, either way.
+            const bool handOn = leftToApplication(event.xbutton.subwindow);
+            XAllowEvents(m_display, handOn ? ReplayPointer : AsyncPointer, event.xbutton.time);
+            XFlush(m_display);
+            if (handOn) {
+                m_recorder.cancel();
+                break;
+            }
         }
         // A press while a stroke is still open means its release never reached us: that stroke
         // is dropped and this press starts afresh.

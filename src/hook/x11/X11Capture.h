@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qs::hook {
 
@@ -12,6 +13,12 @@ namespace qs::hook {
 struct CaptureOptions {
     // X button number of the gesture button: 3 right, 2 middle, 8 and 9 the side buttons.
     unsigned button = 3;
+    // WM_CLASS names (instance or class) of windows that keep the button to themselves.
+    std::vector<std::string> excludedClasses;
+    // The button is left to a window that is fullscreen.
+    bool fullscreenPassThrough = false;
+
+    bool operator==(const CaptureOptions&) const = default;
 };
 
 // System-wide capture of right-button strokes on X11, on its own connection and thread, so a

@@ -2,13 +2,16 @@
 // button events it receives. With --grab it instead holds the right button on the root
 // window, like another gesture tool would. With --unmanaged its window is override-redirect:
 // the window manager then puts no click-to-focus grab of its own in front of it, and that grab
-// loses input that follows a release without a pause even when nothing else is running.
+// loses input that follows a release without a pause even when nothing else is running. With
+// --fullscreen it asks the window manager for a fullscreen window.
 //   mapped <x> <y> <w> <h> | press <button> | release <button> | motion <x> <y> | grabbed
 #include <cstdio>
 #include <cstring>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 int main(int argc, char* argv[]) {
     Display* display = XOpenDisplay(nullptr);
@@ -35,17 +38,35 @@ int main(int argc, char* argv[]) {
     const Window window = XCreateWindow(display, root, 100, 100, 400, 300, 0, CopyFromParent, InputOutput,
                                         CopyFromParent, CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
     XStoreName(display, window, "qs-click-witness");
+    if (argc > 1 && std::strcmp(argv[1], "--fullscreen") == 0) {
+        // Asked for before mapping: the window manager maps it fullscreen.
+        Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&fullscreen), 1);
+    }
     // A class, as every application has, for the desktop tests that pick windows by it.
     char instanceName[] = "qs-click-witness";
     char className[] = "QsClickWitness";
     XClassHint hint{instanceName, className};
     XSetClassHint(display, window, &hint);
     XMapWindow(display, window);
+    bool mapped = false;
     for (;;) {
+        // A window manager that is still starting may miss the request: ask again until mapped.
+        pollfd ready{ConnectionNumber(display), POLLIN, 0};
+        if (!mapped && XPending(display) == 0 && poll(&ready, 1, 500) == 0) {
+            XMapWindow(display, window);
+            XFlush(display);
+            continue;
+        }
         XEvent event;
         XNextEvent(display, &event);
         switch (event.type) {
         case MapNotify: {
+            if (mapped) {
+                break;
+            }
+            mapped = true;
             int x = 0;
             int y = 0;
             Window child = 0;

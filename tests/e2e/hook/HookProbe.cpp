@@ -6,7 +6,8 @@
 //   stopped <flag>             (after the command "stop <flag>" read from stdin)
 // --show shows the window (hidden by default); --relay suspends and resumes on Ctrl and Shift
 // as the main window does; --button N, or the command "button N" (answered "button N"), makes N
-// the gesture button (QsHookSetOptions).
+// the gesture button, --exclude CLASS leaves windows of that WM_CLASS alone and --fullscreen
+// fullscreen windows (QsHookSetOptions).
 #include "hook/include/QuillstormHook.h"
 #include "platform/x11/X11HookLibrary.h"
 
@@ -93,12 +94,18 @@ int main(int argc, char* argv[]) {
     void* handle = dlopen(QS_HOOK_LIBRARY_PATH, RTLD_NOW);
     auto* setOptions =
         handle != nullptr ? reinterpret_cast<decltype(&QsHookSetOptions)>(dlsym(handle, "QsHookSetOptions")) : nullptr;
-    const auto setButton = [setOptions](int button) {
-        const QsHookOptions options{sizeof(QsHookOptions), button};
+    const auto valueOf = [&args](const char* name) {
+        const auto at = args.indexOf(QLatin1String(name));
+        return at > 0 && at + 1 < args.size() ? args.at(at + 1).toStdString() : std::string();
+    };
+    const std::string excluded = valueOf("--exclude");
+    const bool fullscreen = args.contains(QStringLiteral("--fullscreen"));
+    const auto setButton = [&](int button) {
+        const QsHookOptions options{sizeof(QsHookOptions), button, excluded.c_str(), fullscreen ? 1 : 0};
         return setOptions != nullptr && setOptions(&options) != 0;
     };
-    const auto buttonAt = args.indexOf(QStringLiteral("--button"));
-    if (buttonAt > 0 && buttonAt + 1 < args.size() && !setButton(args.at(buttonAt + 1).toInt())) {
+    const std::string button = valueOf("--button");
+    if ((!button.empty() || !excluded.empty() || fullscreen) && !setButton(button.empty() ? 3 : std::stoi(button))) {
         PrintingSink::say("refused: options");
         return 3;
     }

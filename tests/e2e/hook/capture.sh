@@ -297,6 +297,44 @@ middle)
     "$probe_bin" --button 1 >"$work/refused.out" 2>&1 </dev/null && fail "button 1 was taken"
     grep -q '^refused: options' "$work/refused.out" || fail "no refusal for button 1"
     ;;
+excluded)
+    # A window whose class is excluded gets the button as if Quillstorm were not there; a stroke
+    # elsewhere is still a stroke.
+    start_witness
+    witness_ready
+    start_probe probe --exclude QsClickWitness
+    expect_ready
+    expect_witness_drag "the drag over the excluded window"
+    expect_no_stroke
+    : >"$work/witness.out"
+    xdotool mousemove "$cx" "$cy" click 3
+    wait_line "$work/witness.out" '^release 3' || fail "the click on the excluded window did not reach it"
+    [ "$(grep -c '^press 3' "$work/witness.out")" = 1 ] || fail "the click reached the excluded window twice"
+    right_drag 100 150 30 6 0
+    expect_stroke 15
+    ;;
+fullscreen)
+    # Left to a fullscreen window only when asked for.
+    start_witness --fullscreen
+    wait_line "$work/witness.out" '^mapped' || fail "the witness window did not map"
+    for ((i = 0; i < 50; i++)); do
+        xprop -name qs-click-witness _NET_WM_STATE 2>/dev/null | grep -q FULLSCREEN && break
+        sleep 0.1
+    done
+    start_probe probe --fullscreen
+    expect_ready
+    cx=640 cy=512
+    expect_witness_drag "the drag over the fullscreen window"
+    expect_no_stroke
+    echo quit >&7
+    wait_line "$work/probe.out" '^ended' || fail "the first probe did not end"
+    : >"$work/probe.out"
+    rm "$work/probe.in"
+    start_probe probe
+    expect_ready
+    right_drag 300 300 30 6 0
+    expect_stroke 15
+    ;;
 second)
     start_probe probe
     expect_ready
