@@ -2,6 +2,7 @@
 // thread; the capture itself runs on its own thread inside X11Capture.
 #include "hook/include/QuillstormHook.h"
 
+#include "hook/common/EntryPoints.h"
 #include "hook/x11/X11Capture.h"
 
 #include <algorithm>
@@ -34,20 +35,7 @@ void DLL_STOP(int32_t flag) {
 }
 
 void ENVOIS_BUF_TMP(QsHookPoint* first, int32_t* count) {
-    static_assert(sizeof(QsHookPoint) == sizeof(qs::hook::StrokePoint));
-    if (count == nullptr) {
-        return;
-    }
-    *count = 0;
-    if (first == nullptr) {
-        return;
-    }
-    qs::hook::StrokePoint points[qs::hook::kMaxStrokePoints];
-    const int32_t n = capture().copyLastStroke(points);
-    for (int32_t i = 0; i < n; ++i) {
-        first[i] = {points[i].x, points[i].y};
-    }
-    *count = n;
+    qs::hook::copyStrokeOut(capture().lastStroke(), first, count);
 }
 
 int32_t QsHookSetOptions(const QsHookOptions* options) {
@@ -88,12 +76,6 @@ void EndHook(void) {
 
 int32_t QsHookLastError(char* buffer, int32_t size) {
     const std::lock_guard lock(g_mutex);
-    const std::string message = capture().error();
-    if (buffer != nullptr && size > 0) {
-        const auto n = std::min(message.size(), static_cast<std::size_t>(size - 1));
-        std::memcpy(buffer, message.data(), n);
-        buffer[n] = '\0';
-    }
-    return static_cast<int32_t>(message.size());
+    return qs::hook::copyErrorOut(capture().error(), buffer, size);
 }
 }

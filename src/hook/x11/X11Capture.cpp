@@ -1,7 +1,7 @@
 #include "hook/x11/X11Capture.h"
 
 #include "hook/include/QuillstormHook.h"
-#include "hook/x11/KeyRelay.h"
+#include "hook/common/KeyRelay.h"
 #include "hook/x11/XErrorTrap.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hook/x11/StrokeRecorder.h"
+#include "hook/common/StrokeRecorder.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +38,7 @@ public:
     void suspend(bool suspended);
     void stop();
 
-    std::int32_t copyLastStroke(StrokePoint* out) const { return m_last.copyTo(out); }
+    const LastStroke& lastStroke() const { return m_last; }
     std::string error() const;
     // What error() tells until the next failure; empty clears it.
     void setError(const std::string& message);

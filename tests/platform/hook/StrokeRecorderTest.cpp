@@ -1,4 +1,4 @@
-#include "hook/x11/StrokeRecorder.h"
+#include "hook/common/StrokeRecorder.h"
 
 #include <gtest/gtest.h>
 

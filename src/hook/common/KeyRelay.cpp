@@ -1,4 +1,4 @@
-#include "hook/x11/KeyRelay.h"
+#include "hook/common/KeyRelay.h"
 
 namespace qs::hook {
 
