@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: formatting, the CI build
-# (warnings are errors) with unit, widget and desktop tests, the core under the sanitizers, and a
-# bounded run of the fuzz targets.
+# (warnings are errors) with unit, widget and desktop tests, the core under the sanitizers, a
+# bounded run of the fuzz targets, and the Windows cross-build with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -29,5 +29,7 @@ ctest --preset asan -j "$(qs_jobs)" -L core
 
 qs_say "fuzzing the file loader, the keystroke notation and the number texts (60 s each, at once)"
 scripts/fuzz.sh 60
+
+scripts/windows.sh
 
 qs_say "all tests passed"

@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build/ci/compile_commands.json ] || { echo "build the ci preset first"; exit 1; }
 command -v clang-tidy >/dev/null 2>&1 || { echo "clang-tidy: not installed"; exit 1; }
-mapfile -t files < <(git ls-files -- 'src/core/*.cpp' 'src/platform/*.cpp' 'src/hook/*.cpp')
+# The Windows sources are not in the ci build's compile commands.
+mapfile -t files < <(git ls-files -- 'src/core/*.cpp' 'src/platform/*.cpp' 'src/hook/*.cpp' ':!:src/*/win32/*')
 [ ${#files[@]} -gt 0 ] || { echo "clang-tidy: no sources found"; exit 1; }
 out=$(mktemp)
 err=$(mktemp)

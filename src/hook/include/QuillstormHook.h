@@ -1,11 +1,13 @@
-/* The C interface of the capture library libQuillstorm.so. The program loads it by name and
- * calls InitHook, DLL_STOP, ENVOIS_BUF_TMP and EndHook from its user-interface thread; the
- * library watches the right button on its own X connection and its own thread.
+/* The C interface of the capture library, libQuillstorm.so on X11 and Quillstorm.dll on Windows.
+ * The program loads it by name and calls InitHook, DLL_STOP, ENVOIS_BUF_TMP and EndHook from its
+ * user-interface thread; the library watches the right button on its own thread.
  *
- * Notifications reach the window given to InitHook as ClientMessage events (format 32) whose
- * type is the atom QS_HOOK_NOTICE_ATOM: data.l[0] is one of QS_HOOK_KEY_DOWN, QS_HOOK_KEY_UP,
- * QS_HOOK_FAILED and data.l[1] the key code (67 stroke finished, 17 Ctrl, 16 Shift). After
- * QS_HOOK_FAILED, QsHookLastError says why.
+ * On X11, notifications reach the window given to InitHook as ClientMessage events (format 32)
+ * whose type is the atom QS_HOOK_NOTICE_ATOM: data.l[0] is one of QS_HOOK_KEY_DOWN,
+ * QS_HOOK_KEY_UP, QS_HOOK_FAILED and data.l[1] the key code (67 stroke finished, 17 Ctrl,
+ * 16 Shift). On Windows the window handle given to InitHook (handles fit in 32 bits) gets posted
+ * WM_KEYDOWN and WM_KEYUP messages whose wParam is the key code, and on failure the message
+ * registered under the name QS_HOOK_FAILED_MESSAGE. After a failure, QsHookLastError says why.
  *
  * Beyond the four historical operations (unchanged), QsHookSetOptions lets the program change
  * how the capture works; a program that never calls it gets the capture as it always was. */
@@ -21,6 +23,10 @@ extern "C" {
 #define QS_HOOK_NOTICE_ATOM "_QUILLSTORM_HOOK_NOTICE"
 /* Owned by the running capture; a second one is refused while it has an owner. */
 #define QS_HOOK_INSTANCE_ATOM "_QUILLSTORM_CAPTURE"
+/* Windows: RegisterWindowMessage name of the failure notice, and the named mutex that a running
+ * capture holds in the session. */
+#define QS_HOOK_FAILED_MESSAGE "QuillstormHookFailed"
+#define QS_HOOK_INSTANCE_MUTEX "Local\\QuillstormCapture"
 
 enum { QS_HOOK_KEY_DOWN = 1, QS_HOOK_KEY_UP = 2, QS_HOOK_FAILED = 3 };
 
@@ -45,14 +51,16 @@ typedef struct QsHookPoint {
     int32_t y;
 } QsHookPoint;
 
-#if defined(__GNUC__)
+#if defined(_WIN32)
+#define QS_HOOK_EXPORT __declspec(dllexport)
+#elif defined(__GNUC__)
 #define QS_HOOK_EXPORT __attribute__((visibility("default")))
 #else
 #define QS_HOOK_EXPORT
 #endif
 
-/* Starts capture and sends notifications to that X window. 1 on success; 0 with
- * QsHookLastError set (no X server, right button held by another program, already running). */
+/* Starts capture and sends notifications to that window. 1 on success; 0 with QsHookLastError
+ * set (no X server, right button held by another program, hooks refused, already running). */
 QS_HOOK_EXPORT int32_t InitHook(uint32_t window);
 /* 1 releases the right button entirely, 0 takes it again. Returns once the server has it. */
 QS_HOOK_EXPORT void DLL_STOP(int32_t flag);

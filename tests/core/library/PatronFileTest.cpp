@@ -2,8 +2,11 @@
 
 #include "ReferenceSplit.h"
 #include "core/library/NumberText.h"
-#include "platform/posix/SystemCalls.h"
 #include "support/ScratchFolder.h"
+
+#ifndef _WIN32
+#include "platform/posix/SystemCalls.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -18,8 +21,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -425,6 +430,8 @@ TEST_F(PatronFileTest, MissingFileIsAFirstStart) {
     EXPECT_FALSE(load.posX.has_value());
 }
 
+// The cases below steer or read POSIX calls; the Windows file store has its own tests.
+#ifndef _WIN32
 TEST_F(PatronFileTest, RewriteCreatesAPrivateFileInAPrivateFolder) {
     const fs::path file = m_dir / "new" / "deeper" / "q.AI";
     ASSERT_TRUE(qs::WritePatronFile(file, basicTable(), 0, 0).ok);
@@ -435,6 +442,7 @@ TEST_F(PatronFileTest, RewriteCreatesAPrivateFileInAPrivateFolder) {
     EXPECT_EQ(st.st_mode & 0777U, 0700U);
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1); // no temp left
 }
+#endif
 
 TEST_F(PatronFileTest, FailedRewriteKeepsTheOldFile) {
     // The place of the file is taken by a folder: it cannot be replaced.
@@ -451,6 +459,7 @@ TEST_F(PatronFileTest, FailedRewriteKeepsTheOldFile) {
     writeBytes(blocked, "x");
     EXPECT_FALSE(qs::WritePatronFile(blocked / "q.AI", basicTable(), 0, 0).ok);
 
+#ifndef _WIN32
     // A folder the user may not write to refuses the temporary file (steered: root may write anywhere).
     const fs::path file = m_dir / "ro" / "q.AI";
     ASSERT_TRUE(qs::WritePatronFile(file, basicTable(), 0, 0).ok);
@@ -468,8 +477,10 @@ TEST_F(PatronFileTest, FailedRewriteKeepsTheOldFile) {
     qs::PatronTable other;
     EXPECT_FALSE(qs::WritePatronFile(file, other, 0, 0).ok);
     EXPECT_EQ(readBytes(file), before);
+#endif
 }
 
+#ifndef _WIN32
 TEST_F(PatronFileTest, UnreadableOldFileIsMovedAsideNotOverwritten) {
     const fs::path file = m_dir / "q.AI";
     writeBytes(file, "[A]\r\nInd=0\r\n");
@@ -521,5 +532,6 @@ TEST(PatronFilePath, FollowsXdgAndKeepsToItsFolder) {
     savedXdg != nullptr ? ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
     savedHome != nullptr ? ::setenv("HOME", home.c_str(), 1) : ::unsetenv("HOME");
 }
+#endif
 
 } // namespace

@@ -1,0 +1,430 @@
+#include "hook/win32/Win32Capture.h"
+
+#include "hook/common/HookWatch.h"
+#include "hook/common/KeyRelay.h"
+#include "hook/include/QuillstormHook.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <windows.h>
+
+namespace qs::hook {
+
+namespace {
+
+constexpr WPARAM kStrokeCode = 67;
+// Marks the clicks the capture replays itself, so that its own hook lets them pass. Input that
+// other programs inject carries their own tag (or none) and counts as the user's.
+constexpr ULONG_PTR kReplayTag = 0x51534B52;
+constexpr UINT kCommandMessage = WM_APP + 1;
+constexpr UINT kReplayMessage = WM_APP + 2;
+constexpr UINT kWatchPeriodMs = 1000;
+constexpr auto kCommandTimeout = std::chrono::seconds(2);
+
+enum class Command : WPARAM { Suspend, Resume, Quit };
+
+bool ctrlDown() {
+    return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+}
+
+} // namespace
+
+struct Win32Capture::Impl {
+    explicit Impl(LastStroke& last) : m_last(last) {}
+
+    void run();
+    bool installHooks();
+    void removeHooks();
+    bool mouse(WPARAM message, const MSLLHOOKSTRUCT& info);
+    void keyboard(WPARAM message, const KBDLLHOOKSTRUCT& info);
+    void abandonStroke();
+    void replayClick();
+    void watch();
+    void apply(Command command);
+    void notify(UINT message, WPARAM code) const;
+    void fail(const std::string& message);
+    bool post(Command command);
+    void setError(const std::string& message);
+    void finish(bool started);
+
+    static LRESULT CALLBACK mouseProc(int code, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK keyboardProc(int code, WPARAM wParam, LPARAM lParam);
+
+    LastStroke& m_last;
+    HWND m_target = nullptr;
+    UINT m_failedMessage = 0;
+    HANDLE m_instance = nullptr;
+    std::thread m_thread;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    DWORD m_threadId = 0;
+    bool m_started = false;
+    bool m_ended = false;
+    std::uint64_t m_posted = 0;
+    std::uint64_t m_done = 0;
+    std::string m_error;
+
+    // Hook thread only.
+    HHOOK m_mouseHook = nullptr;
+    HHOOK m_keyboardHook = nullptr;
+    bool m_suspended = false;
+    bool m_quit = false;
+    // The release of a stroke abandoned while the button was down: its press reached nobody.
+    bool m_swallowRelease = false;
+    StrokeRecorder m_recorder;
+    KeyRelay m_keys;
+    HookWatch m_watch{GetTickCount()};
+
+    // A low-level hook procedure gets no context of its own; one capture runs per process and
+    // only its hook thread reads this.
+    static Impl* s_active;
+};
+
+Win32Capture::Impl* Win32Capture::Impl::s_active = nullptr;
+
+void Win32Capture::Impl::setError(const std::string& message) {
+    const std::lock_guard lock(m_mutex);
+    m_error = message;
+}
+
+void Win32Capture::Impl::notify(UINT message, WPARAM code) const {
+    PostMessageW(m_target, message, code, 0);
+}
+
+void Win32Capture::Impl::fail(const std::string& message) {
+    setError(message);
+    notify(m_failedMessage, 0);
+}
+
+LRESULT CALLBACK Win32Capture::Impl::mouseProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && s_active != nullptr &&
+        s_active->mouse(wParam, *reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam))) {
+        return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Capture::Impl::keyboardProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && s_active != nullptr) {
+        s_active->keyboard(wParam, *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The hook procedures only record and post: Windows drops a low-level hook that answers slowly,
+// so the replay of a click and every notice happen after the procedure has returned.
+bool Win32Capture::Impl::mouse(WPARAM message, const MSLLHOOKSTRUCT& info) {
+    m_watch.seen(GetTickCount());
+    if (info.dwExtraInfo == kReplayTag) {
+        return false;
+    }
+    switch (message) {
+    case WM_RBUTTONDOWN:
+        // A press while a stroke is still open means its release never reached us: that stroke
+        // is dropped and this press answered like any other.
+        m_recorder.cancel();
+        m_swallowRelease = false;
+        if (m_suspended || m_keys.held(Modifier::Ctrl) || ctrlDown()) {
+            return false;
+        }
+        m_recorder.begin(info.pt.x, info.pt.y);
+        return true;
+    case WM_MOUSEMOVE:
+        m_recorder.add(info.pt.x, info.pt.y);
+        return false;
+    case WM_RBUTTONUP:
+        if (m_swallowRelease) {
+            m_swallowRelease = false;
+            return true;
+        }
+        if (!m_recorder.recording()) {
+            return false;
+        }
+        m_recorder.add(info.pt.x, info.pt.y);
+        if (m_recorder.finish()) {
+            m_last.store(m_recorder.points());
+            notify(WM_KEYDOWN, kStrokeCode);
+        } else {
+            PostThreadMessageW(GetCurrentThreadId(), kReplayMessage, 0, 0);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Win32Capture::Impl::keyboard(WPARAM message, const KBDLLHOOKSTRUCT& info) {
+    m_watch.seen(GetTickCount());
+    Modifier modifier;
+    switch (info.vkCode) {
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+        modifier = Modifier::Ctrl;
+        break;
+    case VK_SHIFT:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+        modifier = Modifier::Shift;
+        break;
+    default:
+        return;
+    }
+    const bool pressed = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    const KeyOutcome outcome =
+        pressed ? m_keys.press(modifier, info.vkCode, m_recorder.recording()) : m_keys.release(modifier, info.vkCode);
+    if (outcome.abandonStroke) {
+        abandonStroke();
+    }
+    if (outcome.keyDown != 0) {
+        notify(WM_KEYDOWN, static_cast<WPARAM>(outcome.keyDown));
+    }
+    if (outcome.keyUp != 0) {
+        notify(WM_KEYUP, static_cast<WPARAM>(outcome.keyUp));
+    }
+}
+
+void Win32Capture::Impl::abandonStroke() {
+    if (!m_recorder.recording()) {
+        return;
+    }
+    m_recorder.cancel();
+    // The application under the pointer never saw the press; a lone release would open its
+    // context menu.
+    m_swallowRelease = true;
+}
+
+void Win32Capture::Impl::replayClick() {
+    // Tagged, so the hook lets both events through to the window under the pointer.
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dwExtraInfo = kReplayTag;
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+bool Win32Capture::Impl::installHooks() {
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&Impl::mouseProc), &module);
+    m_mouseHook = SetWindowsHookExW(WH_MOUSE_LL, &Impl::mouseProc, module, 0);
+    if (m_mouseHook == nullptr) {
+        return false;
+    }
+    m_keyboardHook = SetWindowsHookExW(WH_KEYBOARD_LL, &Impl::keyboardProc, module, 0);
+    if (m_keyboardHook == nullptr) {
+        removeHooks();
+        return false;
+    }
+    return true;
+}
+
+void Win32Capture::Impl::removeHooks() {
+    if (m_mouseHook != nullptr) {
+        UnhookWindowsHookEx(m_mouseHook);
+        m_mouseHook = nullptr;
+    }
+    if (m_keyboardHook != nullptr) {
+        UnhookWindowsHookEx(m_keyboardHook);
+        m_keyboardHook = nullptr;
+    }
+}
+
+void Win32Capture::Impl::watch() {
+    LASTINPUTINFO last{};
+    last.cbSize = sizeof last;
+    if (GetLastInputInfo(&last) == FALSE) {
+        return;
+    }
+    const DWORD now = GetTickCount();
+    switch (m_watch.check(now, last.dwTime)) {
+    case HookWatch::Verdict::Fine:
+        return;
+    case HookWatch::Verdict::Reinstall:
+        abandonStroke();
+        removeHooks();
+        if (installHooks()) {
+            m_watch.reinstalled(now);
+            return;
+        }
+        fail("Windows a retiré la capture des gestes et refuse de la rétablir : elle est arrêtée.");
+        break;
+    case HookWatch::Verdict::GiveUp:
+        fail("Windows a retiré la capture des gestes et ne lui rend plus la souris : elle est arrêtée.");
+        break;
+    }
+    m_quit = true;
+}
+
+void Win32Capture::Impl::apply(Command command) {
+    switch (command) {
+    case Command::Suspend:
+        abandonStroke();
+        m_suspended = true;
+        break;
+    case Command::Resume:
+        m_suspended = false;
+        setError({});
+        break;
+    case Command::Quit:
+        m_quit = true;
+        break;
+    }
+}
+
+void Win32Capture::Impl::finish(bool started) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_started = started;
+        m_ended = !started;
+    }
+    m_changed.notify_all();
+}
+
+void Win32Capture::Impl::run() {
+    MSG message;
+    // The thread's message queue exists from here on, so commands posted to it are kept.
+    PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_threadId = GetCurrentThreadId();
+    }
+    s_active = this;
+    if (!installHooks()) {
+        s_active = nullptr;
+        setError("Windows refuse la capture des gestes (crochet de la souris ou du clavier refusé, erreur " +
+                 std::to_string(GetLastError()) + ").");
+        finish(false);
+        return;
+    }
+    m_watch.seen(GetTickCount());
+    const UINT_PTR timer = SetTimer(nullptr, 0, kWatchPeriodMs, nullptr);
+    finish(true);
+
+    while (!m_quit && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.hwnd != nullptr) {
+            DispatchMessageW(&message);
+            continue;
+        }
+        switch (message.message) {
+        case kCommandMessage:
+            apply(static_cast<Command>(message.wParam));
+            {
+                const std::lock_guard lock(m_mutex);
+                m_done = static_cast<std::uint64_t>(message.lParam);
+            }
+            m_changed.notify_all();
+            break;
+        case kReplayMessage:
+            replayClick();
+            break;
+        case WM_TIMER:
+            watch();
+            break;
+        default:
+            break;
+        }
+    }
+    KillTimer(nullptr, timer);
+    removeHooks();
+    s_active = nullptr;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ended = true;
+    }
+    m_changed.notify_all();
+}
+
+bool Win32Capture::Impl::post(Command command) {
+    std::unique_lock lock(m_mutex);
+    if (m_ended) {
+        return false;
+    }
+    const std::uint64_t id = ++m_posted;
+    if (PostThreadMessageW(m_threadId, kCommandMessage, static_cast<WPARAM>(command), static_cast<LPARAM>(id)) ==
+        FALSE) {
+        return false;
+    }
+    return m_changed.wait_for(lock, kCommandTimeout, [&] { return m_done >= id || m_ended; });
+}
+
+Win32Capture::Win32Capture() : m_impl(std::make_unique<Impl>(m_last)) {}
+
+Win32Capture::~Win32Capture() {
+    stop();
+}
+
+bool Win32Capture::start(std::uint32_t window) {
+    if (m_impl->m_thread.joinable()) {
+        bool ended = false;
+        {
+            const std::lock_guard lock(m_impl->m_mutex);
+            ended = m_impl->m_ended;
+        }
+        if (!ended) {
+            m_impl->setError("La capture des gestes est déjà démarrée.");
+            return false;
+        }
+        stop();
+    }
+    m_impl = std::make_unique<Impl>(m_last);
+    Impl& impl = *m_impl;
+    impl.m_target = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+    if (IsWindow(impl.m_target) == FALSE) {
+        impl.setError("La capture des gestes n'a aucune fenêtre à prévenir (fenêtre inconnue).");
+        return false;
+    }
+    impl.m_failedMessage = RegisterWindowMessageA(QS_HOOK_FAILED_MESSAGE);
+    SetLastError(ERROR_SUCCESS);
+    impl.m_instance = CreateMutexA(nullptr, FALSE, QS_HOOK_INSTANCE_MUTEX);
+    if (impl.m_instance == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
+        if (impl.m_instance != nullptr) {
+            CloseHandle(impl.m_instance);
+            impl.m_instance = nullptr;
+        }
+        impl.setError("Quillstorm est déjà lancé dans cette session : une seule capture des gestes à la fois.");
+        return false;
+    }
+    impl.m_thread = std::thread([&impl] { impl.run(); });
+    std::unique_lock lock(impl.m_mutex);
+    impl.m_changed.wait(lock, [&] { return impl.m_started || impl.m_ended; });
+    if (impl.m_started) {
+        return true;
+    }
+    lock.unlock();
+    stop();
+    return false;
+}
+
+void Win32Capture::suspend(bool suspended) {
+    if (m_impl->m_thread.joinable()) {
+        m_impl->post(suspended ? Command::Suspend : Command::Resume);
+    }
+}
+
+void Win32Capture::stop() {
+    Impl& impl = *m_impl;
+    if (impl.m_thread.joinable()) {
+        impl.post(Command::Quit);
+        impl.m_thread.join();
+    }
+    if (impl.m_instance != nullptr) {
+        CloseHandle(impl.m_instance);
+        impl.m_instance = nullptr;
+    }
+}
+
+std::string Win32Capture::error() const {
+    const std::lock_guard lock(m_impl->m_mutex);
+    return m_impl->m_error;
+}
+
+} // namespace qs::hook

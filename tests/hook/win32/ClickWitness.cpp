@@ -1,0 +1,107 @@
+// A plain Windows program standing for "the application under the pointer": it prints the
+// right-button messages its window receives.
+//   mapped <x> <y> <w> <h> | press 3 | release 3 | motion <x> <y> | menu
+// With --drag x y steps dx dy it instead injects a right-button drag through SendInput, as
+// another program would, and exits.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+void say(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+void send(DWORD flags, int x = 0, int y = 0) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    if ((flags & MOUSEEVENTF_MOVE) != 0) {
+        // Absolute coordinates run from 0 to 65535 over the primary screen.
+        input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
+    }
+    SendInput(1, &input, sizeof input);
+    Sleep(5);
+}
+
+int drag(char* argv[]) {
+    const int x = std::atoi(argv[0]);
+    const int y = std::atoi(argv[1]);
+    const int steps = std::atoi(argv[2]);
+    const int dx = std::atoi(argv[3]);
+    const int dy = std::atoi(argv[4]);
+    send(MOUSEEVENTF_MOVE, x, y);
+    send(MOUSEEVENTF_RIGHTDOWN);
+    for (int i = 1; i <= steps; ++i) {
+        send(MOUSEEVENTF_MOVE, x + i * dx, y + i * dy);
+    }
+    send(MOUSEEVENTF_RIGHTUP);
+    return 0;
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_RBUTTONDOWN:
+        say("press 3");
+        return 0;
+    case WM_RBUTTONUP:
+        say("release 3");
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_MOUSEMOVE:
+        if ((wParam & MK_RBUTTON) != 0) {
+            POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            ClientToScreen(window, &p);
+            say("motion " + std::to_string(p.x) + " " + std::to_string(p.y));
+        }
+        return 0;
+    case WM_CONTEXTMENU:
+        say("menu");
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Lines end in \n alone: the test scripts read them on Linux.
+    _setmode(_fileno(stdout), _O_BINARY);
+    if (argc == 7 && std::string(argv[1]) == "--drag") {
+        return drag(argv + 2);
+    }
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszClassName = L"QsClickWitness";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"qs-click-witness", WS_POPUP | WS_VISIBLE,
+                                  500, 200, 300, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+    SetForegroundWindow(window);
+    UpdateWindow(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    say("mapped " + std::to_string(origin.x) + " " + std::to_string(origin.y) + " " + std::to_string(client.right) +
+        " " + std::to_string(client.bottom));
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}

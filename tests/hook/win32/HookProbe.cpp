@@ -1,0 +1,162 @@
+// Drives Quillstorm.dll the way the main window does and prints every notice on stdout, one line
+// each, for the desktop tests under Wine:
+//   ready | refused: <message> | down <code> | up <code> | failed: <message>
+//   stroke <n> x,y x,y ...     (fetched after "down 67")
+//   again <n> same|different   (a second fetch of the same stroke)
+//   stopped <flag> | ended     (after the commands "stop <flag>" and "quit" read from stdin)
+// --relay suspends capture on Ctrl and Shift and resumes it on Ctrl up, as the main window does.
+#include "hook/include/QuillstormHook.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+constexpr UINT kStopMessage = WM_APP + 1;
+constexpr UINT kQuitMessage = WM_APP + 2;
+
+using InitHookFn = int32_t (*)(uint32_t);
+using StopFn = void (*)(int32_t);
+using FetchFn = void (*)(QsHookPoint*, int32_t*);
+using EndFn = void (*)();
+using ErrorFn = int32_t (*)(char*, int32_t);
+
+struct Library {
+    InitHookFn init = nullptr;
+    StopFn stop = nullptr;
+    FetchFn fetch = nullptr;
+    EndFn end = nullptr;
+    ErrorFn error = nullptr;
+};
+
+Library g_library;
+bool g_relay = false;
+UINT g_failedMessage = 0;
+
+void say(const std::string& line) {
+    std::cout << line << std::endl;
+}
+
+std::string lastError() {
+    char buffer[512];
+    g_library.error(buffer, sizeof buffer);
+    return buffer;
+}
+
+std::vector<QsHookPoint> fetch() {
+    std::vector<QsHookPoint> points(QS_HOOK_MAX_POINTS);
+    int32_t n = 0;
+    g_library.fetch(points.data(), &n);
+    points.resize(static_cast<std::size_t>(n));
+    return points;
+}
+
+void reportStroke() {
+    const auto first = fetch();
+    std::string line = "stroke " + std::to_string(first.size());
+    for (const auto& p : first) {
+        line += ' ' + std::to_string(p.x) + ',' + std::to_string(p.y);
+    }
+    say(line);
+    const auto second = fetch();
+    bool same = first.size() == second.size();
+    for (std::size_t i = 0; same && i < first.size(); ++i) {
+        same = first[i].x == second[i].x && first[i].y == second[i].y;
+    }
+    say("again " + std::to_string(second.size()) + (same ? " same" : " different"));
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == g_failedMessage) {
+        say("failed: " + lastError());
+        return 0;
+    }
+    switch (message) {
+    case WM_KEYDOWN:
+        say("down " + std::to_string(wParam));
+        if (wParam == 67) {
+            reportStroke();
+        } else if (g_relay) {
+            g_library.stop(1);
+        }
+        return 0;
+    case WM_KEYUP:
+        say("up " + std::to_string(wParam));
+        if (g_relay && wParam == 17) {
+            g_library.stop(0);
+        }
+        return 0;
+    case kStopMessage:
+        g_library.stop(static_cast<int32_t>(wParam));
+        say("stopped " + std::to_string(wParam));
+        return 0;
+    case kQuitMessage:
+        g_library.end();
+        say("ended");
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+template <typename T> bool resolve(HMODULE module, const char* name, T& out) {
+    out = reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    return out != nullptr;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Lines end in \n alone: the test scripts read them on Linux.
+    _setmode(_fileno(stdout), _O_BINARY);
+    for (int i = 1; i < argc; ++i) {
+        g_relay = g_relay || std::string(argv[i]) == "--relay";
+    }
+    HMODULE module = LoadLibraryW(L"Quillstorm.dll");
+    if (module == nullptr || !resolve(module, "InitHook", g_library.init) ||
+        !resolve(module, "DLL_STOP", g_library.stop) || !resolve(module, "ENVOIS_BUF_TMP", g_library.fetch) ||
+        !resolve(module, "EndHook", g_library.end) || !resolve(module, "QsHookLastError", g_library.error)) {
+        say("refused: Quillstorm.dll or one of its entry points is missing");
+        return 2;
+    }
+    g_failedMessage = RegisterWindowMessageA(QS_HOOK_FAILED_MESSAGE);
+
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"QsHookProbe";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"qs-hook-probe", WS_OVERLAPPEDWINDOW, 0, 0, 120, 80,
+                                  nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (g_library.init(static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(window))) == 0) {
+        say("refused: " + lastError());
+        return 3;
+    }
+    say("ready");
+
+    std::thread input([window] {
+        std::string line;
+        while (std::getline(std::cin, line) && line != "quit") {
+            if (line.rfind("stop ", 0) == 0) {
+                PostMessageW(window, kStopMessage, static_cast<WPARAM>(std::stoi(line.substr(5))), 0);
+            }
+        }
+        PostMessageW(window, kQuitMessage, 0, 0);
+    });
+    input.detach();
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}

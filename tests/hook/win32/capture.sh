@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# Desktop checks of Quillstorm.dll under Wine, in Wine's virtual desktop on the X display that
+# scripts/windows.sh started (DISPLAY, WINEPREFIX and WINEPATH come from the test preset):
+#   capture.sh <scenario>
+# The probe (qs_win_HookProbe.exe) prints the notices it receives; the witness
+# (qs_win_ClickWitness.exe) prints what an ordinary Windows application under the pointer gets.
+set -euo pipefail
+
+scenario=${1:?usage: capture.sh scenario}
+here=${QS_BUILD_DIR:?QS_BUILD_DIR is not set}/tests/hook/win32
+wine=${QS_WINE:-/usr/lib/wine/wine64}
+[ -n "${DISPLAY:-}" ] || { echo "capture: no DISPLAY (run through scripts/windows.sh)" >&2; exit 1; }
+command -v xdotool >/dev/null || { echo "capture: xdotool is missing" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/qs-wincapture.XXXXXX)
+pids=()
+cleanup() {
+    local pid
+    exec 7>&- 2>/dev/null || true
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'echo "capture: command failed at line $LINENO" >&2' ERR
+
+fail() {
+    echo "FAIL ($scenario): $*" >&2
+    local f
+    for f in "$work"/*.out "$work"/*.err; do
+        [ -s "$f" ] && { echo "--- $(basename "$f")" >&2; cut -c1-200 "$f" >&2; }
+    done
+    exit 1
+}
+
+# Waits up to $3 tenths of a second (default 80) for a line matching $2 in file $1.
+wait_line() {
+    local file=$1 pattern=$2 tenths=${3:-80} i
+    for ((i = 0; i < tenths; i++)); do
+        grep -qE -- "$pattern" "$file" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+start_probe() { # args...
+    mkfifo "$work/probe.in"
+    "$wine" "$here/qs_win_HookProbe.exe" "$@" <"$work/probe.in" >>"$work/probe.out" 2>"$work/probe.err" &
+    pids+=($!)
+    exec 7>"$work/probe.in"
+    wait_line "$work/probe.out" '^(ready|refused)' || fail "the probe did not start"
+    grep -q '^ready' "$work/probe.out" || fail "capture refused: $(cat "$work/probe.out")"
+}
+
+start_witness() {
+    "$wine" "$here/qs_win_ClickWitness.exe" >"$work/witness.out" 2>"$work/witness.err" &
+    pids+=($!)
+    wait_line "$work/witness.out" '^mapped' || fail "the witness window did not appear"
+    read -r _ wx wy ww wh < <(grep -m1 '^mapped' "$work/witness.out")
+    cx=$((wx + ww / 2))
+    cy=$((wy + wh / 2))
+}
+
+# A right-button drag from ($1,$2) over $3 steps of ($4,$5) pixels, in one xdotool run.
+right_drag() {
+    local x=$1 y=$2 steps=$3 dx=$4 dy=$5 i moves=()
+    for ((i = 1; i <= steps; i++)); do moves+=(mousemove $((x + i * dx)) $((y + i * dy)) sleep 0.01); done
+    xdotool mousemove "$x" "$y" sleep 0.05 mousedown 3 sleep 0.05 "${moves[@]}" mouseup 3
+}
+
+expect_no_stroke() {
+    sleep 0.5
+    ! grep -q '^down 67' "$work/probe.out" || fail "a stroke was reported"
+}
+
+expect_stroke() { # minimum point count
+    wait_line "$work/probe.out" '^stroke ' || fail "no stroke notice"
+    local count
+    count=$(grep -m1 '^stroke ' "$work/probe.out" | awk '{print $2}')
+    [ "$count" -ge "$1" ] && [ "$count" -le 501 ] || fail "implausible point count $count"
+    grep -q '^again [0-9]* same' "$work/probe.out" || fail "the second fetch differs"
+}
+
+stroke_end() { # first|last
+    local line
+    line=$(grep -m1 '^stroke ' "$work/probe.out")
+    if [ "$1" = first ]; then echo "$line" | awk '{print $3}'; else echo "$line" | awk '{print $NF}'; fi
+}
+
+case "$scenario" in
+stroke)
+    start_probe
+    right_drag 300 300 40 5 3
+    expect_stroke 20
+    [ "$(stroke_end first)" = "300,300" ] || fail "first point $(stroke_end first), expected 300,300"
+    [ "$(stroke_end last)" = "500,420" ] || fail "last point $(stroke_end last), expected 500,420"
+    ;;
+long)
+    # Far more moves than a stroke keeps: thinned to at most 501, the release point kept exactly.
+    # The pauses keep Wine from merging the moves.
+    start_probe
+    moves=()
+    for ((i = 1; i <= 700; i++)); do moves+=(mousemove $((100 + i)) $((100 + i / 2)) sleep 0.003); done
+    xdotool mousemove 100 100 sleep 0.05 mousedown 3 sleep 0.05 "${moves[@]}" mousemove 640 480 mouseup 3
+    expect_stroke 250
+    [ "$(stroke_end first)" = "100,100" ] || fail "first point $(stroke_end first), expected 100,100"
+    [ "$(stroke_end last)" = "640,480" ] || fail "last point $(stroke_end last), expected 640,480"
+    ;;
+click)
+    start_witness
+    start_probe
+    # A still click, then one with a two-pixel tremble: both are clicks for the application.
+    xdotool mousemove "$cx" "$cy" sleep 0.1 click 3
+    wait_line "$work/witness.out" '^menu' || fail "the witness got no right click"
+    xdotool mousemove "$cx" "$cy" sleep 0.05 mousedown 3 sleep 0.05 mousemove $((cx + 2)) $((cy + 1)) mouseup 3
+    wait_line "$work/witness.out" '^release 3' && sleep 0.3
+    [ "$(grep -c '^press 3' "$work/witness.out")" = 2 ] || fail "the trembling click did not reach the witness"
+    expect_no_stroke
+    right_drag 100 600 30 6 0
+    expect_stroke 15
+    ;;
+ctrl)
+    start_witness
+    start_probe
+    xdotool keydown ctrl
+    wait_line "$work/probe.out" '^down 17' || fail "no Ctrl down notice"
+    right_drag $((cx - 100)) "$cy" 20 10 0
+    xdotool keyup ctrl
+    wait_line "$work/probe.out" '^up 17' || fail "no Ctrl up notice"
+    wait_line "$work/witness.out" '^release 3' || fail "the witness got no release"
+    grep -q '^press 3' "$work/witness.out" || fail "the witness got no press"
+    [ "$(grep -c '^motion' "$work/witness.out")" -ge 5 ] || fail "the witness got no drag"
+    expect_no_stroke
+    ;;
+ctrl-mid-stroke)
+    # Ctrl abandons the stroke; the release of the abandoned stroke opens no context menu.
+    start_witness
+    start_probe
+    xdotool mousemove "$cx" "$cy" sleep 0.05 mousedown 3 sleep 0.05
+    for i in $(seq 1 10); do xdotool mousemove $((cx - 50 + i * 10)) "$cy"; done
+    xdotool keydown ctrl
+    wait_line "$work/probe.out" '^down 17' || fail "no Ctrl down notice"
+    xdotool mousemove $((cx + 60)) "$cy" mouseup 3 keyup ctrl
+    wait_line "$work/probe.out" '^up 17' || fail "no Ctrl up notice"
+    expect_no_stroke
+    grep -qE '^(release 3|menu)' "$work/witness.out" && fail "the abandoned stroke's release reached the witness"
+    right_drag 100 600 30 6 0
+    expect_stroke 15
+    ;;
+suspended)
+    start_witness
+    start_probe
+    echo "stop 1" >&7
+    wait_line "$work/probe.out" '^stopped 1' || fail "DLL_STOP(1) did not return"
+    right_drag $((cx - 100)) "$cy" 20 10 0
+    wait_line "$work/witness.out" '^release 3' || fail "the suspended drag did not reach the witness"
+    [ "$(grep -c '^motion' "$work/witness.out")" -ge 5 ] || fail "the witness got no drag"
+    expect_no_stroke
+    echo "stop 0" >&7
+    wait_line "$work/probe.out" '^stopped 0' || fail "DLL_STOP(0) did not return"
+    right_drag 100 600 30 6 0
+    expect_stroke 15
+    ;;
+shift)
+    start_witness
+    start_probe --relay
+    # Shift typed outside a stroke is not relayed: capture stays on.
+    xdotool key shift+a
+    right_drag 100 600 30 6 0
+    expect_stroke 15
+    grep -q '^down 16' "$work/probe.out" && fail "Shift outside a stroke was relayed"
+    # Shift during a stroke abandons it and the probe, like the main window, suspends capture.
+    : >"$work/probe.out"
+    xdotool mousemove 100 300 sleep 0.05 mousedown 3 sleep 0.05
+    for i in $(seq 1 15); do xdotool mousemove $((100 + i * 6)) 300; done
+    xdotool keydown shift
+    wait_line "$work/probe.out" '^down 16' || fail "no Shift notice during the stroke"
+    xdotool mouseup 3 keyup shift
+    expect_no_stroke
+    right_drag $((cx - 100)) "$cy" 20 10 0
+    wait_line "$work/witness.out" '^release 3' || fail "the drag after Shift did not pass through"
+    expect_no_stroke
+    ;;
+injected)
+    # Input another program injects (SendInput, untagged) is the user's: it makes a stroke.
+    start_probe
+    "$wine" "$here/qs_win_ClickWitness.exe" --drag 200 200 30 6 4 || fail "the injector failed"
+    expect_stroke 15
+    [ "$(stroke_end first)" = "200,200" ] || fail "first point $(stroke_end first), expected 200,200"
+    [ "$(stroke_end last)" = "380,320" ] || fail "last point $(stroke_end last), expected 380,320"
+    ;;
+steady)
+    # The watch for hooks that Windows dropped must not take busy, then idle, then busy use
+    # for a drop: capture stays on and says nothing.
+    start_probe
+    for round in 1 2 3; do
+        moves=()
+        for ((i = 1; i <= 100; i++)); do moves+=(mousemove $((200 + i * 3)) $((300 + round * 50)) sleep 0.01); done
+        xdotool "${moves[@]}" key shift+a
+        sleep 1.5
+    done
+    grep -q '^failed' "$work/probe.out" && fail "the watch reported a drop"
+    right_drag 300 300 30 5 5
+    expect_stroke 15
+    ;;
+second)
+    start_probe
+    "$wine" "$here/qs_win_HookProbe.exe" >"$work/second.out" 2>&1 </dev/null && fail "a second capture started"
+    grep -q '^refused: Quillstorm est déjà lancé' "$work/second.out" || fail "no clear refusal"
+    right_drag 300 300 30 5 5
+    expect_stroke 15
+    echo quit >&7
+    wait_line "$work/probe.out" '^ended' || fail "EndHook did not return"
+    ;;
+*)
+    echo "capture: unknown scenario $scenario" >&2
+    exit 2
+    ;;
+esac
+echo "ok ($scenario)"
