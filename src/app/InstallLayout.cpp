@@ -28,7 +28,7 @@ QString findFolder(const QDir& bin, const char* installed, const QString& fileNa
 
 InstallLayout FindInstallLayout(const QString& executableFolder) {
     const QDir bin(executableFolder);
-    const QString library = QStringLiteral("libQuillstorm.so");
+    const QString library = QStringLiteral(QS_CAPTURE_LIBRARY);
     return {QDir(findFolder(bin, kLibraryFromBin, library)).filePath(library),
             findFolder(bin, kDataFromBin, QString::fromLatin1(ui::kFontFileName))};
 }

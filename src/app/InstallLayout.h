@@ -7,7 +7,7 @@ namespace qs::app {
 // Where the program's companion files lie, found from the folder of the running executable so
 // that a build tree, an install prefix and an unpacked package all work wherever they sit.
 struct InstallLayout {
-    // libQuillstorm.so, for the capture.
+    // libQuillstorm.so or Quillstorm.dll, for the capture.
     QString captureLibrary;
     // The folder of OCRAEXT.TTF.
     QString fontFolder;

@@ -1,0 +1,30 @@
+# `cpack -G ZIP` in the Windows build folder: one folder that runs where it is unpacked.
+# Quillstorm.exe and Quillstorm.dll, the display font, Qt's DLLs and the plugins the program
+# needs, the mingw runtime, and the licence texts of all of them.
+get_filename_component(QS_QT_PREFIX "${Qt6_DIR}/../../.." ABSOLUTE)
+install(TARGETS quillstorm Quillstorm RUNTIME DESTINATION . LIBRARY DESTINATION .)
+if(EXISTS ${QS_FONT_SOURCE})
+    install(FILES ${QS_FONT_SOURCE} DESTINATION . RENAME OCRAEXT.TTF)
+endif()
+foreach(module Core Gui Widgets Network)
+    install(FILES ${QS_QT_PREFIX}/bin/Qt6${module}.dll DESTINATION .)
+endforeach()
+install(FILES ${QS_QT_PREFIX}/plugins/platforms/qwindows.dll DESTINATION platforms)
+install(FILES ${QS_QT_PREFIX}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
+install(FILES ${QS_QT_PREFIX}/plugins/imageformats/qico.dll DESTINATION imageformats)
+install(FILES ${QS_QT_PREFIX}/runtime/libstdc++-6.dll ${QS_QT_PREFIX}/runtime/libgcc_s_seh-1.dll
+    ${QS_QT_PREFIX}/runtime/libwinpthread-1.dll DESTINATION .)
+# Qt's French stock buttons, from the host's translations when they are there.
+if(EXISTS /usr/share/qt6/translations/qtbase_fr.qm)
+    install(FILES /usr/share/qt6/translations/qtbase_fr.qm DESTINATION translations)
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licenses RENAME Quillstorm-LICENSE.txt)
+install(DIRECTORY ${QS_QT_PREFIX}/share/licenses/qtbase ${QS_QT_PREFIX}/share/licenses/mingw-runtime
+    DESTINATION licenses)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME Quillstorm)
+set(CPACK_PACKAGE_VENDOR "Quillstorm developers")
+set(CPACK_SYSTEM_NAME windows-x86_64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+include(CPack)

@@ -1,0 +1,52 @@
+#include "platform/NativeServices.h"
+
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32HookLibrary.h"
+#include "platform/win32/Win32KeySender.h"
+#include "platform/win32/Win32Shell.h"
+
+#include <QGuiApplication>
+
+namespace qs {
+namespace {
+
+// A Windows desktop: windows through user32 and the shell's automation object, keys through
+// SendInput, the capture library's notices through Qt's own message loop.
+class Win32NativeServices final : public NativeServices {
+public:
+    explicit Win32NativeServices(const QString& captureLibrary) : m_hook(captureLibrary) {}
+
+    Desktop& desktop() override { return m_desktop; }
+    KeySender& keys() override { return m_keys; }
+    Shell& shell() override { return m_shell; }
+    HookLibrary& hook() override { return m_hook; }
+    // The program's own windows are left out of every desktop-wide command already.
+    void setOwnWindows(std::vector<WindowId>) override {}
+
+private:
+    win32::Win32HookLibrary m_hook;
+    win32::Win32Desktop m_desktop;
+    win32::Win32KeySender m_keys;
+    win32::Win32Shell m_shell;
+};
+
+} // namespace
+
+Result PrepareNativeDesktop() {
+    return Result::Ok();
+}
+
+Result CheckNativeDesktop() {
+    if (QGuiApplication::platformName() != QLatin1String("windows")) {
+        return Result::Failed("la plate-forme Qt \"" + QGuiApplication::platformName().toStdString() +
+                              "\" n'est pas prise en charge; Quillstorm a besoin du bureau Windows (plate-forme "
+                              "windows).");
+    }
+    return Result::Ok();
+}
+
+std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& captureLibrary) {
+    return std::make_unique<Win32NativeServices>(QString::fromStdWString(captureLibrary.native()));
+}
+
+} // namespace qs

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Shell.h"
+
+namespace qs::win32 {
+
+// The shell services of the built-in commands on Windows. "P:" targets open through
+// ShellExecuteW "open" (never through a command interpreter); the shut-down dialog is the
+// shell's own (IShellDispatch::ShutdownWindows), the Run dialog shell32's own (ordinal 61).
+class Win32Shell : public Shell {
+public:
+    Result open(const std::string& target) override;
+    Result shutdownDialog() override;
+    Result runDialog() override;
+};
+
+} // namespace qs::win32

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The whole Quillstorm.exe under Wine, in Wine's virtual desktop on the X display that
+# scripts/windows.sh started (DISPLAY, WINEPREFIX and WINEPATH come from the test preset):
+#   program.sh open    an L stroke runs its "P:" action: a program starts
+#   program.sh type    an L stroke runs its "T:" action: the text arrives in a Wine edit window,
+#                      and leaving through the tray menu writes the patron file
+set -euo pipefail
+
+scenario=${1:?usage: program.sh open|type}
+build=${QS_BUILD_DIR:?QS_BUILD_DIR is not set}
+exe=$build/src/app/Quillstorm.exe
+sink=$build/tests/e2e/win32/qs_win_TextSink.exe
+wine=${QS_WINE:-/usr/lib/wine/wine64}
+[ -n "${DISPLAY:-}" ] || { echo "program: no DISPLAY (run through scripts/windows.sh)" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/qs-winprogram.XXXXXX)
+pids=()
+app_pid=
+cleanup() {
+    local pid
+    for pid in "${pids[@]}" $app_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($scenario): $*" >&2
+    local f
+    for f in "$work"/*.log "$work"/*.txt "$work"/*.AI; do
+        [ -s "$f" ] && { echo "--- $(basename "$f")" >&2; cut -c1-200 "$f" >&2; }
+    done
+    exit 1
+}
+
+wait_for() { # tenths command...
+    local tenths=$1 i
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+patrons=$work/Quillstorm.AI
+export QS_PATRON_FILE="Z:${patrons//\//\\}" QS_STATUS_LOG="Z:${work//\//\\}\\status.log"
+export QS_STARTED_MARK="Z:${work//\//\\}\\started.txt"
+
+# One patron, an L (down, then right), with the given action; the file is Windows-1252.
+write_l_patron() {
+    local action=$1 xs="" ys="" i
+    for ((i = 0; i <= 20; i++)); do xs+=".0"; ys+=".$(awk "BEGIN{printf \"%g\", $i*2.4}" | tr . ,)"; done
+    for ((i = 1; i <= 20; i++)); do xs+=".$(awk "BEGIN{printf \"%g\", $i*3.2}" | tr . ,)"; ys+=".48"; done
+    printf '[EL]\r\nInd=41\r\nX=%s\r\nY=%s\r\nActionassocié=%s\r\n' "$xs" "$ys" "$action" |
+        iconv -f UTF-8 -t CP1252 >"$patrons"
+}
+
+draw_l() {
+    local x=100 y=100 i moves=()
+    for ((i = 1; i <= 20; i++)); do moves+=(mousemove $x $((y + i * 10)) sleep 0.01); done
+    for ((i = 1; i <= 20; i++)); do moves+=(mousemove $((x + i * 10)) $((y + 200)) sleep 0.01); done
+    xdotool mousemove $x $y sleep 0.05 mousedown 3 sleep 0.05 "${moves[@]}" mouseup 3
+}
+
+start_app() {
+    "$wine" "$exe" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    # It takes the patron file's lock before its window; the window fades in and out.
+    wait_for 300 test -e "$patrons.lock" || fail "the program did not start"
+    sleep 3
+}
+
+recognised() { grep -q 'Patron EL retrouv' "$work/status.log"; }
+
+case "$scenario" in
+open)
+    write_l_patron "P:Z:${sink//\//\\}"
+    start_app
+    draw_l
+    wait_for 100 recognised || fail "the stroke was not recognised"
+    wait_for 100 grep -q started "$work/started.txt" || fail "the \"P:\" program did not start"
+    ;;
+type)
+    write_l_patron "T:Salut é€!"
+    start_app
+    "$wine" "$sink" sink "Z:${work//\//\\}\\sink.txt" &
+    pids+=($!)
+    wait_for 100 test -e "$work/sink.txt" || fail "no text window"
+    sleep 0.5
+    draw_l
+    wait_for 100 recognised || fail "the stroke was not recognised"
+    wait_for 100 grep -q 'Salut é€!' "$work/sink.txt" || fail "the text did not arrive: $(cat "$work/sink.txt")"
+    # Leave through the tray menu ("Exit", its last item): the patron file is written back.
+    xdotool mousemove 1013 757 click 1
+    sleep 1
+    xdotool key Up Return
+    wait_for 100 sh -c "! kill -0 $app_pid" || fail "the program did not end from the tray menu"
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=
+    grep -q '^\[Pos\]' "$patrons" || fail "leaving did not write the patron file"
+    grep -q '^\[EL\]' "$patrons" || fail "the patron was not written back"
+    ;;
+*)
+    echo "program: unknown scenario $scenario" >&2
+    exit 2
+    ;;
+esac
+echo "ok ($scenario)"
