@@ -18,6 +18,9 @@ install(FILES ${QS_QT_PREFIX}/runtime/libstdc++-6.dll ${QS_QT_PREFIX}/runtime/li
 if(EXISTS /usr/share/qt6/translations/qtbase_fr.qm)
     install(FILES /usr/share/qt6/translations/qtbase_fr.qm DESTINATION translations)
 endif()
+# Qt looks for its plugins and translations from here, whatever folder the zip is unpacked in.
+file(WRITE ${CMAKE_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n")
+install(FILES ${CMAKE_BINARY_DIR}/qt.conf DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licenses RENAME Quillstorm-LICENSE.txt)
 install(DIRECTORY ${QS_QT_PREFIX}/share/licenses/qtbase ${QS_QT_PREFIX}/share/licenses/mingw-runtime
     DESTINATION licenses)
@@ -27,4 +30,5 @@ set(CPACK_PACKAGE_NAME Quillstorm)
 set(CPACK_PACKAGE_VENDOR "Quillstorm developers")
 set(CPACK_SYSTEM_NAME windows-x86_64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The zip of `cpack -G ZIP`, unpacked into a fresh folder, runs under Wine with nothing but
+# itself: no DLL search path, Qt's platform plugin and the capture library from the zip.
+set -euo pipefail
+
+build=${QS_BUILD_DIR:?QS_BUILD_DIR is not set}
+wine=${QS_WINE:-/usr/lib/wine/wine64}
+[ -n "${DISPLAY:-}" ] || { echo "package: no DISPLAY (run through scripts/windows.sh)" >&2; exit 1; }
+work=$(mktemp -d /tmp/qs-winpackage.XXXXXX)
+app_pid=
+cleanup() {
+    [ -z "$app_pid" ] || { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL (package): $*" >&2
+    [ -s "$work/app.log" ] && { echo "--- program output" >&2; cut -c1-200 "$work/app.log" >&2; }
+    exit 1
+}
+wait_for() { # tenths command...
+    local tenths=$1 i
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+(cd "$build" && cpack -G ZIP -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+zip=$(ls "$work"/out/Quillstorm-*-windows-x86_64.zip)
+(cd "$work" && unzip -q "$zip")
+folder=$(ls -d "$work"/Quillstorm-*-windows-x86_64)
+for f in Quillstorm.exe Quillstorm.dll OCRAEXT.TTF platforms/qwindows.dll Qt6Core.dll libstdc++-6.dll \
+    licenses/qtbase/LGPL-3.0-only.txt licenses/Quillstorm-LICENSE.txt; do
+    [ -e "$folder/$f" ] || fail "$f is not in the zip"
+done
+
+export QS_PATRON_FILE="Z:${work//\//\\}\\Quillstorm.AI" QS_STATUS_LOG="Z:${work//\//\\}\\status.log"
+env -u WINEPATH "$wine" "$folder/Quillstorm.exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+wait_for 300 test -e "$work/Quillstorm.AI.lock" || fail "the unpacked program did not start"
+sleep 3
+# A stroke the program does not know: the capture library of the zip is loaded and working.
+xdotool mousemove 100 100 sleep 0.05 mousedown 3 sleep 0.05 mousemove 100 150 sleep 0.02 mousemove 100 200 \
+    sleep 0.02 mousemove 150 200 mouseup 3
+wait_for 100 grep -q 'Patron inconnu' "$work/status.log" || fail "the unpacked program's capture saw no stroke"
+echo "ok (package)"
