@@ -1,9 +1,7 @@
 #include "OptionsWiring.h"
 
 #include "platform/Dialogs.h"
-#include "platform/x11/ButtonWatch.h"
-#include "platform/x11/Compositor.h"
-#include "platform/x11/X11WindowPicker.h"
+#include "platform/OptionsDesktop.h"
 #include "ui/mainwindow/QS.h"
 #include "ui/options/OptionsStore.h"
 #include "ui/options/OptionsWindow.h"
@@ -31,19 +29,20 @@ QPoint toQt(qs::ScreenPoint p) {
 
 struct OptionsWiring::Impl {
     Impl(qs::ui::QS& w, qs::ui::Menu& m, qs::Dialogs& d, const std::filesystem::path& patronFile)
-        : window(w), menu(m), dialogs(d), store(qs::ui::OptionsFileBeside(patronFile)), optionsWindow(picker),
-          trail(qs::x11::CompositorRunning()),
+        : window(w), menu(m), dialogs(d), store(qs::ui::OptionsFileBeside(patronFile)),
+          picker(qs::MakeWindowClassPicker()), optionsWindow(*picker), trail(qs::SeeThroughWindowsShow()),
           follower(trail, [this] { return !menu.pauseChecked() && window.stateIcon() == qs::ui::StateIcon::On; }),
-          watch({[this](qs::ScreenPoint p) {
-                     trail.setColour(qs::ui::packedColour(window.themeColour()));
-                     follower.pressed(toQt(p));
-                 },
-                 [this](qs::ScreenPoint p) { follower.moved(toQt(p)); }, [this] { follower.released(); }}) {}
+          watch(qs::MakePointerButtonWatch({[this](qs::ScreenPoint p) {
+                                                trail.setColour(qs::ui::packedColour(window.themeColour()));
+                                                follower.pressed(toQt(p));
+                                            },
+                                            [this](qs::ScreenPoint p) { follower.moved(toQt(p)); },
+                                            [this] { follower.released(); }})) {}
 
     void apply() {
         follower.setEnabled(current.trail);
-        if (!watch.watch(current.trail ? current.gestureButton : 0) && current.trail) {
-            optionsWindow.tell(QStringLiteral("Le tracé ne peut suivre le bouton sur ce bureau (XInput 2.2)."), true);
+        if (!watch->watch(current.trail ? current.gestureButton : 0) && current.trail) {
+            optionsWindow.tell(QStringLiteral("Le tracé ne peut suivre le bouton sur ce bureau."), true);
         }
     }
 
@@ -52,11 +51,11 @@ struct OptionsWiring::Impl {
     qs::Dialogs& dialogs;
     qs::ui::OptionsStore store;
     qs::ui::Options current;
-    qs::x11::X11WindowPicker picker;
+    std::unique_ptr<qs::WindowClassPicker> picker;
     qs::ui::OptionsWindow optionsWindow;
     qs::ui::Trail trail;
     qs::ui::TrailFollower follower;
-    qs::x11::ButtonWatch watch;
+    std::unique_ptr<qs::PointerButtonWatch> watch;
     qs::ui::FeedbackPopup popup;
 };
 

@@ -80,4 +80,13 @@ Result Win32Shell::runDialog() {
     return Result::Ok();
 }
 
+void Win32Shell::lockSession(std::function<void(const Result&)> done) {
+    // Windows locks at once or refuses; an injected Win+L never locks.
+    if (LockWorkStation() == FALSE) {
+        done(Result::Failed("la session ne peut être verrouillée : " + Describe(GetLastError())));
+        return;
+    }
+    done(Result::Ok());
+}
+
 } // namespace qs::win32
