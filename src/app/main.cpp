@@ -12,6 +12,7 @@
 
 #include "core/actions/ActionDispatcher.h"
 #include "core/library/PatronFile.h"
+#include "platform/FileStore.h"
 #include "platform/NativeServices.h"
 #include "platform/QuitSignals.h"
 #include "ui/common/QtDialogs.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSessionManager>
@@ -81,8 +83,17 @@ int main(int argc, char* argv[]) {
         qs::MakeNativeServices(std::filesystem::path(layout.captureLibrary.toStdString()));
     qs::app::TracingHookLibrary hook(native->hook(), diagnostics);
     const QByteArray fileOverride = qgetenv("QS_PATRON_FILE");
+    // The file is named after the program: quillstorm.AI, Quillstorm.AI for Quillstorm.exe.
+    const std::string programName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
     const std::filesystem::path patronFile =
-        fileOverride.isEmpty() ? qs::PatronFilePath("quillstorm") : std::filesystem::path(fileOverride.toStdString());
+        fileOverride.isEmpty() ? qs::PatronFilePath(programName) : std::filesystem::path(fileOverride.toStdString());
+    if (fileOverride.isEmpty()) {
+        if (const qs::Result adopted = qs::AdoptOldPatronFile(patronFile, qs::OldSettingsFile(patronFile.filename()));
+            !adopted) {
+            dialogs.messageBox("Les patrons d'avant ne sont pas repris : " + adopted.message(),
+                               "QS Erreur:", qs::mb::kOkError);
+        }
+    }
     const PatronFileLock instance(patronFile, dialogs);
     if (!instance.held()) {
         return 1;

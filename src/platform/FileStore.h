@@ -34,4 +34,12 @@ Result KeepAside(const std::filesystem::path& file, bool move, std::filesystem::
 // The user's home folder; empty when the system knows none.
 std::filesystem::path HomeFolder();
 
+// The folder of the program's own settings: $XDG_CONFIG_HOME/quillstorm (an absolute
+// XDG_CONFIG_HOME only), else ~/.config/quillstorm, on POSIX; %APPDATA%\Quillstorm on Windows.
+std::filesystem::path SettingsFolder();
+
+// Where earlier versions kept a settings file of that name, to be read once when the settings
+// folder has none yet: the Windows directory on Windows; empty on POSIX, where there was none.
+std::filesystem::path OldSettingsFile(const std::filesystem::path& fileName);
+
 } // namespace qs

@@ -282,14 +282,25 @@ fs::path PatronFilePath(std::string_view exeName) {
     if (name.empty() || name == "." || name == "..") {
         name = "quillstorm";
     }
-    fs::path base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) {
-        base = xdg;
-    } else {
-        base = HomeFolder() / ".config";
+    return SettingsFolder() / (name + ".AI");
+}
+
+Result AdoptOldPatronFile(const fs::path& file, const fs::path& old) {
+    std::error_code ec;
+    if (old.empty() || fs::exists(file, ec) || !fs::exists(old, ec)) {
+        return Result::Ok();
     }
-    return base / "quillstorm" / (name + ".AI");
+    std::string bytes;
+    bool missing = false;
+    if (const Result read = ReadWholeFile(old, bytes, missing); !read) {
+        return Result::Failed("l'ancien fichier des Patrons " + guillemets(old.string()) + " n'a pu être lu (" +
+                              read.message() + ")");
+    }
+    if (const Result written = ReplaceFileAtomically(file, bytes); !written) {
+        return Result::Failed("l'ancien fichier des Patrons n'a pu être repris dans " + guillemets(file.string()) +
+                              " (" + written.message() + ")");
+    }
+    return Result::Ok();
 }
 
 PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {

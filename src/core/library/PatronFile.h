@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/library/PatronTable.h"
+#include "platform/Result.h"
 
 #include <array>
 #include <filesystem>
@@ -11,10 +12,15 @@
 
 namespace qs {
 
-// $XDG_CONFIG_HOME/quillstorm/<exeName>.AI (an absolute XDG_CONFIG_HOME only), default
-// ~/.config/quillstorm/. Only the last component of exeName counts, without its extension, so
-// that no program name can lead the file elsewhere; an empty one gives "quillstorm".
+// <exeName>.AI in the settings folder (see SettingsFolder). Only the last component of exeName
+// counts, without its extension, so that no program name can lead the file elsewhere; an empty
+// one gives "quillstorm".
 std::filesystem::path PatronFilePath(std::string_view exeName);
+
+// At a first start, when only the place an earlier version used (old) holds a patron file, its
+// bytes are written to file; old stays as it was. Nothing happens when file exists or old is
+// empty or missing. Fails, saying why, when old cannot be read or file cannot be written.
+Result AdoptOldPatronFile(const std::filesystem::path& file, const std::filesystem::path& old);
 
 struct PatronFileLoad {
     // The "Pos" texts as stored (twips); nullopt when missing or empty.

@@ -306,6 +306,18 @@ Result KeepAside(const fs::path& file, bool move, fs::path& kept) {
     return Result::Failed("aucun nom libre pour la copie");
 }
 
+fs::path SettingsFolder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / "quillstorm";
+    }
+    return HomeFolder() / ".config" / "quillstorm";
+}
+
+fs::path OldSettingsFile(const fs::path&) {
+    return {};
+}
+
 fs::path HomeFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && *home != '\0') {

@@ -172,14 +172,36 @@ Result KeepAside(const fs::path& file, bool move, fs::path& kept) {
     return Result::Failed("aucun nom libre pour la copie");
 }
 
-fs::path HomeFolder() {
+namespace {
+
+fs::path knownFolder(REFKNOWNFOLDERID id) {
     wchar_t* path = nullptr;
-    fs::path home;
-    if (SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &path) == S_OK && path != nullptr) {
-        home = path;
+    fs::path folder;
+    if (SHGetKnownFolderPath(id, 0, nullptr, &path) == S_OK && path != nullptr) {
+        folder = path;
     }
     CoTaskMemFree(path);
-    return home;
+    return folder;
+}
+
+} // namespace
+
+fs::path HomeFolder() {
+    return knownFolder(FOLDERID_Profile);
+}
+
+fs::path SettingsFolder() {
+    const fs::path appData = knownFolder(FOLDERID_RoamingAppData);
+    return appData.empty() ? appData : appData / L"Quillstorm";
+}
+
+fs::path OldSettingsFile(const fs::path& fileName) {
+    wchar_t folder[MAX_PATH + 1] = {};
+    const UINT n = GetWindowsDirectoryW(folder, MAX_PATH + 1);
+    if (n == 0 || n > MAX_PATH) {
+        return {};
+    }
+    return fs::path(folder) / fileName;
 }
 
 } // namespace qs

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Desktop.h"
 
 #include "platform/win32/WinText.h"
+#include "platform/x11/Arrangement.h"
 
 #include <windows.h>
 
@@ -50,6 +51,43 @@ std::vector<HWND> userWindows() {
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
+}
+
+// Places the windows as the arrangement arithmetic says, each monitor's own inside its work area.
+Result arrange(const std::vector<HWND>& windows, x11::Layout layout) {
+    std::vector<x11::Monitor> monitors;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM out) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoW(monitor, &info) != FALSE) {
+                const auto rect = [](const RECT& r) {
+                    return ScreenRect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+                };
+                reinterpret_cast<std::vector<x11::Monitor>*>(out)->push_back({rect(info.rcMonitor), rect(info.rcWork)});
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&monitors));
+    std::vector<ScreenRect> present;
+    for (const HWND w : windows) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        present.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
+    const std::vector<ScreenRect> placed = x11::arrangePerMonitor(monitors, present, layout);
+    if (placed.size() != windows.size()) {
+        return Result::Failed("les fenêtres n'ont pu être disposées : aucun écran connu");
+    }
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (IsZoomed(windows[i]) != FALSE || IsIconic(windows[i]) != FALSE) {
+            ShowWindowAsync(windows[i], SW_RESTORE);
+        }
+        SetWindowPos(windows[i], nullptr, placed[i].left, placed[i].top, placed[i].width, placed[i].height,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+    }
+    return Result::Ok();
 }
 
 } // namespace
@@ -142,14 +180,7 @@ Result Win32Desktop::cascade() {
     if (shellDispatch([](IShellDispatch& s) { return s.CascadeWindows(); })) {
         return Result::Ok();
     }
-    const std::vector<HWND> windows = userWindows();
-    if (windows.empty()) {
-        return Result::Ok();
-    }
-    if (CascadeWindows(nullptr, 0, nullptr, static_cast<UINT>(windows.size()), windows.data()) == 0) {
-        return Result::Failed("les fenêtres n'ont pu être mises en cascade : " + Describe(GetLastError()));
-    }
-    return Result::Ok();
+    return arrange(userWindows(), x11::Layout::Cascade);
 }
 
 Result Win32Desktop::tile(bool horizontal) {
@@ -157,15 +188,7 @@ Result Win32Desktop::tile(bool horizontal) {
             [horizontal](IShellDispatch& s) { return horizontal ? s.TileHorizontally() : s.TileVertically(); })) {
         return Result::Ok();
     }
-    const std::vector<HWND> windows = userWindows();
-    if (windows.empty()) {
-        return Result::Ok();
-    }
-    if (TileWindows(nullptr, horizontal ? MDITILE_HORIZONTAL : MDITILE_VERTICAL, nullptr,
-                    static_cast<UINT>(windows.size()), windows.data()) == 0) {
-        return Result::Failed("les fenêtres n'ont pu être disposées en mosaïque : " + Describe(GetLastError()));
-    }
-    return Result::Ok();
+    return arrange(userWindows(), horizontal ? x11::Layout::Horizontal : x11::Layout::Vertical);
 }
 
 } // namespace qs::win32

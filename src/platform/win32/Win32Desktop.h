@@ -8,8 +8,9 @@ namespace qs::win32 {
 
 // Windows of the desktop through user32. The desktop-wide commands go first to the shell's
 // automation object (IShellDispatch); where it answers E_NOTIMPL or is missing (Wine), they fall
-// back on user32: every window minimised one by one (and brought back), CascadeWindows,
-// TileWindows.
+// back on user32: every window minimised one by one (and brought back), and cascade and tiles
+// computed by the same arithmetic as on X11, per monitor, applied with SetWindowPos (Wine's
+// TileWindows does nothing).
 class Win32Desktop : public Desktop {
 public:
     Win32Desktop();

@@ -444,6 +444,49 @@ TEST_F(PatronFileTest, RewriteCreatesAPrivateFileInAPrivateFolder) {
 }
 #endif
 
+TEST_F(PatronFileTest, AnOldPatronFileIsTakenOverOnceAndLeftInPlace) {
+    struct Case {
+        const char* what;
+        const char* current; // nullptr: no file yet
+        const char* old;     // nullptr: none at the old place
+        bool ok;
+        const char* after; // the file afterwards, nullptr: still none
+    };
+    const Case cases[] = {
+        {"first start with an old file", nullptr, "[OLD]\r\nInd=0\r\n", true, "[OLD]\r\nInd=0\r\n"},
+        {"the new place already holds one", "[NEW]\r\n", "[OLD]\r\n", true, "[NEW]\r\n"},
+        {"nothing anywhere", nullptr, nullptr, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = m_dir / "new" / "q.AI";
+        const fs::path old = m_dir / "old.AI";
+        fs::remove_all(m_dir / "new");
+        fs::remove(old);
+        if (c.current != nullptr) {
+            fs::create_directories(file.parent_path());
+            writeBytes(file, c.current);
+        }
+        if (c.old != nullptr) {
+            writeBytes(old, c.old);
+        }
+        EXPECT_EQ(qs::AdoptOldPatronFile(file, old).ok(), c.ok) << c.what;
+        EXPECT_EQ(fs::exists(file), c.after != nullptr) << c.what;
+        if (c.after != nullptr) {
+            EXPECT_EQ(readBytes(file), c.after) << c.what;
+        }
+        if (c.old != nullptr) {
+            EXPECT_EQ(readBytes(old), c.old) << c.what << ": the old file must stay as it was";
+        }
+    }
+    // No old place at all (POSIX), and an old place that is a folder: nothing read, a clear failure.
+    EXPECT_TRUE(qs::AdoptOldPatronFile(m_dir / "q2.AI", {}).ok());
+    fs::create_directories(m_dir / "oldfolder.AI");
+    const qs::Result folder = qs::AdoptOldPatronFile(m_dir / "q3.AI", m_dir / "oldfolder.AI");
+    EXPECT_FALSE(folder.ok());
+    EXPECT_FALSE(folder.message().empty());
+    EXPECT_FALSE(fs::exists(m_dir / "q3.AI"));
+}
+
 TEST_F(PatronFileTest, FailedRewriteKeepsTheOldFile) {
     // The place of the file is taken by a folder: it cannot be replaced.
     const fs::path taken = m_dir / "taken.AI";

@@ -2,7 +2,8 @@
 // it is written (UTF-8) to the file given as second argument at every change.
 //   TextSink.exe <title> <file>
 // Started with no argument (as a "P:" action starts a program) it writes "started" to the file
-// named by QS_STARTED_MARK and ends.
+// named by QS_STARTED_MARK and ends. With --visible <title> it ends with 0 when a window of that
+// title is on screen, else 1.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -52,6 +53,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
+    if (argc == 3 && std::wstring(argv[1]) == L"--visible") {
+        const HWND found = FindWindowW(nullptr, argv[2]);
+        return found != nullptr && IsWindowVisible(found) != FALSE ? 0 : 1;
+    }
     if (argc < 3) {
         const wchar_t* mark = _wgetenv(L"QS_STARTED_MARK");
         if (mark != nullptr) {

@@ -5,6 +5,8 @@ set -euo pipefail
 
 build=${QS_BUILD_DIR:?QS_BUILD_DIR is not set}
 wine=${QS_WINE:-/usr/lib/wine/wine64}
+# The real Windows platform plugin, not the test preset's headless one.
+unset WINEQT_QPA_PLATFORM
 [ -n "${DISPLAY:-}" ] || { echo "package: no DISPLAY (run through scripts/windows.sh)" >&2; exit 1; }
 work=$(mktemp -d /tmp/qs-winpackage.XXXXXX)
 app_pid=

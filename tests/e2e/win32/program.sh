@@ -4,6 +4,7 @@
 #   program.sh open    an L stroke runs its "P:" action: a program starts
 #   program.sh type    an L stroke runs its "T:" action: the text arrives in a Wine edit window,
 #                      and leaving through the tray menu writes the patron file
+#   program.sh second  a second start shows the running program's window and ends
 set -euo pipefail
 
 scenario=${1:?usage: program.sh open|type}
@@ -11,6 +12,8 @@ build=${QS_BUILD_DIR:?QS_BUILD_DIR is not set}
 exe=$build/src/app/Quillstorm.exe
 sink=$build/tests/e2e/win32/qs_win_TextSink.exe
 wine=${QS_WINE:-/usr/lib/wine/wine64}
+# The real Windows platform plugin, not the test preset's headless one.
+unset WINEQT_QPA_PLATFORM
 [ -n "${DISPLAY:-}" ] || { echo "program: no DISPLAY (run through scripts/windows.sh)" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/qs-winprogram.XXXXXX)
@@ -102,6 +105,14 @@ type)
     app_pid=
     grep -q '^\[Pos\]' "$patrons" || fail "leaving did not write the patron file"
     grep -q '^\[EL\]' "$patrons" || fail "the patron was not written back"
+    ;;
+second)
+    write_l_patron "T:x"
+    start_app
+    "$wine" "$sink" --visible Quillstorm && fail "the window did not go to the notification area"
+    timeout 30 "$wine" "$exe" >"$work/second.log" 2>&1 || fail "the second start did not end by itself"
+    wait_for 50 "$wine" "$sink" --visible Quillstorm || fail "the running program's window was not shown"
+    kill -0 "$app_pid" || fail "the running program ended"
     ;;
 *)
     echo "program: unknown scenario $scenario" >&2

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 namespace qs {
 namespace {
 
@@ -113,6 +115,17 @@ TEST_F(FileStoreTest, KeepAsideTakesTheFirstFreeName) {
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(readBytes(m_dir / "q.AI.bak"), "one");
     EXPECT_EQ(readBytes(m_dir / "q.AI.bak2"), "one");
+}
+
+TEST(SettingsFolder, IsQuillstormInTheRoamingApplicationData) {
+    wchar_t* appData = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &appData), S_OK);
+    const fs::path expected = fs::path(appData) / L"Quillstorm";
+    CoTaskMemFree(appData);
+    EXPECT_EQ(SettingsFolder(), expected);
+    wchar_t windows[MAX_PATH + 1] = {};
+    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH + 1), 0U);
+    EXPECT_EQ(OldSettingsFile(L"Quillstorm.AI"), fs::path(windows) / L"Quillstorm.AI");
 }
 
 TEST(HomeFolder, IsTheUserProfile) {
