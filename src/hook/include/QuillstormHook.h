@@ -44,6 +44,10 @@ typedef struct QsHookOptions {
     /* Nonzero: a press over a fullscreen window (_NET_WM_STATE_FULLSCREEN) goes straight to it.
      * Default 0. */
     int32_t fullscreenPassThrough;
+    /* Milliseconds a press must be held still (within the movement threshold) before it becomes
+     * a plain press of the window under the pointer, so the application gets its drag; 0
+     * (default) never. Otherwise 100 to 2000. */
+    int32_t holdToDragMs;
 } QsHookOptions;
 
 typedef struct QsHookPoint {

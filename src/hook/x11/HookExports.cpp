@@ -5,10 +5,7 @@
 #include "hook/common/EntryPoints.h"
 #include "hook/x11/X11Capture.h"
 
-#include <algorithm>
-#include <cstddef>
 #include <string>
-#include <cstring>
 #include <mutex>
 
 namespace {
@@ -41,28 +38,10 @@ void ENVOIS_BUF_TMP(QsHookPoint* first, int32_t* count) {
 int32_t QsHookSetOptions(const QsHookOptions* options) {
     const std::lock_guard lock(g_mutex);
     qs::hook::CaptureOptions wanted;
-    if (options != nullptr && options->size >= offsetof(QsHookOptions, button) + sizeof options->button) {
-        if (options->button != 2 && options->button != 3 && options->button != 8 && options->button != 9) {
-            capture().setError("Bouton de geste " + std::to_string(options->button) +
-                               " refusé : seuls les boutons 2, 3, 8 et 9 peuvent porter les gestes.");
-            return 0;
-        }
-        wanted.button = static_cast<unsigned>(options->button);
-    }
-    if (options != nullptr && options->size >= offsetof(QsHookOptions, excludedClasses) + sizeof(const char*) &&
-        options->excludedClasses != nullptr) {
-        std::string list = options->excludedClasses;
-        for (std::size_t start = 0; start <= list.size();) {
-            const std::size_t end = std::min(list.find('\n', start), list.size());
-            if (end > start) {
-                wanted.excludedClasses.push_back(list.substr(start, end - start));
-            }
-            start = end + 1;
-        }
-    }
-    if (options != nullptr &&
-        options->size >= offsetof(QsHookOptions, fullscreenPassThrough) + sizeof options->fullscreenPassThrough) {
-        wanted.fullscreenPassThrough = options->fullscreenPassThrough != 0;
+    std::string error;
+    if (!qs::hook::readOptions(options, wanted, error)) {
+        capture().setError(error);
+        return 0;
     }
     capture().setError({});
     capture().setOptions(wanted);

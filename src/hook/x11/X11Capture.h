@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hook/common/EntryPoints.h"
 #include "hook/common/StrokeRecorder.h"
 
 #include <cstdint>
@@ -8,18 +9,6 @@
 #include <vector>
 
 namespace qs::hook {
-
-// What the caller may change about the capture; the defaults are the capture as it always was.
-struct CaptureOptions {
-    // X button number of the gesture button: 3 right, 2 middle, 8 and 9 the side buttons.
-    unsigned button = 3;
-    // WM_CLASS names (instance or class) of windows that keep the button to themselves.
-    std::vector<std::string> excludedClasses;
-    // The button is left to a window that is fullscreen.
-    bool fullscreenPassThrough = false;
-
-    bool operator==(const CaptureOptions&) const = default;
-};
 
 // System-wide capture of right-button strokes on X11, on its own connection and thread, so a
 // busy user-interface thread never delays or freezes the pointer.
