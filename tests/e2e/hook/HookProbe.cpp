@@ -101,7 +101,7 @@ int main(int argc, char* argv[]) {
     const std::string excluded = valueOf("--exclude");
     const bool fullscreen = args.contains(QStringLiteral("--fullscreen"));
     const auto setButton = [&](int button) {
-        const QsHookOptions options{sizeof(QsHookOptions), button, excluded.c_str(), fullscreen ? 1 : 0};
+        const QsHookOptions options{sizeof(QsHookOptions), button, excluded.c_str(), fullscreen ? 1 : 0, 0};
         return setOptions != nullptr && setOptions(&options) != 0;
     };
     const std::string button = valueOf("--button");
