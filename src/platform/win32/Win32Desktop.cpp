@@ -1,7 +1,7 @@
 #include "platform/win32/Win32Desktop.h"
 
 #include "platform/win32/WinText.h"
-#include "platform/x11/Arrangement.h"
+#include "platform/common/Arrangement.h"
 
 #include <windows.h>
 
@@ -54,8 +54,8 @@ std::vector<HWND> userWindows() {
 }
 
 // Places the windows as the arrangement arithmetic says, each monitor's own inside its work area.
-Result arrange(const std::vector<HWND>& windows, x11::Layout layout) {
-    std::vector<x11::Monitor> monitors;
+Result arrange(const std::vector<HWND>& windows, Layout layout) {
+    std::vector<Monitor> monitors;
     EnumDisplayMonitors(
         nullptr, nullptr,
         [](HMONITOR monitor, HDC, LPRECT, LPARAM out) -> BOOL {
@@ -65,7 +65,7 @@ Result arrange(const std::vector<HWND>& windows, x11::Layout layout) {
                 const auto rect = [](const RECT& r) {
                     return ScreenRect{r.left, r.top, r.right - r.left, r.bottom - r.top};
                 };
-                reinterpret_cast<std::vector<x11::Monitor>*>(out)->push_back({rect(info.rcMonitor), rect(info.rcWork)});
+                reinterpret_cast<std::vector<Monitor>*>(out)->push_back({rect(info.rcMonitor), rect(info.rcWork)});
             }
             return TRUE;
         },
@@ -76,7 +76,7 @@ Result arrange(const std::vector<HWND>& windows, x11::Layout layout) {
         GetWindowRect(w, &r);
         present.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
     }
-    const std::vector<ScreenRect> placed = x11::arrangePerMonitor(monitors, present, layout);
+    const std::vector<ScreenRect> placed = ArrangePerMonitor(monitors, present, layout);
     if (placed.size() != windows.size()) {
         return Result::Failed("les fenêtres n'ont pu être disposées : aucun écran connu");
     }
@@ -180,7 +180,7 @@ Result Win32Desktop::cascade() {
     if (shellDispatch([](IShellDispatch& s) { return s.CascadeWindows(); })) {
         return Result::Ok();
     }
-    return arrange(userWindows(), x11::Layout::Cascade);
+    return arrange(userWindows(), Layout::Cascade);
 }
 
 Result Win32Desktop::tile(bool horizontal) {
@@ -188,7 +188,7 @@ Result Win32Desktop::tile(bool horizontal) {
             [horizontal](IShellDispatch& s) { return horizontal ? s.TileHorizontally() : s.TileVertically(); })) {
         return Result::Ok();
     }
-    return arrange(userWindows(), horizontal ? x11::Layout::Horizontal : x11::Layout::Vertical);
+    return arrange(userWindows(), horizontal ? Layout::Horizontal : Layout::Vertical);
 }
 
 } // namespace qs::win32

@@ -1,6 +1,6 @@
 #include "platform/x11/X11Desktop.h"
 
-#include "platform/x11/Arrangement.h"
+#include "platform/common/Arrangement.h"
 #include "platform/x11/XDisplay.h"
 
 #include <X11/Xatom.h>
@@ -172,7 +172,7 @@ struct X11Desktop::Impl {
         for (const Window w : windows) {
             now.push_back(outerRect(w));
         }
-        const auto rects = arrangePerMonitor(monitors(work), now, layout);
+        const auto rects = ArrangePerMonitor(monitors(work), now, layout);
         for (std::size_t i = 0; i < windows.size(); ++i) {
             place(windows[i], rects[i]);
         }

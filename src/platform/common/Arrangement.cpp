@@ -1,9 +1,9 @@
-#include "platform/x11/Arrangement.h"
+#include "platform/common/Arrangement.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace qs::x11 {
+namespace qs {
 namespace {
 constexpr std::int32_t kCascadeStep = 32;
 
@@ -31,7 +31,7 @@ std::size_t monitorOf(const std::vector<Monitor>& monitors, const ScreenRect& wi
 
 } // namespace
 
-std::vector<ScreenRect> cascadeRects(ScreenRect work, std::size_t n) {
+std::vector<ScreenRect> CascadeRects(ScreenRect work, std::size_t n) {
     std::vector<ScreenRect> out;
     const std::int32_t w = std::max(1, work.width * 2 / 3);
     const std::int32_t h = std::max(1, work.height * 2 / 3);
@@ -44,7 +44,7 @@ std::vector<ScreenRect> cascadeRects(ScreenRect work, std::size_t n) {
     return out;
 }
 
-std::vector<ScreenRect> tileRects(ScreenRect work, std::size_t n, bool horizontal) {
+std::vector<ScreenRect> TileRects(ScreenRect work, std::size_t n, bool horizontal) {
     std::vector<ScreenRect> out;
     if (n == 0) {
         return out;
@@ -66,7 +66,7 @@ std::vector<ScreenRect> tileRects(ScreenRect work, std::size_t n, bool horizonta
     return out;
 }
 
-std::vector<ScreenRect> arrangePerMonitor(const std::vector<Monitor>& monitors, const std::vector<ScreenRect>& windows,
+std::vector<ScreenRect> ArrangePerMonitor(const std::vector<Monitor>& monitors, const std::vector<ScreenRect>& windows,
                                           Layout layout) {
     std::vector<ScreenRect> out = windows;
     if (monitors.empty()) {
@@ -80,7 +80,7 @@ std::vector<ScreenRect> arrangePerMonitor(const std::vector<Monitor>& monitors, 
         const ScreenRect work = monitors[m].work;
         const std::size_t n = members[m].size();
         const auto rects =
-            layout == Layout::Cascade ? cascadeRects(work, n) : tileRects(work, n, layout == Layout::Horizontal);
+            layout == Layout::Cascade ? CascadeRects(work, n) : TileRects(work, n, layout == Layout::Horizontal);
         for (std::size_t k = 0; k < n; ++k) {
             out[members[m][k]] = rects[k];
         }
@@ -88,4 +88,4 @@ std::vector<ScreenRect> arrangePerMonitor(const std::vector<Monitor>& monitors, 
     return out;
 }
 
-} // namespace qs::x11
+} // namespace qs
