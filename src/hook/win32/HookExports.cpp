@@ -6,6 +6,7 @@
 #include "hook/win32/Win32Capture.h"
 
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -34,6 +35,20 @@ void DLL_STOP(int32_t flag) {
 
 void ENVOIS_BUF_TMP(QsHookPoint* first, int32_t* count) {
     qs::hook::copyStrokeOut(capture().lastStroke(), first, count);
+}
+
+int32_t QsHookSetOptions(const QsHookOptions* options) {
+    const std::lock_guard lock(g_mutex);
+    qs::hook::CaptureOptions wanted;
+    std::string error;
+    if (!qs::hook::readOptions(options, wanted, error)) {
+        capture().setError(error);
+        return 0;
+    }
+    // A low-level hook shares every button with the other programs: no button can be refused.
+    capture().setError({});
+    capture().setOptions(wanted);
+    return 1;
 }
 
 void EndHook(void) {

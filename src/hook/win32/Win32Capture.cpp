@@ -3,6 +3,7 @@
 #include "hook/common/HookWatch.h"
 #include "hook/common/KeyRelay.h"
 #include "hook/include/QuillstormHook.h"
+#include "hook/win32/WindowIdentity.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -25,10 +26,64 @@ constexpr UINT kReplayMessage = WM_APP + 2;
 constexpr UINT kWatchPeriodMs = 1000;
 constexpr auto kCommandTimeout = std::chrono::seconds(2);
 
-enum class Command : WPARAM { Suspend, Resume, Quit };
+enum class Command : WPARAM { Suspend, Resume, Options, Quit };
 
 bool ctrlDown() {
     return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+}
+
+// How Windows speaks of an X button number: the hook's messages and SendInput's flags.
+struct ButtonMessages {
+    UINT down = WM_RBUTTONDOWN;
+    UINT up = WM_RBUTTONUP;
+    // The side buttons share their messages and are told apart by this (XBUTTON1, XBUTTON2).
+    WORD side = 0;
+    DWORD downFlag = MOUSEEVENTF_RIGHTDOWN;
+    DWORD upFlag = MOUSEEVENTF_RIGHTUP;
+};
+
+ButtonMessages messagesOf(unsigned button) {
+    switch (button) {
+    case 2:
+        return {WM_MBUTTONDOWN, WM_MBUTTONUP, 0, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP};
+    case 8:
+        return {WM_XBUTTONDOWN, WM_XBUTTONUP, XBUTTON1, MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP};
+    case 9:
+        return {WM_XBUTTONDOWN, WM_XBUTTONUP, XBUTTON2, MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP};
+    default:
+        return {};
+    }
+}
+
+enum class Edge { None, Press, Release };
+
+Edge edgeOf(WPARAM message, const MSLLHOOKSTRUCT& info, unsigned button) {
+    const ButtonMessages b = messagesOf(button);
+    if (message != b.down && message != b.up) {
+        return Edge::None;
+    }
+    if (b.side != 0 && HIWORD(info.mouseData) != b.side) {
+        return Edge::None;
+    }
+    return message == b.down ? Edge::Press : Edge::Release;
+}
+
+// Tagged, so the hook lets them through to the window under the pointer.
+void sendButton(unsigned button, bool press, bool release) {
+    const ButtonMessages b = messagesOf(button);
+    INPUT inputs[2] = {};
+    UINT n = 0;
+    for (const DWORD flag : {press ? b.downFlag : 0UL, release ? b.upFlag : 0UL}) {
+        if (flag == 0) {
+            continue;
+        }
+        INPUT& input = inputs[n++];
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flag;
+        input.mi.mouseData = b.side;
+        input.mi.dwExtraInfo = kReplayTag;
+    }
+    SendInput(n, inputs, sizeof(INPUT));
 }
 
 } // namespace
@@ -40,9 +95,12 @@ struct Win32Capture::Impl {
     bool installHooks();
     void removeHooks();
     bool mouse(WPARAM message, const MSLLHOOKSTRUCT& info);
+    bool press(const MSLLHOOKSTRUCT& info);
     void keyboard(WPARAM message, const KBDLLHOOKSTRUCT& info);
     void abandonStroke();
-    void replayClick();
+    void endHold();
+    void holdElapsed();
+    void applyOptions();
     void watch();
     void apply(Command command);
     void notify(UINT message, WPARAM code) const;
@@ -68,14 +126,22 @@ struct Win32Capture::Impl {
     std::uint64_t m_posted = 0;
     std::uint64_t m_done = 0;
     std::string m_error;
+    // Asked for by the caller's thread, taken up by the hook thread (Command::Options).
+    CaptureOptions m_requested;
 
     // Hook thread only.
     HHOOK m_mouseHook = nullptr;
     HHOOK m_keyboardHook = nullptr;
     bool m_suspended = false;
     bool m_quit = false;
-    // The release of a stroke abandoned while the button was down: its press reached nobody.
-    bool m_swallowRelease = false;
+    CaptureOptions m_current;
+    ExcludedApplications m_excluded;
+    // The button whose release is still to come for a stroke abandoned while it was down: its
+    // press reached nobody. 0 for none.
+    unsigned m_swallowButton = 0;
+    // Running while a press waits to become a drag of the application (holdToDragMs).
+    UINT_PTR m_holdTimer = 0;
+    POINT m_press{};
     StrokeRecorder m_recorder;
     KeyRelay m_keys;
     HookWatch m_watch{GetTickCount()};
@@ -123,25 +189,26 @@ bool Win32Capture::Impl::mouse(WPARAM message, const MSLLHOOKSTRUCT& info) {
     if (info.dwExtraInfo == kReplayTag) {
         return false;
     }
-    switch (message) {
-    case WM_RBUTTONDOWN:
-        // A press while a stroke is still open means its release never reached us: that stroke
-        // is dropped and this press answered like any other.
-        m_recorder.cancel();
-        m_swallowRelease = false;
-        if (m_suspended || m_keys.held(Modifier::Ctrl) || ctrlDown()) {
-            return false;
-        }
-        m_recorder.begin(info.pt.x, info.pt.y);
+    if (m_swallowButton != 0 && edgeOf(message, info, m_swallowButton) == Edge::Release) {
+        m_swallowButton = 0;
         return true;
-    case WM_MOUSEMOVE:
-        m_recorder.add(info.pt.x, info.pt.y);
-        return false;
-    case WM_RBUTTONUP:
-        if (m_swallowRelease) {
-            m_swallowRelease = false;
-            return true;
+    }
+    if (message == WM_MOUSEMOVE) {
+        if (m_recorder.recording()) {
+            m_recorder.add(info.pt.x, info.pt.y);
+            const std::int64_t dx = info.pt.x - m_press.x;
+            const std::int64_t dy = info.pt.y - m_press.y;
+            if (dx * dx + dy * dy > std::int64_t{kClickRadius} * kClickRadius) {
+                endHold();
+            }
         }
+        return false;
+    }
+    switch (edgeOf(message, info, m_current.button)) {
+    case Edge::Press:
+        return press(info);
+    case Edge::Release:
+        endHold();
         if (!m_recorder.recording()) {
             return false;
         }
@@ -150,12 +217,54 @@ bool Win32Capture::Impl::mouse(WPARAM message, const MSLLHOOKSTRUCT& info) {
             m_last.store(m_recorder.points());
             notify(WM_KEYDOWN, kStrokeCode);
         } else {
-            PostThreadMessageW(GetCurrentThreadId(), kReplayMessage, 0, 0);
+            PostThreadMessageW(GetCurrentThreadId(), kReplayMessage, m_current.button, 0);
         }
         return true;
-    default:
+    case Edge::None:
+        break;
+    }
+    return false;
+}
+
+bool Win32Capture::Impl::press(const MSLLHOOKSTRUCT& info) {
+    // A press while a stroke is still open means its release never reached us: that stroke is
+    // dropped and this press answered like any other.
+    m_recorder.cancel();
+    endHold();
+    m_swallowButton = 0;
+    if (m_suspended || m_keys.held(Modifier::Ctrl) || ctrlDown()) {
         return false;
     }
+    if (!m_excluded.empty() || m_current.fullscreenPassThrough) {
+        HWND top = topLevelAt(info.pt);
+        if (m_excluded.contains(top) || (m_current.fullscreenPassThrough && isFullscreen(top))) {
+            return false;
+        }
+    }
+    m_recorder.begin(info.pt.x, info.pt.y);
+    m_press = info.pt;
+    if (m_current.holdToDragMs > 0) {
+        m_holdTimer = SetTimer(nullptr, 0, static_cast<UINT>(m_current.holdToDragMs), nullptr);
+    }
+    return true;
+}
+
+void Win32Capture::Impl::endHold() {
+    if (m_holdTimer != 0) {
+        KillTimer(nullptr, m_holdTimer);
+        m_holdTimer = 0;
+    }
+}
+
+void Win32Capture::Impl::holdElapsed() {
+    endHold();
+    if (!m_recorder.recording()) {
+        return;
+    }
+    // Held still: the application gets its press now, then the moves and the release as they
+    // come, so the drag is its own.
+    m_recorder.cancel();
+    sendButton(m_current.button, true, false);
 }
 
 void Win32Capture::Impl::keyboard(WPARAM message, const KBDLLHOOKSTRUCT& info) {
@@ -190,25 +299,30 @@ void Win32Capture::Impl::keyboard(WPARAM message, const KBDLLHOOKSTRUCT& info) {
 }
 
 void Win32Capture::Impl::abandonStroke() {
+    endHold();
     if (!m_recorder.recording()) {
         return;
     }
     m_recorder.cancel();
     // The application under the pointer never saw the press; a lone release would open its
     // context menu.
-    m_swallowRelease = true;
+    m_swallowButton = m_current.button;
 }
 
-void Win32Capture::Impl::replayClick() {
-    // Tagged, so the hook lets both events through to the window under the pointer.
-    INPUT inputs[2] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dwExtraInfo = kReplayTag;
+void Win32Capture::Impl::applyOptions() {
+    CaptureOptions wanted;
+    {
+        const std::lock_guard lock(m_mutex);
+        wanted = m_requested;
     }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-    SendInput(2, inputs, sizeof(INPUT));
+    if (wanted.button != m_current.button) {
+        abandonStroke();
+    }
+    m_current = std::move(wanted);
+    m_excluded.assign(m_current.excludedClasses);
+    if (m_current.holdToDragMs == 0) {
+        endHold();
+    }
 }
 
 bool Win32Capture::Impl::installHooks() {
@@ -274,6 +388,9 @@ void Win32Capture::Impl::apply(Command command) {
         m_suspended = false;
         setError({});
         break;
+    case Command::Options:
+        applyOptions();
+        break;
     case Command::Quit:
         m_quit = true;
         break;
@@ -297,6 +414,7 @@ void Win32Capture::Impl::run() {
         const std::lock_guard lock(m_mutex);
         m_threadId = GetCurrentThreadId();
     }
+    applyOptions();
     s_active = this;
     if (!installHooks()) {
         s_active = nullptr;
@@ -324,16 +442,21 @@ void Win32Capture::Impl::run() {
             m_changed.notify_all();
             break;
         case kReplayMessage:
-            replayClick();
+            sendButton(static_cast<unsigned>(message.wParam), true, true);
             break;
         case WM_TIMER:
-            watch();
+            if (message.wParam == m_holdTimer) {
+                holdElapsed();
+            } else {
+                watch();
+            }
             break;
         default:
             break;
         }
     }
     KillTimer(nullptr, timer);
+    endHold();
     removeHooks();
     s_active = nullptr;
     {
@@ -377,6 +500,7 @@ bool Win32Capture::start(std::uint32_t window) {
     }
     m_impl = std::make_unique<Impl>(m_last);
     Impl& impl = *m_impl;
+    impl.m_requested = m_options;
     impl.m_target = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
     if (IsWindow(impl.m_target) == FALSE) {
         impl.setError("La capture des gestes n'a aucune fenêtre à prévenir (fenêtre inconnue).");
@@ -404,6 +528,17 @@ bool Win32Capture::start(std::uint32_t window) {
     return false;
 }
 
+void Win32Capture::setOptions(const CaptureOptions& options) {
+    m_options = options;
+    {
+        const std::lock_guard lock(m_impl->m_mutex);
+        m_impl->m_requested = options;
+    }
+    if (m_impl->m_thread.joinable()) {
+        m_impl->post(Command::Options);
+    }
+}
+
 void Win32Capture::suspend(bool suspended) {
     if (m_impl->m_thread.joinable()) {
         m_impl->post(suspended ? Command::Suspend : Command::Resume);
@@ -425,6 +560,10 @@ void Win32Capture::stop() {
 std::string Win32Capture::error() const {
     const std::lock_guard lock(m_impl->m_mutex);
     return m_impl->m_error;
+}
+
+void Win32Capture::setError(const std::string& message) {
+    m_impl->setError(message);
 }
 
 } // namespace qs::hook

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hook/common/EntryPoints.h"
 #include "hook/common/StrokeRecorder.h"
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 namespace qs::hook {
 
-// System-wide capture of right-button strokes on Windows through low-level mouse and keyboard
+// System-wide capture of gesture-button strokes on Windows through low-level mouse and keyboard
 // hooks. A low-level hook procedure runs on the thread that installed it, inside that thread's
 // message loop, so the hooks get a thread of their own: a busy user-interface thread never
 // delays the pointer, and Windows never finds the hooks slow.
@@ -22,17 +23,21 @@ public:
     // Installs the hooks on their thread; on failure nothing is left installed and error() says
     // why. window is the handle that gets the notices.
     bool start(std::uint32_t window);
-    // Both wait until the hook thread has done it (or has ended).
+    // Kept for later starts too. Each waits until the hook thread has done it (or has ended).
+    void setOptions(const CaptureOptions& options);
     void suspend(bool suspended);
     void stop();
 
     const LastStroke& lastStroke() const { return m_last; }
     std::string error() const;
+    // What error() tells until the next failure; empty clears it.
+    void setError(const std::string& message);
 
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     LastStroke m_last;
+    CaptureOptions m_options;
 };
 
 } // namespace qs::hook

@@ -1,8 +1,9 @@
 // A plain Windows program standing for "the application under the pointer": it prints the
-// right-button messages its window receives.
-//   mapped <x> <y> <w> <h> | press 3 | release 3 | motion <x> <y> | menu
-// With --drag x y steps dx dy it instead injects a right-button drag through SendInput, as
-// another program would, and exits.
+// messages of the middle, right and side buttons its window receives, by X button number.
+//   mapped <x> <y> <w> <h> | press <n> | release <n> | motion <x> <y> | menu
+// With --fullscreen its window covers the whole screen, as a game's does. With
+// --drag x y steps dx dy it instead injects a right-button drag through SendInput, as another
+// program would, and exits.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -47,6 +48,10 @@ int drag(char* argv[]) {
     return 0;
 }
 
+int sideButton(WPARAM wParam) {
+    return GET_XBUTTON_WPARAM(wParam) == XBUTTON1 ? 8 : 9;
+}
+
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_RBUTTONDOWN:
@@ -55,8 +60,20 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_RBUTTONUP:
         say("release 3");
         return DefWindowProcW(window, message, wParam, lParam);
+    case WM_MBUTTONDOWN:
+        say("press 2");
+        return 0;
+    case WM_MBUTTONUP:
+        say("release 2");
+        return 0;
+    case WM_XBUTTONDOWN:
+        say("press " + std::to_string(sideButton(wParam)));
+        return TRUE;
+    case WM_XBUTTONUP:
+        say("release " + std::to_string(sideButton(wParam)));
+        return TRUE;
     case WM_MOUSEMOVE:
-        if ((wParam & MK_RBUTTON) != 0) {
+        if ((wParam & (MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2)) != 0) {
             POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
             ClientToScreen(window, &p);
             say("motion " + std::to_string(p.x) + " " + std::to_string(p.y));
@@ -81,6 +98,9 @@ int main(int argc, char* argv[]) {
     if (argc == 7 && std::string(argv[1]) == "--drag") {
         return drag(argv + 2);
     }
+    const bool fullscreen = argc == 2 && std::string(argv[1]) == "--fullscreen";
+    const RECT place = fullscreen ? RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}
+                                  : RECT{500, 200, 800, 400};
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -89,7 +109,8 @@ int main(int argc, char* argv[]) {
     windowClass.lpszClassName = L"QsClickWitness";
     RegisterClassW(&windowClass);
     HWND window = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"qs-click-witness", WS_POPUP | WS_VISIBLE,
-                                  500, 200, 300, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+                                  place.left, place.top, place.right - place.left, place.bottom - place.top, nullptr,
+                                  nullptr, windowClass.hInstance, nullptr);
     SetForegroundWindow(window);
     UpdateWindow(window);
     RECT client{};

@@ -4,11 +4,15 @@
 //   stroke <n> x,y x,y ...     (fetched after "down 67")
 //   again <n> same|different   (a second fetch of the same stroke)
 //   stopped <flag> | ended     (after the commands "stop <flag>" and "quit" read from stdin)
+//   options <result>           (after "options <option>...", applied while capture runs)
 // --relay suspends capture on Ctrl and Shift and resumes it on Ctrl up, as the main window does.
+// The capture options, given before InitHook on the command line or later on stdin:
+//   --button <n>  --exclude <name> (repeatable)  --fullscreen  --hold <ms>
 #include "hook/include/QuillstormHook.h"
 
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,12 +25,14 @@ namespace {
 
 constexpr UINT kStopMessage = WM_APP + 1;
 constexpr UINT kQuitMessage = WM_APP + 2;
+constexpr UINT kOptionsMessage = WM_APP + 3;
 
 using InitHookFn = int32_t (*)(uint32_t);
 using StopFn = void (*)(int32_t);
 using FetchFn = void (*)(QsHookPoint*, int32_t*);
 using EndFn = void (*)();
 using ErrorFn = int32_t (*)(char*, int32_t);
+using OptionsFn = int32_t (*)(const QsHookOptions*);
 
 struct Library {
     InitHookFn init = nullptr;
@@ -34,11 +40,42 @@ struct Library {
     FetchFn fetch = nullptr;
     EndFn end = nullptr;
     ErrorFn error = nullptr;
+    OptionsFn options = nullptr;
 };
 
 Library g_library;
 bool g_relay = false;
 UINT g_failedMessage = 0;
+
+// The options as the program hands them over: names one per line.
+struct Options {
+    QsHookOptions record{sizeof(QsHookOptions), 3, nullptr, 0, 0};
+    std::string excluded;
+    bool given = false;
+
+    // Takes the option at args[i] (and its value); false when it is none of them.
+    bool take(const std::vector<std::string>& args, std::size_t& i) {
+        const std::string& name = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (name == "--button" && hasValue) {
+            record.button = std::stoi(args[++i]);
+        } else if (name == "--exclude" && hasValue) {
+            excluded += args[++i] + "\n";
+        } else if (name == "--fullscreen") {
+            record.fullscreenPassThrough = 1;
+        } else if (name == "--hold" && hasValue) {
+            record.holdToDragMs = std::stoi(args[++i]);
+        } else {
+            return false;
+        }
+        given = true;
+        return true;
+    }
+    int32_t apply() {
+        record.excludedClasses = excluded.c_str();
+        return g_library.options(&record);
+    }
+};
 
 void say(const std::string& line) {
     std::cout << line << std::endl;
@@ -97,6 +134,13 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         g_library.stop(static_cast<int32_t>(wParam));
         say("stopped " + std::to_string(wParam));
         return 0;
+    case kOptionsMessage: {
+        auto* options = reinterpret_cast<Options*>(lParam);
+        const int32_t result = options->apply();
+        say("options " + std::to_string(result) + (result == 0 ? ": " + lastError() : std::string()));
+        delete options;
+        return 0;
+    }
     case kQuitMessage:
         g_library.end();
         say("ended");
@@ -117,13 +161,18 @@ template <typename T> bool resolve(HMODULE module, const char* name, T& out) {
 int main(int argc, char* argv[]) {
     // Lines end in \n alone: the test scripts read them on Linux.
     _setmode(_fileno(stdout), _O_BINARY);
-    for (int i = 1; i < argc; ++i) {
-        g_relay = g_relay || std::string(argv[i]) == "--relay";
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    Options initial;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!initial.take(args, i)) {
+            g_relay = g_relay || args[i] == "--relay";
+        }
     }
     HMODULE module = LoadLibraryW(L"Quillstorm.dll");
     if (module == nullptr || !resolve(module, "InitHook", g_library.init) ||
         !resolve(module, "DLL_STOP", g_library.stop) || !resolve(module, "ENVOIS_BUF_TMP", g_library.fetch) ||
-        !resolve(module, "EndHook", g_library.end) || !resolve(module, "QsHookLastError", g_library.error)) {
+        !resolve(module, "EndHook", g_library.end) || !resolve(module, "QsHookLastError", g_library.error) ||
+        !resolve(module, "QsHookSetOptions", g_library.options)) {
         say("refused: Quillstorm.dll or one of its entry points is missing");
         return 2;
     }
@@ -136,6 +185,11 @@ int main(int argc, char* argv[]) {
     RegisterClassW(&windowClass);
     HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"qs-hook-probe", WS_OVERLAPPEDWINDOW, 0, 0, 120, 80,
                                   nullptr, nullptr, windowClass.hInstance, nullptr);
+    // Before InitHook: the library keeps them for the capture it starts.
+    if (initial.given && initial.apply() == 0) {
+        say("refused: " + lastError());
+        return 3;
+    }
     if (g_library.init(static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(window))) == 0) {
         say("refused: " + lastError());
         return 3;
@@ -147,6 +201,17 @@ int main(int argc, char* argv[]) {
         while (std::getline(std::cin, line) && line != "quit") {
             if (line.rfind("stop ", 0) == 0) {
                 PostMessageW(window, kStopMessage, static_cast<WPARAM>(std::stoi(line.substr(5))), 0);
+            } else if (line.rfind("options", 0) == 0) {
+                std::istringstream words(line.substr(7));
+                std::vector<std::string> optionArgs;
+                for (std::string word; words >> word;) {
+                    optionArgs.push_back(word);
+                }
+                auto* options = new Options;
+                for (std::size_t i = 0; i < optionArgs.size(); ++i) {
+                    options->take(optionArgs, i);
+                }
+                PostMessageW(window, kOptionsMessage, 0, reinterpret_cast<LPARAM>(options));
             }
         }
         PostMessageW(window, kQuitMessage, 0, 0);

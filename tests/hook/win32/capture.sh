@@ -54,8 +54,8 @@ start_probe() { # args...
     grep -q '^ready' "$work/probe.out" || fail "capture refused: $(cat "$work/probe.out")"
 }
 
-start_witness() {
-    "$wine" "$here/qs_win_ClickWitness.exe" >"$work/witness.out" 2>"$work/witness.err" &
+start_witness() { # args...
+    "$wine" "$here/qs_win_ClickWitness.exe" "$@" >"$work/witness.out" 2>"$work/witness.err" &
     pids+=($!)
     wait_line "$work/witness.out" '^mapped' || fail "the witness window did not appear"
     read -r _ wx wy ww wh < <(grep -m1 '^mapped' "$work/witness.out")
@@ -63,11 +63,35 @@ start_witness() {
     cy=$((wy + wh / 2))
 }
 
-# A right-button drag from ($1,$2) over $3 steps of ($4,$5) pixels, in one xdotool run.
-right_drag() {
-    local x=$1 y=$2 steps=$3 dx=$4 dy=$5 i moves=()
+# A drag of button $1 from ($2,$3) over $4 steps of ($5,$6) pixels, in one xdotool run; the
+# button is held $7 seconds (default 0.05) before the first move.
+button_drag() {
+    local button=$1 x=$2 y=$3 steps=$4 dx=$5 dy=$6 rest=${7:-0.05} i moves=()
     for ((i = 1; i <= steps; i++)); do moves+=(mousemove $((x + i * dx)) $((y + i * dy)) sleep 0.01); done
-    xdotool mousemove "$x" "$y" sleep 0.05 mousedown 3 sleep 0.05 "${moves[@]}" mouseup 3
+    xdotool mousemove "$x" "$y" sleep 0.05 mousedown "$button" sleep "$rest" "${moves[@]}" mouseup "$button"
+}
+
+right_drag() { button_drag 3 "$@"; }
+
+# Changes the running capture's options (the probe's option arguments); the probe's earlier
+# lines are dropped.
+set_options() {
+    : >"$work/probe.out"
+    echo "options $*" >&7
+    wait_line "$work/probe.out" '^options 1' || fail "options $* were not taken"
+}
+
+# The witness got a drag of button $1 (press, moves, release) $2 times in all (default 1).
+expect_witness_drag() {
+    local button=$1 times=${2:-1} i
+    wait_line "$work/witness.out" "^release $button" || fail "the witness got no release of button $button"
+    for ((i = 0; i < 20; i++)); do
+        [ "$(grep -c "^release $button" "$work/witness.out")" -ge "$times" ] && break
+        sleep 0.1
+    done
+    [ "$(grep -c "^press $button" "$work/witness.out")" = "$times" ] || fail "the witness got no press of button $button"
+    [ "$(grep -c "^release $button" "$work/witness.out")" = "$times" ] || fail "the witness got no release of button $button"
+    [ "$(grep -c '^motion' "$work/witness.out")" -ge $((5 * times)) ] || fail "the witness got no drag"
 }
 
 expect_no_stroke() {
@@ -213,6 +237,83 @@ second)
     expect_stroke 15
     echo quit >&7
     wait_line "$work/probe.out" '^ended' || fail "EndHook did not return"
+    ;;
+middle)
+    # The middle button draws; the right one is the application's, for clicks and drags alike.
+    start_witness
+    start_probe --button 2
+    xdotool mousemove "$cx" "$cy" sleep 0.1 click 3
+    wait_line "$work/witness.out" '^menu' || fail "the witness got no right click"
+    : >"$work/witness.out"
+    right_drag $((cx - 100)) "$cy" 20 10 0
+    expect_witness_drag 3
+    expect_no_stroke
+    # A middle click without a stroke is replayed as a middle click.
+    xdotool mousemove "$cx" "$cy" sleep 0.1 click 2
+    wait_line "$work/witness.out" '^release 2' || fail "the middle click did not reach the witness"
+    button_drag 2 100 600 30 6 0
+    expect_stroke 15
+    ;;
+side)
+    # Side button 9 (XBUTTON2) draws; side button 8 (XBUTTON1) shares its messages and is left alone.
+    start_witness
+    start_probe --button 9
+    xdotool mousemove "$cx" "$cy" sleep 0.1 click 8
+    wait_line "$work/witness.out" '^release 8' || fail "side button 8 did not reach the witness"
+    grep -q '^press 8' "$work/witness.out" || fail "the witness got no press of side button 8"
+    xdotool mousemove "$cx" "$cy" sleep 0.1 click 9
+    wait_line "$work/witness.out" '^release 9' || fail "the click of side button 9 was not replayed"
+    expect_no_stroke
+    button_drag 9 100 600 30 6 0
+    expect_stroke 15
+    ;;
+excluded)
+    # Named by its program (any case, as Windows compares file names) or its window class, the
+    # witness keeps the button; everywhere else it still draws; lifting the list takes effect at once.
+    start_witness
+    start_probe
+    set_options --exclude QS_WIN_CLICKWITNESS.EXE
+    right_drag $((cx - 100)) "$cy" 20 10 0
+    expect_witness_drag 3
+    expect_no_stroke
+    right_drag 100 600 30 6 0
+    expect_stroke 15
+    set_options --exclude QsClickWitness --exclude other.exe
+    right_drag $((cx - 100)) "$cy" 20 10 0
+    expect_witness_drag 3 2
+    expect_no_stroke
+    set_options
+    right_drag $((cx - 100)) "$cy" 20 10 0
+    expect_stroke 15
+    [ "$(grep -c '^press 3' "$work/witness.out")" = 2 ] || fail "the witness got a press once no longer excluded"
+    ;;
+fullscreen)
+    start_witness --fullscreen
+    start_probe
+    right_drag 300 300 30 5 3
+    expect_stroke 15
+    grep -q '^press 3' "$work/witness.out" && fail "the fullscreen window got the button with the option off"
+    set_options --fullscreen
+    right_drag 300 300 30 5 3
+    expect_witness_drag 3
+    expect_no_stroke
+    ;;
+hold)
+    start_witness
+    start_probe --hold 300
+    # Held still past the delay, then dragged: the drag is the application's.
+    right_drag $((cx - 100)) "$cy" 20 10 0 0.6
+    expect_witness_drag 3
+    expect_no_stroke
+    # A quick click stays a click, and no late press follows it once the delay has passed.
+    xdotool mousemove "$cx" "$cy" sleep 0.1 click 3 sleep 0.6
+    [ "$(grep -c '^press 3' "$work/witness.out")" = 2 ] || fail "the click after a hold gave $(grep -c '^press 3' "$work/witness.out") presses in all"
+    [ "$(grep -c '^release 3' "$work/witness.out")" = 2 ] || fail "the click after a hold was not replayed"
+    # A stroke that moves at once and then rests stays a stroke.
+    moves=()
+    for ((i = 1; i <= 30; i++)); do moves+=(mousemove $((100 + i * 6)) 600 sleep 0.01); done
+    xdotool mousemove 100 600 sleep 0.05 mousedown 3 sleep 0.05 "${moves[@]}" sleep 0.6 mouseup 3
+    expect_stroke 15
     ;;
 *)
     echo "capture: unknown scenario $scenario" >&2
