@@ -6,10 +6,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QRasterWindow>
 #include <QScreen>
 #include <QTimer>
+
+#include <utility>
+#include <vector>
 
 #include <windows.h>
 
@@ -23,19 +27,23 @@ public:
     bool watch(int) override { return false; }
 };
 
-// A see-through window over every screen with the cross pointer: the click that picks lands on it
-// and reaches no application; the pick is the window under it once it is gone.
+// A window over every screen with the cross pointer, showing the screens as they were: the click
+// that picks lands on it and reaches no application; the pick is the window under it once it is
+// gone. A picture rather than a see-through window, which Wine and Windows without composition
+// draw black.
 class PickOverlay final : public QRasterWindow {
 public:
     // left: true for a click of the left button, false for a cancel. Called once.
     explicit PickOverlay(std::function<void(bool left)> ended) : m_ended(std::move(ended)) {
         setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
-        // Fully transparent windows take no clicks; this one is all but invisible.
-        setOpacity(0.01);
         setCursor(Qt::CrossCursor);
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen != nullptr) {
-            setGeometry(screen->virtualGeometry());
+        QScreen* primary = QGuiApplication::primaryScreen();
+        if (primary != nullptr) {
+            const QRect all = primary->virtualGeometry();
+            for (QScreen* screen : primary->virtualSiblings()) {
+                m_screens.push_back({screen->geometry().topLeft() - all.topLeft(), screen->grabWindow(0)});
+            }
+            setGeometry(all);
         }
         show();
         requestActivate();
@@ -46,6 +54,9 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
+        for (const auto& [at, picture] : m_screens) {
+            painter.drawPixmap(at, picture);
+        }
     }
     // Picked at the release, so that neither half of the click reaches the application.
     void mousePressEvent(QMouseEvent* event) override {
@@ -73,6 +84,7 @@ private:
     }
 
     std::function<void(bool)> m_ended;
+    std::vector<std::pair<QPoint, QPixmap>> m_screens;
 };
 
 // Names the application the way the capture recognises it: the file name of the program that owns
