@@ -7,6 +7,26 @@ screen_png() {
     /usr/bin/import -window root "$1"
 }
 
+# Number of lines of the file $1 matching the extended regular expression $2 (0 while the file
+# is missing).
+lines_in() {
+    local n
+    n=$(grep -cE -- "$2" "$1" 2>/dev/null) || true
+    echo "${n:-0}"
+}
+
+# wait_in FILE PATTERN [COUNT] [TENTHS]: waits up to TENTHS tenths of a second (default 50) until
+# FILE holds at least COUNT (default 1) lines matching PATTERN (extended regular expression); a
+# count, where a line of an earlier step would already match.
+wait_in() {
+    local file=$1 pattern=$2 want=${3:-1} tenths=${4:-50} i
+    for ((i = 0; i < tenths; i++)); do
+        [ "$(lines_in "$file" "$pattern")" -ge "$want" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits (up to 10 s: a loaded machine maps windows late) until a pop-up menu of the program whose class is $1 is on screen, then a
 # moment more for its keyboard grab: keys sent before that go to another window.
 wait_menu() {

@@ -53,16 +53,10 @@ struct ButtonWatch::Impl {
         XFlush(x.get());
     }
 
+    // A failed query keeps the last place: a jump to the corner would be a move the user never made.
     ScreenPoint pointer() const {
-        Window rootReturn = 0;
-        Window child = 0;
-        int rx = 0;
-        int ry = 0;
-        int wx = 0;
-        int wy = 0;
-        unsigned int mask = 0;
-        XQueryPointer(x.get(), x.root(), &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
-        return {rx, ry};
+        const auto now = x.pointer();
+        return now ? now->at : last;
     }
 
     void poll() {

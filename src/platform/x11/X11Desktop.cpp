@@ -193,20 +193,8 @@ void X11Desktop::setOwnWindows(std::vector<WindowId> ids) {
 }
 
 ScreenPoint X11Desktop::cursorPos() {
-    if (!m_impl->x) {
-        return {};
-    }
-    Window rootReturn = 0;
-    Window child = 0;
-    int rx = 0;
-    int ry = 0;
-    int wx = 0;
-    int wy = 0;
-    unsigned int mask = 0;
-    if (XQueryPointer(m_impl->x.get(), m_impl->x.root(), &rootReturn, &child, &rx, &ry, &wx, &wy, &mask) == 0) {
-        return {};
-    }
-    return {rx, ry};
+    const auto pointer = m_impl->x.pointer();
+    return pointer ? pointer->at : ScreenPoint{};
 }
 
 WindowId X11Desktop::windowAt(ScreenPoint p) {
@@ -240,19 +228,12 @@ WindowId X11Desktop::windowAt(ScreenPoint p) {
 // child under it, so the client is usually found in four round trips where the search by point
 // takes a translation and a property read per window of the frame.
 WindowId X11Desktop::windowAtPointer() {
-    Display* d = m_impl->x.get();
-    if (d == nullptr) {
+    if (!m_impl->x) {
         return 0;
     }
-    const auto childAtPointer = [d](Window w) {
-        Window rootReturn = 0;
-        Window child = 0;
-        int rx = 0;
-        int ry = 0;
-        int wx = 0;
-        int wy = 0;
-        unsigned int mask = 0;
-        return XQueryPointer(d, w, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask) != 0 ? child : Window{0};
+    const auto childAtPointer = [this](Window w) {
+        const auto pointer = m_impl->x.pointer(w);
+        return pointer ? pointer->child : Window{0};
     };
     const Window top = childAtPointer(m_impl->x.root());
     if (top == 0) {

@@ -158,6 +158,23 @@ bool XServerReachable() {
     return reached;
 }
 
+std::optional<XDisplay::Pointer> XDisplay::pointer(Window w) const {
+    if (m_display == nullptr) {
+        return std::nullopt;
+    }
+    Window rootReturn = 0;
+    Window child = 0;
+    int rx = 0;
+    int ry = 0;
+    int wx = 0;
+    int wy = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer(m_display, w, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask) == 0) {
+        return std::nullopt;
+    }
+    return Pointer{{rx, ry}, child};
+}
+
 Window XDisplay::clientIn(Window top) const {
     constexpr int kMaxSearchDepth = 8;
     std::deque<std::pair<Window, int>> queue{{top, 0}};

@@ -2,8 +2,11 @@
 
 // Private to the X11 back-end: a display connection of its own and the property helpers the
 // window commands share. Included by the back-end's sources only.
+#include "platform/Geometry.h"
+
 #include <X11/Xlib.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,14 @@ public:
     // The client window (the one with WM_STATE) inside a window-manager frame or a top-level
     // window, breadth first; 0 when there is none.
     Window clientIn(Window top) const;
+    // Where the pointer is, in screen pixels, and the child of w it is over (0 when none);
+    // nothing when the server does not answer or the pointer is on another screen.
+    struct Pointer {
+        ScreenPoint at;
+        Window child = 0;
+    };
+    std::optional<Pointer> pointer(Window w) const;
+    std::optional<Pointer> pointer() const { return pointer(root()); }
     // A client message to the root window, as the window manager expects EWMH requests.
     void sendToRoot(Window w, const char* message, long l0, long l1 = 0, long l2 = 0, long l3 = 0, long l4 = 0) const;
 

@@ -26,14 +26,7 @@ fail() {
 }
 
 # Waits until the probe's log has at least $2 lines matching $1 (default 1), at most 10 s.
-wait_line() {
-    local pattern=$1 want=${2:-1} i
-    for ((i = 0; i < 100; i++)); do
-        [ "$(grep -c -- "$pattern" "$log")" -ge "$want" ] && return 0
-        sleep 0.1
-    done
-    fail "no \"$pattern\" (x$want) from the probe"
-}
+wait_line() { wait_in "$log" "$1" "${2:-1}" 100 || fail "no \"$1\" (x${2:-1}) from the probe"; }
 
 shot() {
     local dir=${QS_BUILD_DIR:-/tmp}/e2e-shots

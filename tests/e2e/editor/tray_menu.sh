@@ -49,7 +49,7 @@ click_icon 3
 wait_line '^menu open' 2
 wait_menu qs_shell_probe || fail "the tray menu did not open"
 xdotool key Down Down Return
-wait_line '^pause 0 hook DLL_STOP 1|DLL_STOP 0$'
+wait_line '^pause 0 hook DLL_STOP 1\|DLL_STOP 0$'
 wait_line '^icon On'
 
 click_icon 1

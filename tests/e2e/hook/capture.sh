@@ -13,6 +13,8 @@ for tool in xdotool xwininfo xkill; do
     command -v "$tool" >/dev/null || { echo "capture: $tool is missing" >&2; exit 1; }
 done
 
+. "$(dirname "$0")/../lib.sh"
+
 work=$(mktemp -d /tmp/qs-capture.XXXXXX)
 pids=()
 cleanup() {
@@ -34,24 +36,6 @@ fail() {
         [ -e "$f" ] && { echo "--- $(basename "$f")" >&2; cut -c1-200 "$f" >&2; }
     done
     exit 1
-}
-
-# Waits up to $3 tenths of a second (default 50) until file $1 holds at least $4 (default 1)
-# lines matching $2: a count, where a line of an earlier step would already match.
-wait_line() {
-    local file=$1 pattern=$2 tenths=${3:-50} want=${4:-1} i
-    for ((i = 0; i < tenths; i++)); do
-        [ "$(lines "$file" "$pattern")" -ge "$want" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Number of lines of file $1 matching $2 (0 while the file is missing).
-lines() {
-    local n
-    n=$(grep -cE -- "$2" "$1" 2>/dev/null) || true
-    echo "${n:-0}"
 }
 
 start_probe() { # name args...
@@ -86,12 +70,12 @@ right_drag() { button_drag 3 "$@"; }
 # A right drag across the witness reaches it whole (press, motion, release); $1 says which.
 expect_witness_drag() {
     right_drag $((cx - 100)) "$cy" 20 10 0
-    wait_line "$work/witness.out" '^release 3' || fail "$1 did not reach the witness"
+    wait_in "$work/witness.out" '^release 3' || fail "$1 did not reach the witness"
     [ "$(grep -c '^motion' "$work/witness.out")" -ge 10 ] || fail "the witness got no drag ($1)"
 }
 
 expect_ready() {
-    wait_line "$work/probe.out" '^(ready|refused)' || fail "the probe did not start"
+    wait_in "$work/probe.out" '^(ready|refused)' || fail "the probe did not start"
     grep -q '^ready' "$work/probe.out" || fail "capture refused: $(cat "$work/probe.out")"
 }
 
@@ -101,7 +85,7 @@ expect_no_stroke() {
 }
 
 expect_stroke() { # minimum point count
-    wait_line "$work/probe.out" '^stroke ' || fail "no stroke notice"
+    wait_in "$work/probe.out" '^stroke ' || fail "no stroke notice"
     local line count
     line=$(grep -m1 '^stroke ' "$work/probe.out")
     count=$(echo "$line" | awk '{print $2}')
@@ -112,7 +96,7 @@ expect_stroke() { # minimum point count
 witness_ready() {
     # A loaded machine (the package test packs beside it) can take seconds to map a window: wait
     # as long as it takes within reason; a window that never maps still fails.
-    wait_line "$work/witness.out" '^mapped' 200 || fail "the witness window did not map"
+    wait_in "$work/witness.out" '^mapped' 1 200 || fail "the witness window did not map"
     read -r _ wx wy ww wh < <(grep -m1 '^mapped' "$work/witness.out")
     cx=$((wx + ww / 2))
     cy=$((wy + wh / 2))
@@ -176,7 +160,7 @@ real)
         xdotool mousedown 3
         sleep 0.05
         xdotool "${moves[@]}" mouseup 3
-        wait_line "$work/probe.out" '^stroke ' || fail "no stroke notice for $sample"
+        wait_in "$work/probe.out" '^stroke ' || fail "no stroke notice for $sample"
         reported=$(grep -m1 '^stroke ' "$work/probe.out" | cut -d' ' -f3-)
         [ "$reported" = "${places[*]}" ] || fail "$sample: reported points differ from the ${#places[@]} replayed"
     done
@@ -188,12 +172,12 @@ click)
     expect_ready
     # A still click, then one with a two-pixel tremble: both are clicks for the application.
     xdotool mousemove "$cx" "$cy" click 3
-    wait_line "$work/witness.out" '^release 3' || fail "the witness got no right click"
+    wait_in "$work/witness.out" '^release 3' || fail "the witness got no right click"
     xdotool mousemove "$cx" "$cy" mousedown 3
     sleep 0.05
     xdotool mousemove $((cx + 2)) $((cy + 1)) mouseup 3
-    wait_line "$work/witness.out" '^release 3' 50 2 &&
-        [ "$(lines "$work/witness.out" '^press 3')" = 2 ] || fail "the trembling click did not reach the witness"
+    wait_in "$work/witness.out" '^release 3' 2 &&
+        [ "$(lines_in "$work/witness.out" '^press 3')" = 2 ] || fail "the trembling click did not reach the witness"
     expect_no_stroke
     # Capture is still on afterwards.
     right_drag 300 600 30 6 0
@@ -205,11 +189,11 @@ ctrl)
     start_probe probe
     expect_ready
     xdotool keydown ctrl
-    wait_line "$work/probe.out" '^down 17' || fail "no Ctrl down notice"
+    wait_in "$work/probe.out" '^down 17' || fail "no Ctrl down notice"
     right_drag $((cx - 100)) "$cy" 20 10 0
     xdotool keyup ctrl
-    wait_line "$work/probe.out" '^up 17' || fail "no Ctrl up notice"
-    wait_line "$work/witness.out" '^release 3' || fail "the witness got no release"
+    wait_in "$work/probe.out" '^up 17' || fail "no Ctrl up notice"
+    wait_in "$work/witness.out" '^release 3' || fail "the witness got no release"
     grep -q '^press 3' "$work/witness.out" || fail "the witness got no press"
     [ "$(grep -c '^motion' "$work/witness.out")" -ge 10 ] || fail "the witness got no drag"
     expect_no_stroke
@@ -221,7 +205,7 @@ ctrl-mid-stroke)
     sleep 0.05
     for i in $(seq 1 15); do xdotool mousemove $((300 + i * 6)) 300; done
     xdotool keydown ctrl
-    wait_line "$work/probe.out" '^down 17' || fail "no Ctrl down notice"
+    wait_in "$work/probe.out" '^down 17' || fail "no Ctrl down notice"
     for i in $(seq 1 15); do xdotool mousemove $((390 + i * 6)) 300; done
     xdotool mouseup 3 keyup ctrl
     expect_no_stroke
@@ -237,11 +221,11 @@ suspended)
     start_probe probe
     expect_ready
     echo "stop 1" >&7
-    wait_line "$work/probe.out" '^stopped 1' || fail "DLL_STOP(1) did not return"
+    wait_in "$work/probe.out" '^stopped 1' || fail "DLL_STOP(1) did not return"
     expect_witness_drag "the suspended drag"
     expect_no_stroke
     echo "stop 0" >&7
-    wait_line "$work/probe.out" '^stopped 0' || fail "DLL_STOP(0) did not return"
+    wait_in "$work/probe.out" '^stopped 0' || fail "DLL_STOP(0) did not return"
     right_drag 300 600 30 6 0
     expect_stroke 15
     ;;
@@ -261,12 +245,12 @@ shift)
     sleep 0.05
     for i in $(seq 1 15); do xdotool mousemove $((300 + i * 6)) 300; done
     xdotool keydown shift
-    wait_line "$work/probe.out" '^down 16' || fail "no Shift notice during the stroke"
+    wait_in "$work/probe.out" '^down 16' || fail "no Shift notice during the stroke"
     xdotool mouseup 3 keyup shift
     expect_no_stroke
-    released=$(lines "$work/witness.out" '^release 3')
+    released=$(lines_in "$work/witness.out" '^release 3')
     right_drag $((cx - 100)) "$cy" 20 10 0
-    wait_line "$work/witness.out" '^release 3' 50 $((released + 1)) || fail "the drag after Shift did not pass through"
+    wait_in "$work/witness.out" '^release 3' $((released + 1)) || fail "the drag after Shift did not pass through"
     expect_no_stroke
     ;;
 middle)
@@ -280,18 +264,18 @@ middle)
     expect_stroke 15
     grep -q '^press 2' "$work/witness.out" && fail "the middle stroke reached the witness"
     xdotool mousemove "$cx" "$cy" click 2
-    wait_line "$work/witness.out" '^release 2' || fail "the middle click did not reach the witness"
+    wait_in "$work/witness.out" '^release 2' || fail "the middle click did not reach the witness"
     : >"$work/probe.out"
     expect_witness_drag "the right drag"
     expect_no_stroke
     # Changed while running: a side button takes over and the middle one is let go.
     echo "button 8" >&7
-    wait_line "$work/probe.out" '^button 8' || fail "the gesture button was not changed"
+    wait_in "$work/probe.out" '^button 8' || fail "the gesture button was not changed"
     button_drag 8 "$cx" "$cy" 20 5 0
     expect_stroke 15
     : >"$work/witness.out"
     xdotool mousemove "$cx" "$cy" click 2 click 8
-    wait_line "$work/witness.out" '^release 8' || fail "the side-button click did not reach the witness"
+    wait_in "$work/witness.out" '^release 8' || fail "the side-button click did not reach the witness"
     grep -q '^release 2' "$work/witness.out" || fail "the middle click did not reach the witness"
     # Out of range: refused, nothing grabbed.
     "$probe_bin" --button 1 >"$work/refused.out" 2>&1 </dev/null && fail "button 1 was taken"
@@ -308,7 +292,7 @@ excluded)
     expect_no_stroke
     : >"$work/witness.out"
     xdotool mousemove "$cx" "$cy" click 3
-    wait_line "$work/witness.out" '^release 3' || fail "the click on the excluded window did not reach it"
+    wait_in "$work/witness.out" '^release 3' || fail "the click on the excluded window did not reach it"
     [ "$(grep -c '^press 3' "$work/witness.out")" = 1 ] || fail "the click reached the excluded window twice"
     right_drag 100 150 30 6 0
     expect_stroke 15
@@ -316,7 +300,7 @@ excluded)
 fullscreen)
     # Left to a fullscreen window only when asked for.
     start_witness --fullscreen
-    wait_line "$work/witness.out" '^mapped' || fail "the witness window did not map"
+    wait_in "$work/witness.out" '^mapped' || fail "the witness window did not map"
     for ((i = 0; i < 50; i++)); do
         xprop -name qs-click-witness _NET_WM_STATE 2>/dev/null | grep -q FULLSCREEN && break
         sleep 0.1
@@ -327,7 +311,7 @@ fullscreen)
     expect_witness_drag "the drag over the fullscreen window"
     expect_no_stroke
     echo quit >&7
-    wait_line "$work/probe.out" '^ended' || fail "the first probe did not end"
+    wait_in "$work/probe.out" '^ended' || fail "the first probe did not end"
     : >"$work/probe.out"
     rm "$work/probe.in"
     start_probe probe
@@ -345,7 +329,7 @@ second)
     ;;
 busy)
     start_witness --grab
-    wait_line "$work/witness.out" '^grabbed' || fail "the other grabber did not start"
+    wait_in "$work/witness.out" '^grabbed' || fail "the other grabber did not start"
     "$probe_bin" >"$work/probe.out" 2>&1 </dev/null && fail "capture started while another program holds the button"
     grep -q '^refused: Un autre programme tient déjà le bouton droit' "$work/probe.out" || fail "no clear refusal"
     xdotool mousemove 200 200 click 1 mousemove 220 230
@@ -357,17 +341,17 @@ resume-busy)
     start_probe probe
     expect_ready
     echo "stop 1" >&7
-    wait_line "$work/probe.out" '^stopped 1' || fail "DLL_STOP(1) did not return"
+    wait_in "$work/probe.out" '^stopped 1' || fail "DLL_STOP(1) did not return"
     start_witness --grab
     grabber=${pids[-1]}
-    wait_line "$work/witness.out" '^grabbed' || fail "the other grabber did not start"
+    wait_in "$work/witness.out" '^grabbed' || fail "the other grabber did not start"
     echo "stop 0" >&7
-    wait_line "$work/probe.out" '^failed: Un autre programme tient le bouton droit' || fail "no message on resume"
+    wait_in "$work/probe.out" '^failed: Un autre programme tient le bouton droit' || fail "no message on resume"
     kill "$grabber"
     wait "$grabber" 2>/dev/null || true
     : >"$work/probe.out"
     echo "stop 0" >&7
-    wait_line "$work/probe.out" '^stopped 0' || fail "DLL_STOP(0) did not return"
+    wait_in "$work/probe.out" '^stopped 0' || fail "DLL_STOP(0) did not return"
     right_drag 300 300 30 5 5
     expect_stroke 15
     ;;
@@ -392,15 +376,11 @@ burst)
     done
     xdotool "${steps[@]}"
     clicks=$((2 * rounds))
-    for ((i = 0; i < 50; i++)); do
-        [ "$(lines "$work/witness.out" '^release 3')" -ge "$clicks" ] &&
-            [ "$(lines "$work/probe.out" '^down 67')" -ge "$rounds" ] && break
-        sleep 0.1
-    done
+    wait_in "$work/witness.out" '^release 3' "$clicks" && wait_in "$work/probe.out" '^down 67' "$rounds" || true
     sleep 0.3
-    presses=$(lines "$work/witness.out" '^press 3')
-    releases=$(lines "$work/witness.out" '^release 3')
-    strokes=$(lines "$work/probe.out" '^down 67')
+    presses=$(lines_in "$work/witness.out" '^press 3')
+    releases=$(lines_in "$work/witness.out" '^release 3')
+    strokes=$(lines_in "$work/probe.out" '^down 67')
     [ "$presses" = "$clicks" ] && [ "$releases" = "$clicks" ] && [ "$strokes" = "$rounds" ] ||
         fail "$presses presses, $releases releases for $clicks clicks; $strokes strokes of $rounds"
     ;;
@@ -412,12 +392,12 @@ lost)
     owner=$(xwininfo -root -tree | awk '/"Quillstorm capture"/ && !found {print $1; found = 1}')
     [ -n "$owner" ] || fail "the capture's own window was not found"
     xkill -id "$owner" >/dev/null
-    wait_line "$work/probe.out" '^failed: La connexion au serveur X est perdue' || fail "no message for the lost connection"
+    wait_in "$work/probe.out" '^failed: La connexion au serveur X est perdue' || fail "no message for the lost connection"
     kill -0 "${pids[-1]}" || fail "the probe died with the capture's connection"
     xdotool mousemove "$cx" "$cy" click 3
-    wait_line "$work/witness.out" '^release 3' || fail "a grab was left behind"
+    wait_in "$work/witness.out" '^release 3' || fail "a grab was left behind"
     echo quit >&7
-    wait_line "$work/probe.out" '^ended' || fail "EndHook after the loss did not return"
+    wait_in "$work/probe.out" '^ended' || fail "EndHook after the loss did not return"
     ;;
 *)
     echo "capture: unknown scenario $scenario" >&2

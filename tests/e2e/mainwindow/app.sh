@@ -39,26 +39,12 @@ fail() {
     exit 1
 }
 
-# Waits up to $2 tenths of a second for a status line matching $1.
-wait_status() {
-    local pattern=$1 tenths=${2:-50} i
-    for ((i = 0; i < tenths; i++)); do
-        grep -qE -- "$pattern" "$QS_STATUS_LOG" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# Waits up to $2 tenths of a second (default 50) for a status line matching $1.
+wait_status() { wait_in "$QS_STATUS_LOG" "$1" 1 "${2:-50}"; }
 
 # Waits up to 5 s for a line matching $1 in the patron file (it is written right after the
 # status line says so).
-wait_file() {
-    local i
-    for ((i = 0; i < 50; i++)); do
-        grep -qE -- "$1" "$patrons" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+wait_file() { wait_in "$patrons" "$1"; }
 
 # Clicks the tray icon at ($1, $2) until its menu is on screen: a click that arrives while the
 # window is still fading out is rightly ignored.

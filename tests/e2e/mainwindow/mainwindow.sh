@@ -294,10 +294,7 @@ verbs)
     timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null || fail "no window with --verbose"
     sleep 1.5
     draw_l
-    for ((i = 0; i < 50; i++)); do
-        grep -q '^quillstorm: action : C:Copier$' "$work/app.err" && break
-        sleep 0.1
-    done
+    wait_in "$work/app.err" '^quillstorm: action : C:Copier$' || true
     grep -q '^quillstorm: capture : trait terminé$' "$work/app.err" || fail "--verbose did not tell the stroke"
     grep -q '^quillstorm: action : C:Copier$' "$work/app.err" || fail "--verbose did not tell the action"
     "$bin" --quit || fail "--quit ended with $?"
@@ -324,11 +321,7 @@ notray)
     app_pid=$!
     win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' | head -1) || fail "no window"
     told='zone de notification est absente'
-    for ((i = 0; i < 150; i++)); do
-        grep -q "$told" "$work/app.err" && break
-        sleep 0.1
-    done
-    grep -q "$told" "$work/app.err" || fail "the missing notification area was not told"
+    wait_in "$work/app.err" "$told" 1 150 || fail "the missing notification area was not told"
     box=
     for ((i = 0; i < 50; i++)); do
         box=$(xdotool search --onlyvisible --name '^Quillstorm$' | grep -vx "$win" | head -1) && [ -n "$box" ] && break
