@@ -30,7 +30,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("autostart"), QStringLiteral("Démarrer Quillstorm à l'ouverture de session (on) ou plus (off)."),
         QStringLiteral("on|off"));
     parser.addOption(autostart);
-    const QCommandLineOption options(QStringLiteral("options"), QStringLiteral("Ouvrir les réglages au démarrage."));
+    const QCommandLineOption options(QStringLiteral("options"), QStringLiteral("Ouvrir les réglages (ceux de Quillstorm déjà lancé, s'il tourne)."));
     parser.addOption(options);
     struct VerbOption {
         const char* name;
@@ -134,7 +134,7 @@ CommandLineOutcome RunCommandLineTask(int argc, char* argv[]) {
     QString message;
     switch (line.task) {
     case CommandLine::Task::Run:
-        return {std::nullopt, line.verbose};
+        return {std::nullopt, line.verbose, line.openOptions};
     case CommandLine::Task::Help:
     case CommandLine::Task::Version:
         std::fputs(qPrintable(line.text.endsWith(QLatin1Char('\n')) ? line.text : line.text + QLatin1Char('\n')),

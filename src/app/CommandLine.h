@@ -28,6 +28,7 @@ struct CommandLineOutcome {
     // Set when the program is done: the arguments asked for something else than a start.
     std::optional<int> exitCode;
     bool verbose = false;
+    bool openOptions = false;
 };
 
 // Does what the arguments ask when that is not a start of the program: prints the help or the

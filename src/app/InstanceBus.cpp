@@ -21,8 +21,8 @@ InstanceService::InstanceService(Handlers handlers, QObject* parent)
 bool InstanceService::publish(QString& error) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        error = QStringLiteral("pas de bus de session D-Bus (%1) : les commandes --show, --pause, --resume et "
-                               "--quit ne joindront pas ce programme")
+        error = QStringLiteral("pas de bus de session D-Bus (%1) : les commandes --show, --options, --pause, "
+                               "--resume et --quit ne joindront pas ce programme")
                     .arg(bus.lastError().message());
         return false;
     }
@@ -60,6 +60,10 @@ void InstanceService::Resume() {
 
 void InstanceService::Quit() {
     later(m_handlers.quit);
+}
+
+void InstanceService::Options() {
+    later(m_handlers.options);
 }
 
 bool CallRunningInstance(const QString& method, QString& message) {

@@ -23,6 +23,7 @@ public:
         std::function<void()> pause;
         std::function<void()> resume;
         std::function<void()> quit;
+        std::function<void()> options;
     };
     explicit InstanceService(Handlers handlers, QObject* parent = nullptr);
 
@@ -35,6 +36,8 @@ public slots:
     Q_SCRIPTABLE void Pause();
     Q_SCRIPTABLE void Resume();
     Q_SCRIPTABLE void Quit();
+    // Opens the options window, as the tray menu's "Réglages..." does.
+    Q_SCRIPTABLE void Options();
 
 private:
     void later(const std::function<void()>& handler);

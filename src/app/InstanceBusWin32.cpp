@@ -5,6 +5,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -40,10 +41,21 @@ bool InstanceService::publish(QString& error) {
         while (QLocalSocket* socket = server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                const QByteArray method = socket->readLine().trimmed();
+                if (!socket->canReadLine()) {
+                    return;
+                }
+                // Only the service's own methods: a line naming any other slot of the object
+                // (deleteLater...) is refused, as the session bus refuses what is not exported.
+                const QByteArray method = socket->readLine(64).trimmed();
+                const int index = metaObject()->indexOfSlot(method + "()");
+                if (index < 0 || (metaObject()->method(index).attributes() & QMetaMethod::Scriptable) == 0) {
+                    socket->write("unknown\n");
+                    socket->flush();
+                    return;
+                }
                 socket->write("ok\n");
                 socket->flush();
-                QMetaObject::invokeMethod(this, method.constData(), Qt::DirectConnection);
+                metaObject()->method(index).invoke(this, Qt::DirectConnection);
             });
         }
     });
@@ -70,6 +82,10 @@ void InstanceService::Resume() {
 
 void InstanceService::Quit() {
     later(m_handlers.quit);
+}
+
+void InstanceService::Options() {
+    later(m_handlers.options);
 }
 
 bool CallRunningInstance(const QString& method, QString& message) {

@@ -69,7 +69,7 @@ OptionsWiring::OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::Dialogs
     if (!loaded.problem.isEmpty()) {
         // Told once, after the start-up, and not again until the file is next read.
         QTimer::singleShot(0, &window, [&dialogs, problem = loaded.problem] {
-            dialogs.messageBox(problem.toStdString(), "Quillstorm", qs::mb::kOkError);
+            dialogs.messageBox(problem.toStdString(), "QS Erreur:", qs::mb::kOkError);
         });
     }
     QObject::connect(&menu, &qs::ui::Menu::optionsRequested, &window, [this] { openOptionsWindow(); });

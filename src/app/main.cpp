@@ -67,10 +67,12 @@ int main(int argc, char* argv[]) {
     // The window spends most of its life hidden, and message boxes come and go.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // A second start brings the running program's window up, as its "Voir" does, and ends.
-    // Without a session bus the lock on the patron file below still refuses a second program.
+    // A second start brings the running program's window up, as its "Voir" does, or with
+    // --options its options window, and ends. Without a session bus the lock on the patron file
+    // below still refuses a second program.
     QString notReached;
-    if (qs::app::CallRunningInstance(QStringLiteral("Show"), notReached)) {
+    if (qs::app::CallRunningInstance(commandLine.openOptions ? QStringLiteral("Options") : QStringLiteral("Show"),
+                                     notReached)) {
         return 0;
     }
 
@@ -188,7 +190,8 @@ int main(int argc, char* argv[]) {
                                               menu.mnuPause()->trigger();
                                           }
                                       },
-                                      [&menu] { menu.mnuExit_Click(); }});
+                                      [&menu] { menu.mnuExit_Click(); },
+                                      [&options] { options.openOptionsWindow(); }});
     QString unreachable;
     if (!service.publish(unreachable)) {
         diagnostics.error(unreachable.toStdString());
@@ -203,7 +206,7 @@ int main(int argc, char* argv[]) {
         diagnostics.error(qs::app::kWaylandNotice);
         window.report(qs::app::kWaylandNotice);
     }
-    if (qs::app::ParseCommandLine(QCoreApplication::arguments()).openOptions) {
+    if (commandLine.openOptions) {
         options.openOptionsWindow();
     }
     return QApplication::exec();

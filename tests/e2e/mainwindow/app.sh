@@ -72,10 +72,11 @@ show_from_tray() {
     xdotool key Down Return
 }
 
-# Starts the program and lets it go to the notification area after its start-up fade.
+# Starts the program (with the arguments given) and lets it go to the notification area after
+# its start-up fade.
 start_app_hidden() {
     : >"$QS_STATUS_LOG"
-    "$bin" >"$work/app.out" 2>"$work/app.err" &
+    "$bin" "$@" >"$work/app.out" 2>"$work/app.err" &
     app_pid=$!
     timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null || fail "no window"
     local i

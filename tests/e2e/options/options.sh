@@ -6,8 +6,12 @@
 #   options.sh trail     the stroke is drawn on screen while it is drawn, gone at the release, and
 #                        a click right after it, where it was, reaches the window below
 #   options.sh feedback  while the window is hidden the result shows near the pointer for ~1 s
+#   options.sh command   `quillstorm --options` opens the options window after the start, and
+#                        once more from a second start while the program runs
+#   options.sh malformed an options file that cannot be read is told once in an error box; the
+#                        program runs on the defaults and keeps the file aside before rewriting it
 set -euo pipefail
-scenario=${1:?usage: options.sh window|trail|feedback}
+scenario=${1:?usage: options.sh window|trail|feedback|command|malformed}
 . "$(dirname "$0")/../mainwindow/app.sh"
 
 conf=$XDG_CONFIG_HOME/quillstorm/quillstorm.conf
@@ -19,14 +23,7 @@ write_conf() {
 }
 
 # Waits up to 5 s for a line matching $1 in the options file.
-wait_conf() {
-    local i
-    for ((i = 0; i < 50; i++)); do
-        grep -qE -- "$1" "$conf" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+wait_conf() { wait_in "$conf" "$1"; }
 
 # A plain window that logs the buttons it receives, in the top-left corner of the screen, clear of
 # the options window in the middle; sets witness_x, witness_y (its top-left).
@@ -42,14 +39,7 @@ start_witness() {
 }
 
 # Waits up to 5 s for a line matching $1 from the witness.
-wait_witness() {
-    local i
-    for ((i = 0; i < 50; i++)); do
-        grep -qE -- "$1" "$work/witness.out" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+wait_witness() { wait_in "$work/witness.out" "$1"; }
 
 # True while a window of the program named $1 is on screen.
 overlay_shown() {
@@ -60,18 +50,29 @@ overlay_shown() {
     return 1
 }
 
+# Waits for the options window; sets ox, oy (its top-left).
+wait_options_window() {
+    local id
+    id=$(timeout 10 xdotool search --sync --onlyvisible --name '^Réglages$' | head -1) || fail "no options window"
+    sleep 0.8
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    ox=$X oy=$Y
+}
+
+# True while the options window is on screen.
+options_shown() { xdotool search --onlyvisible --name '^Réglages$' >/dev/null 2>&1; }
+
+# Clicks "Tracer le geste à l'écran" in the options window.
+tick_trail() { xdotool mousemove $((ox + 30)) $((oy + 285)) click 1; }
+
 case "$scenario" in
 window)
     start_witness
     start_app_hidden
     tray_menu_item 4
-    opts=$(timeout 10 xdotool search --sync --onlyvisible --name '^Réglages$' | head -1) || fail "no options window"
-    sleep 0.8
-    eval "$(xdotool getwindowgeometry --shell "$opts")"
-    ox=$X oy=$Y
+    wait_options_window
     shot options
-    # "Tracer le geste à l'écran".
-    xdotool mousemove $((ox + 30)) $((oy + 285)) click 1
+    tick_trail
     wait_conf '^Trail=true' || fail "ticking the trail did not reach the options file"
     # "Choisir une fenêtre…", then the witness.
     xdotool mousemove $((ox + 350)) $((oy + 100)) click 1
@@ -108,6 +109,43 @@ feedback)
     shot feedback
     sleep 1.5
     overlay_shown Retour && fail "the result line stayed"
+    ;;
+command)
+    start_app_hidden --options
+    wait_options_window
+    # The square at the right of its title bar closes it (a press on the bar itself would start
+    # the window manager's move, which keeps Escape for itself).
+    xdotool mousemove $((ox + 484)) $((oy + 8)) click 1
+    for ((i = 0; i < 30; i++)); do options_shown || break; sleep 0.1; done
+    options_shown && fail "the title bar's square did not close the options window"
+    # A second start with --options asks the running program and ends at once.
+    rc=0
+    timeout 10 "$bin" --options >"$work/second.out" 2>&1 || rc=$?
+    [ "$rc" = 0 ] || fail "the second start ended with $rc: $(cat "$work/second.out")"
+    wait_options_window
+    kill -0 "$app_pid" || fail "the running program did not survive"
+    [ "$(xdotool search --onlyvisible --name '^Réglages$' | wc -l)" = 1 ] || fail "a second options window"
+    ;;
+malformed)
+    write_conf '[Capture\nHoldMs=1e9\n'
+    "$bin" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    # An error box, titled as the program's other error boxes.
+    box=$(timeout 30 xdotool search --sync --onlyvisible --name '^QS Erreur:$' | head -1) ||
+        fail "the unreadable options file was not told"
+    shot malformed
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    for ((i = 0; i < 50; i++)); do
+        xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    tray_menu_item 4
+    wait_options_window
+    tick_trail
+    wait_conf '^Trail=true' || fail "the options file was not rewritten"
+    [ "$(cat "$conf.bak")" = "$(printf '[Capture\nHoldMs=1e9\n')" ] || fail "the unreadable file was not kept aside"
+    [ "$(xdotool search --onlyvisible --name '^QS Erreur:$' | wc -l)" = 0 ] || fail "told more than once"
     ;;
 *)
     echo "options: unknown scenario $scenario" >&2

@@ -4,7 +4,8 @@
 #   program.sh open    an L stroke runs its "P:" action: a program starts
 #   program.sh type    an L stroke runs its "T:" action: the text arrives in a Wine edit window,
 #                      and leaving through the tray menu writes the patron file
-#   program.sh second  a second start shows the running program's window and ends
+#   program.sh second  a second start shows the running program's window and ends; one with
+#                      --options opens the running program's options window and ends
 set -euo pipefail
 
 scenario=${1:?usage: program.sh open|type}
@@ -112,6 +113,8 @@ second)
     "$wine" "$sink" --visible Quillstorm && fail "the window did not go to the notification area"
     timeout 30 "$wine" "$exe" >"$work/second.log" 2>&1 || fail "the second start did not end by itself"
     wait_for 50 "$wine" "$sink" --visible Quillstorm || fail "the running program's window was not shown"
+    timeout 30 "$wine" "$exe" --options >"$work/options.log" 2>&1 || fail "the start with --options did not end by itself"
+    wait_for 50 "$wine" "$sink" --visible Réglages || fail "the running program's options window was not shown"
     kill -0 "$app_pid" || fail "the running program ended"
     ;;
 *)
