@@ -30,7 +30,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("autostart"), QStringLiteral("Démarrer Quillstorm à l'ouverture de session (on) ou plus (off)."),
         QStringLiteral("on|off"));
     parser.addOption(autostart);
-    const QCommandLineOption options(QStringLiteral("options"), QStringLiteral("Ouvrir les réglages (ceux de Quillstorm déjà lancé, s'il tourne)."));
+    const QCommandLineOption options(
+        QStringLiteral("options"), QStringLiteral("Ouvrir les réglages (ceux de Quillstorm déjà lancé, s'il tourne)."));
     parser.addOption(options);
     struct VerbOption {
         const char* name;

@@ -190,8 +190,7 @@ int main(int argc, char* argv[]) {
                                               menu.mnuPause()->trigger();
                                           }
                                       },
-                                      [&menu] { menu.mnuExit_Click(); },
-                                      [&options] { options.openOptionsWindow(); }});
+                                      [&menu] { menu.mnuExit_Click(); }, [&options] { options.openOptionsWindow(); }});
     QString unreachable;
     if (!service.publish(unreachable)) {
         diagnostics.error(unreachable.toStdString());

@@ -27,6 +27,17 @@ wait_in() {
     return 1
 }
 
+# wait_gone TITLE [TENTHS]: waits up to TENTHS tenths of a second (default 50) until no window
+# whose title matches TITLE is on screen.
+wait_gone() {
+    local title=$1 tenths=${2:-50} i
+    for ((i = 0; i < tenths; i++)); do
+        xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits (up to 10 s: a loaded machine maps windows late) until a pop-up menu of the program whose class is $1 is on screen, then a
 # moment more for its keyboard grab: keys sent before that go to another window.
 wait_menu() {

@@ -79,12 +79,7 @@ start_app_hidden() {
     "$bin" "$@" >"$work/app.out" 2>"$work/app.err" &
     app_pid=$!
     timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null || fail "no window"
-    local i
-    for ((i = 0; i < 50; i++)); do
-        xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the window did not go to the notification area"
+    wait_gone '^Quillstorm$' || fail "the window did not go to the notification area"
 }
 
 start_app() {
@@ -95,11 +90,7 @@ start_app() {
         fail "no window ($(kill -0 "$app_pid" 2>/dev/null && echo running || echo ended);" \
             "$(xwininfo -root -tree | grep -c '"Quillstorm"') window(s) named Quillstorm)"
     # The start-up fade-in and fade-out, then back from the tray.
-    local i
-    for ((i = 0; i < 50; i++)); do
-        xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 || break
-        sleep 0.1
-    done
+    wait_gone '^Quillstorm$' || true
     show_from_tray
     win=$(timeout 10 xdotool search --sync --onlyvisible --name '^Quillstorm$' | head -1) ||
         fail "the window did not come back from the tray menu"

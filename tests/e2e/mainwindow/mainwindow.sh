@@ -193,11 +193,7 @@ loop)
     sleep 0.3
     shot actions-commands
     xdotool mousemove $((ax + 2527 / 15)) $((ay + 2407 / 15)) click 1
-    for ((i = 0; i < 30; i++)); do
-        xdotool search --onlyvisible --name '^Actions$' >/dev/null 2>&1 || break
-        sleep 0.1
-    done
-    xdotool search --onlyvisible --name '^Actions$' >/dev/null 2>&1 && fail "assigning did not close the Actions window"
+    wait_gone '^Actions$' 30 || fail "assigning did not close the Actions window"
     draw_l
     wait_status '^Patron EL retrouvé!.*Action: C:Agrandir' || fail "the stroke did not run the assigned command"
     for ((i = 0; i < 30; i++)); do
@@ -207,10 +203,7 @@ loop)
     xprop -id "$sink_id" _NET_WM_STATE | grep -q MAXIMIZED_VERT || fail "the window under the stroke was not maximised"
     # The tray menu answers only while the window is hidden: the title bar's hide button first.
     click_twips "${bouton_x[5]}" "${bouton_y[5]}"
-    for ((i = 0; i < 30; i++)); do
-        xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 || break
-        sleep 0.1
-    done
+    wait_gone '^Quillstorm$' 30 || true
     tray_menu_item 5
     wait_exit
     grep -q 'C:Agrandir' "$patrons" || fail "the assigned action is not in the patron file"
@@ -368,11 +361,7 @@ latetray)
         sleep 0.1
     done
     [ -n "$docked" ] || fail "the icon did not dock in the late tray"
-    for ((i = 0; i < 50; i++)); do
-        xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 || break
-        sleep 0.1
-    done
-    xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 && fail "the window did not go to the tray"
+    wait_gone '^Quillstorm$' || fail "the window did not go to the tray"
     # Past the wait: no message about a missing notification area.
     sleep 5
     grep -q 'zone de notification' "$work/app.err" && fail "a stale message: $(cat "$work/app.err")"
@@ -429,10 +418,7 @@ sni)
     eval "$(xdotool getwindowgeometry --shell "$win")"
     wx=$X wy=$Y
     click_twips "${bouton_x[5]}" "${bouton_y[5]}"
-    for ((i = 0; i < 30; i++)); do
-        xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 || break
-        sleep 0.1
-    done
+    wait_gone '^Quillstorm$' 30 || true
     # The left click opens the same menu, drawn by the program.
     xdotool mousemove "$ix" "$iy" click 1
     wait_menu quillstorm || fail "a left click showed no menu"

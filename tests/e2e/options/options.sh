@@ -59,9 +59,6 @@ wait_options_window() {
     ox=$X oy=$Y
 }
 
-# True while the options window is on screen.
-options_shown() { xdotool search --onlyvisible --name '^Réglages$' >/dev/null 2>&1; }
-
 # Clicks "Tracer le geste à l'écran" in the options window.
 tick_trail() { xdotool mousemove $((ox + 30)) $((oy + 285)) click 1; }
 
@@ -116,8 +113,7 @@ command)
     # The square at the right of its title bar closes it (a press on the bar itself would start
     # the window manager's move, which keeps Escape for itself).
     xdotool mousemove $((ox + 484)) $((oy + 8)) click 1
-    for ((i = 0; i < 30; i++)); do options_shown || break; sleep 0.1; done
-    options_shown && fail "the title bar's square did not close the options window"
+    wait_gone '^Réglages$' 30 || fail "the title bar's square did not close the options window"
     # A second start with --options asks the running program and ends at once.
     rc=0
     timeout 10 "$bin" --options >"$work/second.out" 2>&1 || rc=$?
@@ -136,10 +132,7 @@ malformed)
     shot malformed
     xdotool windowactivate --sync "$box" 2>/dev/null || true
     xdotool key Return
-    for ((i = 0; i < 50; i++)); do
-        xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 || break
-        sleep 0.1
-    done
+    wait_gone '^Quillstorm$' || true
     tray_menu_item 4
     wait_options_window
     tick_trail
