@@ -131,8 +131,8 @@ int main(int argc, char* argv[]) {
     });
     window.attach({systray, menu, fades, help, mosaic, actions});
 
-    // A "T:" text is typed from the event loop, a chunk at a time; a new stroke stops it.
-    qs::ui::TextTypist typist(native->keys());
+    // A "T:" text is typed from the event loop, a chunk at a time; a new stroke or Escape stops it.
+    qs::ui::TextTypist typist(native->keys(), &native->escapeWatch());
     QObject::connect(&window, &qs::ui::QS::strokeNoticed, &typist, &qs::ui::TextTypist::cancel);
     qs::ActionDispatcher dispatcher(native->desktop(), native->keys(), native->shell(),
                                     qs::ActionDispatcher::Callbacks{[&window] { window.showMainWindow(); },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Desktop.h"
+#include "platform/EscapeWatch.h"
 #include "platform/Geometry.h"
 #include "platform/HookLibrary.h"
 #include "platform/KeySender.h"
@@ -20,6 +21,8 @@ public:
     virtual ~NativeServices() = default;
     virtual Desktop& desktop() = 0;
     virtual KeySender& keys() = 0;
+    // The user's Escape, which stops a text being typed.
+    virtual EscapeWatch& escapeWatch() = 0;
     virtual Shell& shell() = 0;
     virtual HookLibrary& hook() = 0;
     // Windows of this program, which the window commands leave alone.

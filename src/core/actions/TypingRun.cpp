@@ -36,6 +36,13 @@ bool TypingRun::step(std::size_t count) {
     return m_done;
 }
 
+bool TypingRun::pressesAhead(std::uint16_t vk, std::size_t count) const {
+    const auto first = m_strokes.begin() + static_cast<std::ptrdiff_t>(m_next);
+    const auto last = first + static_cast<std::ptrdiff_t>(std::min(count, m_strokes.size() - m_next));
+    return std::any_of(first, last,
+                       [vk](const KeyStroke& s) { return s.kind == KeyStroke::Kind::KeyDown && s.vk == vk; });
+}
+
 void TypingRun::cancel() {
     if (m_done) {
         return;

@@ -21,6 +21,8 @@ public:
     // Ends the text now: the keys it holds down are released, the locks put back.
     void cancel();
     bool done() const { return m_done; }
+    // True when the next count strokes press the key vk.
+    bool pressesAhead(std::uint16_t vk, std::size_t count) const;
     std::size_t sent() const { return m_next; }
 
 private:

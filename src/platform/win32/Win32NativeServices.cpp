@@ -1,6 +1,7 @@
 #include "platform/NativeServices.h"
 
 #include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32EscapeWatch.h"
 #include "platform/win32/Win32HookLibrary.h"
 #include "platform/win32/Win32KeySender.h"
 #include "platform/win32/Win32Shell.h"
@@ -18,6 +19,7 @@ public:
 
     Desktop& desktop() override { return m_desktop; }
     KeySender& keys() override { return m_keys; }
+    EscapeWatch& escapeWatch() override { return m_escape; }
     Shell& shell() override { return m_shell; }
     HookLibrary& hook() override { return m_hook; }
     // The program's own windows are left out of every desktop-wide command already.
@@ -27,6 +29,7 @@ private:
     win32::Win32HookLibrary m_hook;
     win32::Win32Desktop m_desktop;
     win32::Win32KeySender m_keys;
+    win32::Win32EscapeWatch m_escape;
     win32::Win32Shell m_shell;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/freedesktop/DesktopShell.h"
 #include "platform/freedesktop/StatusNotifier.h"
 #include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11EscapeWatch.h"
 #include "platform/x11/X11HookLibrary.h"
 #include "platform/x11/X11KeySender.h"
 #include "platform/x11/XServer.h"
@@ -25,6 +26,7 @@ public:
     // the buses.
     Desktop& desktop() override { return m_desktop ? *m_desktop : m_desktop.emplace(); }
     KeySender& keys() override { return m_keys ? *m_keys : m_keys.emplace(); }
+    EscapeWatch& escapeWatch() override { return m_escape; }
     Shell& shell() override {
         return m_shell ? *m_shell : m_shell.emplace(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     }
@@ -39,6 +41,7 @@ private:
     x11::X11HookLibrary m_hook;
     std::optional<x11::X11Desktop> m_desktop;
     std::optional<x11::X11KeySender> m_keys;
+    x11::X11EscapeWatch m_escape;
     std::optional<freedesktop::DesktopShell> m_shell;
 };
 

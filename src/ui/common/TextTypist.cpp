@@ -2,7 +2,14 @@
 
 namespace qs::ui {
 
-TextTypist::TextTypist(KeySender& keys, QObject* parent) : QObject(parent), m_keys(keys) {
+namespace {
+
+constexpr std::uint16_t kEscape = 0x1B;
+
+} // namespace
+
+TextTypist::TextTypist(KeySender& keys, EscapeWatch* escape, QObject* parent)
+    : QObject(parent), m_keys(keys), m_escape(escape) {
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &TextTypist::next);
 }
@@ -25,18 +32,42 @@ void TextTypist::cancel() {
         m_run->cancel();
         m_run.reset();
     }
+    watchEscape(false);
 }
 
 void TextTypist::next() {
     if (!m_run) {
         return;
     }
+    if (m_watching && m_escape->pressed()) {
+        cancel();
+        return;
+    }
+    // The text's own Escape would stop it where the desktop cannot tell it from the user's.
+    if (m_run->pressesAhead(kEscape, kChunkStrokes)) {
+        watchEscape(false);
+    }
     if (m_run->step(kChunkStrokes)) {
         m_run.reset();
         m_timer.stop();
+        watchEscape(false);
         return;
     }
+    // Only a text that outlasts its first chunk can be stopped: a short one never takes Escape.
+    watchEscape(true);
     m_timer.start();
+}
+
+void TextTypist::watchEscape(bool on) {
+    if (m_escape == nullptr || on == m_watching) {
+        return;
+    }
+    if (on) {
+        m_watching = m_escape->watch();
+    } else {
+        m_escape->unwatch();
+        m_watching = false;
+    }
 }
 
 } // namespace qs::ui

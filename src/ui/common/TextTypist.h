@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/actions/TypingRun.h"
+#include "platform/EscapeWatch.h"
 
 #include <QObject>
 #include <QTimer>
@@ -11,15 +12,16 @@
 namespace qs::ui {
 
 // Types a parsed text from the event loop, a chunk of strokes at a time: a long text leaves the
-// windows, the tray and the capture notices answering between chunks, and a new stroke can
-// stop it. One text at a time: a new one stops the one before.
+// windows, the tray and the capture notices answering between chunks, and a new stroke or the
+// user's Escape can stop it. One text at a time: a new one stops the one before.
 class TextTypist final : public QObject {
 public:
     // Enough for a line of text per chunk, small enough that a chunk never holds the
     // interface for long.
     static constexpr std::size_t kChunkStrokes = 256;
 
-    explicit TextTypist(KeySender& keys, QObject* parent = nullptr);
+    // escape: watched while a text longer than a chunk is typed; none, no stop by Escape.
+    explicit TextTypist(KeySender& keys, EscapeWatch* escape = nullptr, QObject* parent = nullptr);
     ~TextTypist() override;
     TextTypist(const TextTypist&) = delete;
     TextTypist& operator=(const TextTypist&) = delete;
@@ -31,8 +33,11 @@ public:
 
 private:
     void next();
+    void watchEscape(bool on);
 
     KeySender& m_keys;
+    EscapeWatch* m_escape;
+    bool m_watching = false;
     std::optional<TypingRun> m_run;
     QTimer m_timer;
 };

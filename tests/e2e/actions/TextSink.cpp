@@ -1,12 +1,14 @@
 // A plain text window that keeps what it receives in a file:
 //   qs_text_sink TITLE TEXTFILE [KEYLOG]
-// TEXTFILE holds the whole text after every change; KEYLOG gets one line per key press with
-// its keysym in hex and the modifiers held.
+// TEXTFILE holds the whole text, at most 50 ms after a change; KEYLOG gets one line per key
+// press with its keysym in hex and the modifiers held.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -15,11 +17,17 @@ namespace {
 class Sink : public QPlainTextEdit {
 public:
     Sink(QString textFile, QString keyLog) : m_textFile(std::move(textFile)), m_keyLog(std::move(keyLog)) {
+        // At most every 50 ms while the text changes, and once more when it stops: a long text
+        // typed in a burst would otherwise rewrite the whole file for every character.
+        m_writeLater.setSingleShot(true);
+        m_writeLater.setInterval(50);
+        connect(&m_writeLater, &QTimer::timeout, this, &Sink::write);
+        m_sinceWrite.start();
         connect(this, &QPlainTextEdit::textChanged, this, [this] {
-            QSaveFile f(m_textFile);
-            if (f.open(QIODevice::WriteOnly)) {
-                f.write(toPlainText().toUtf8());
-                f.commit();
+            if (m_sinceWrite.elapsed() >= 50) {
+                write();
+            } else if (!m_writeLater.isActive()) {
+                m_writeLater.start();
             }
         });
     }
@@ -39,8 +47,20 @@ protected:
     }
 
 private:
+    void write() {
+        m_writeLater.stop();
+        m_sinceWrite.restart();
+        QSaveFile f(m_textFile);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(toPlainText().toUtf8());
+            f.commit();
+        }
+    }
+
     QString m_textFile;
     QString m_keyLog;
+    QTimer m_writeLater;
+    QElapsedTimer m_sinceWrite;
 };
 
 } // namespace

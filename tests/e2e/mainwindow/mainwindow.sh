@@ -8,6 +8,9 @@
 #   mainwindow.sh signal   SIGTERM, SIGINT and SIGHUP still write the patron file, also while a
 #                          question or a start-up box is open
 #   mainwindow.sh second   a second start shows the running program; unreachable, it is refused
+#   mainwindow.sh typingesc  Escape pressed while a long text is typed stops it: the window got a
+#                          prefix and no Escape, no key stays down, Caps Lock is back, the program
+#                          answers
 #   mainwindow.sh verbs    --pause, --resume, --show, --quit against the running program
 #   mainwindow.sh notray   (desktop without tray) told once; the hide button minimises, --show restores
 #   mainwindow.sh latetray (desktop without tray) a tray host started late gets the icon, no message
@@ -179,6 +182,45 @@ typing)
         sleep 0.1
     done
     [ "$(cat "$work/sink.txt")" = 'Crème brûlée à 5 €, ½ Ω' ] || fail "the window received '$(cat "$work/sink.txt")'"
+    kill -TERM "$app_pid"
+    wait_exit
+    ;;
+typingesc)
+    # Lines of shifted letters after a Caps Lock switched on by the text itself, far more than
+    # are typed in the moment the test takes to see the first of them and press Escape. Short
+    # lines: the window keeps up with them.
+    lines=6000
+    line="+($(head -c 48 /dev/zero | tr '\0' a)){ENTER}"
+    text="{CAPSLOCK}"
+    for ((i = 0; i < lines; i++)); do text+=$line; done
+    write_l_patron "T:$text"
+    xset q | grep -q "Caps Lock: *off" || fail "Caps Lock is on before the text"
+    start_sink
+    start_app_hidden
+    xdotool windowactivate --sync "$sink_id" 2>/dev/null || true
+    draw_l
+    wait_in "$work/sink.txt" 'A' 1 100 || fail "the text did not start"
+    xdotool key Escape
+    # The window reads what was typed before the stop; then its text stays as it is.
+    before=-1 still=0
+    for ((i = 0; i < 120 && still < 3; i++)); do
+        sleep 0.5
+        now=$(stat -c %s "$work/sink.txt")
+        if [ "$now" = "$before" ]; then still=$((still + 1)); else still=0; fi
+        before=$now
+    done
+    [ "$still" = 3 ] || fail "the text went on after Escape ($now bytes)"
+    got=$(wc -l <"$work/sink.txt")
+    [ "$got" -lt "$lines" ] || fail "Escape did not stop the text ($got lines)"
+    grep -qvxE 'A{0,48}' "$work/sink.txt" && fail "the window received more than the text: $(grep -vxE 'A{0,48}' "$work/sink.txt" | head -1)"
+    grep -q '^0xff1b ' "$work/sink.keys" && fail "Escape reached the window"
+    xset q | grep -q "Caps Lock: *off" || fail "Caps Lock was not put back"
+    # No Shift left down: a key typed now comes out as itself.
+    xdotool type b
+    wait_in "$work/sink.txt" 'A*b$' || fail "a key after the stop arrived as '$(tail -c 3 "$work/sink.txt")'"
+    echo "stopped after $got of $lines lines"
+    timeout 10 "$bin" --show || fail "the program did not answer after the stop"
+    timeout 10 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null || fail "--show did not show the window"
     kill -TERM "$app_pid"
     wait_exit
     ;;

@@ -1,6 +1,7 @@
 #include "ui/common/TextTypist.h"
 
 #include "core/actions/KeystrokeNotation.h"
+#include "platform/fake/FakeEscapeWatch.h"
 #include "platform/fake/FakeKeySender.h"
 
 #include <QTest>
@@ -60,6 +61,62 @@ TEST(TextTypist, ANewTextOrAStopEndsTheRunningOne) {
         EXPECT_EQ(text.substr(text.size() - expectedEnd.size()), expectedEnd);
         EXPECT_LT(typedChars(t), 1000U);
     }
+}
+
+// The user's Escape stops a long text between two chunks: the text's Shift is released and the
+// Caps Lock it switched on is put back; Escape is watched no longer.
+TEST(TextTypist, TheUsersEscapeStopsALongText) {
+    fake::Transcript t;
+    fake::FakeKeySender keys{t};
+    fake::FakeEscapeWatch escape;
+    TextTypist typist(keys, &escape);
+    typist.type(ParseKeystrokes("{CAPSLOCK}+(" + std::string(5000, 'a') + ")").strokes);
+    ASSERT_TRUE(escape.watching());
+    ASSERT_EQ(keys.keyState(0x14) & 1, 1) << "the text did not switch Caps Lock on";
+    escape.press();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !typist.typing(); }, 1000));
+    EXPECT_FALSE(escape.watching());
+    EXPECT_LT(typedChars(t), 5000U);
+    const std::string text = t.text();
+    EXPECT_GT(text.find("release 0x10", text.rfind("char ")), text.rfind("char ")) << "Shift left held";
+    EXPECT_EQ(keys.keyState(0x14) & 1, 0) << "Caps Lock not put back";
+}
+
+// A text that ends within its first chunk never takes Escape from the focused window; one with an
+// Escape of its own types it with the watch off, and is watched again after it.
+TEST(TextTypist, EscapeIsWatchedOnlyWhereTheTextCannotTripIt) {
+    fake::Transcript t;
+    struct EscapeChecking : fake::FakeKeySender {
+        EscapeChecking(fake::Transcript& transcript, fake::FakeEscapeWatch& watch)
+            : fake::FakeKeySender(transcript), escape(watch) {}
+        void sendKeys(const std::vector<KeyStroke>& strokes) override {
+            for (const KeyStroke& s : strokes) {
+                if (s.kind == KeyStroke::Kind::KeyDown && s.vk == 0x1B) {
+                    watchedAtEscape = watchedAtEscape || escape.watching();
+                    ++escapes;
+                }
+            }
+            fake::FakeKeySender::sendKeys(strokes);
+        }
+        fake::FakeEscapeWatch& escape;
+        bool watchedAtEscape = false;
+        int escapes = 0;
+    };
+    fake::FakeEscapeWatch escape;
+    EscapeChecking keys{t, escape};
+    TextTypist typist(keys, &escape);
+
+    typist.type(ParseKeystrokes(std::string(100, 'a') + "{ESC}").strokes);
+    EXPECT_FALSE(typist.typing());
+    EXPECT_EQ(escape.watches(), 0);
+
+    typist.type(ParseKeystrokes(std::string(600, 'a') + "{ESC}" + std::string(600, 'a')).strokes);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !typist.typing(); }, 10000));
+    EXPECT_EQ(keys.escapes, 2);
+    EXPECT_FALSE(keys.watchedAtEscape);
+    EXPECT_EQ(typedChars(t), 1300U) << "the text's own Escape stopped it";
+    EXPECT_GE(escape.watches(), 2) << "not watched again after the text's Escape";
+    EXPECT_FALSE(escape.watching());
 }
 
 } // namespace
