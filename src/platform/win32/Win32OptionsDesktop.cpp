@@ -140,6 +140,7 @@ private:
 
 } // namespace
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the seam's signature, for back-ends that keep it
 std::unique_ptr<PointerButtonWatch> MakePointerButtonWatch(PointerButtonWatch::Callbacks) {
     return std::make_unique<NoPointerButtonWatch>();
 }
