@@ -14,6 +14,7 @@
 #include "core/library/PatronFile.h"
 #include "platform/FileStore.h"
 #include "platform/NativeServices.h"
+#include "platform/PathText.h"
 #include "platform/QuitSignals.h"
 #include "ui/common/QtDialogs.h"
 #include "ui/common/SystemClock.h"
@@ -82,13 +83,14 @@ int main(int argc, char* argv[]) {
     qs::ui::SystemClock clock;
     const qs::app::InstallLayout layout = qs::app::FindInstallLayout(QCoreApplication::applicationDirPath());
     const std::unique_ptr<qs::NativeServices> native =
-        qs::MakeNativeServices(std::filesystem::path(layout.captureLibrary.toStdString()));
+        qs::MakeNativeServices(qs::PathFromText(layout.captureLibrary.toStdString()));
     qs::app::TracingHookLibrary hook(native->hook(), diagnostics);
-    const QByteArray fileOverride = qgetenv("QS_PATRON_FILE");
+    // As text, not as the ANSI bytes Windows would give for a name outside its code page.
+    const QString fileOverride = qEnvironmentVariable("QS_PATRON_FILE");
     // The file is named after the program: quillstorm.AI, Quillstorm.AI for Quillstorm.exe.
     const std::string programName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
     const std::filesystem::path patronFile =
-        fileOverride.isEmpty() ? qs::PatronFilePath(programName) : std::filesystem::path(fileOverride.toStdString());
+        fileOverride.isEmpty() ? qs::PatronFilePath(programName) : qs::PathFromText(fileOverride.toStdString());
     if (fileOverride.isEmpty()) {
         if (const qs::Result adopted = qs::AdoptOldPatronFile(patronFile, qs::OldSettingsFile(patronFile.filename()));
             !adopted) {

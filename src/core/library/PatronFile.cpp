@@ -6,6 +6,7 @@
 #include "core/library/ProfileFile.h"
 #include "core/library/Utf8.h"
 #include "platform/FileStore.h"
+#include "platform/PathText.h"
 
 #include <algorithm>
 #include <array>
@@ -278,11 +279,11 @@ std::string patronFileText(const PatronTable& table, double posX, double posY) {
 } // namespace
 
 fs::path PatronFilePath(std::string_view exeName) {
-    std::string name = fs::path(std::string(exeName)).filename().stem().string();
+    std::string name = PathText(PathFromText(exeName).filename().stem());
     if (name.empty() || name == "." || name == "..") {
         name = "quillstorm";
     }
-    return SettingsFolder() / (name + ".AI");
+    return SettingsFolder() / PathFromText(name + ".AI");
 }
 
 Result AdoptOldPatronFile(const fs::path& file, const fs::path& old) {

@@ -2,6 +2,7 @@
 
 #include "ReferenceSplit.h"
 #include "core/library/NumberText.h"
+#include "platform/FileStore.h"
 #include "support/ScratchFolder.h"
 
 #ifndef _WIN32
@@ -574,6 +575,12 @@ TEST(PatronFilePath, FollowsXdgAndKeepsToItsFolder) {
     }
     savedXdg != nullptr ? ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
     savedHome != nullptr ? ::setenv("HOME", home.c_str(), 1) : ::unsetenv("HOME");
+}
+#else
+TEST(PatronFilePath, KeepsAProgramNameOutsideTheAnsiCodePage) {
+    // The program's name comes as UTF-8; Windows names the file in UTF-16.
+    EXPECT_EQ(qs::PatronFilePath("C:\\Программы\\Quillstörm 東京.exe"),
+              qs::SettingsFolder() / L"Quillst\u00f6rm \u6771\u4eac.AI");
 }
 #endif
 

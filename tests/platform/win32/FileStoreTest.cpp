@@ -1,4 +1,5 @@
 #include "platform/FileStore.h"
+#include "platform/PathText.h"
 
 #include "support/ScratchFolder.h"
 
@@ -115,6 +116,13 @@ TEST_F(FileStoreTest, KeepAsideTakesTheFirstFreeName) {
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(readBytes(m_dir / "q.AI.bak"), "one");
     EXPECT_EQ(readBytes(m_dir / "q.AI.bak2"), "one");
+}
+
+TEST(PathText, NamesOutsideTheAnsiCodePageSurviveBothWays) {
+    const std::string text = "C:\\Users\\Жук\\東京 é.AI";
+    const fs::path path = PathFromText(text);
+    EXPECT_EQ(path.native(), L"C:\\Users\\\u0416\u0443\u043a\\\u6771\u4eac \u00e9.AI");
+    EXPECT_EQ(PathText(path), text);
 }
 
 TEST(SettingsFolder, IsQuillstormInTheRoamingApplicationData) {
