@@ -106,6 +106,17 @@ void TracingHookLibrary::EndHook() {
     m_inner.EndHook();
 }
 
+bool TracingHookLibrary::setOptions(const HookOptions& options) {
+    const bool taken = m_inner.setOptions(options);
+    m_diagnostics.notice(taken ? "capture : bouton " + std::to_string(options.button) + ", " +
+                                     std::to_string(options.excludedClasses.size()) +
+                                     " classe(s) exclue(s), plein écran " +
+                                     (options.fullscreenPassThrough ? "laissé" : "pris") + ", maintien " +
+                                     std::to_string(options.holdToDragMs) + " ms"
+                               : "capture : réglages refusés (" + m_inner.lastError() + ")");
+    return taken;
+}
+
 void TracingHookLibrary::hookKeyDown(int keyCode) {
     m_diagnostics.notice("capture : " + keyName(keyCode) + (keyCode == hookkey::kStroke ? "" : " enfoncée"));
     if (m_sink != nullptr) {

@@ -61,6 +61,7 @@ public:
     void DLL_STOP(std::int32_t flag) override;
     void ENVOIS_BUF_TMP(HookPoint* first, std::int32_t& count) override;
     void EndHook() override;
+    bool setOptions(const HookOptions& options) override;
     std::string lastError() const override { return m_inner.lastError(); }
 
 private:

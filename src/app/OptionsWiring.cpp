@@ -1,6 +1,7 @@
 #include "OptionsWiring.h"
 
 #include "platform/Dialogs.h"
+#include "platform/HookLibrary.h"
 #include "platform/OptionsDesktop.h"
 #include "ui/mainwindow/QS.h"
 #include "ui/options/OptionsStore.h"
@@ -25,11 +26,22 @@ QPoint toQt(qs::ScreenPoint p) {
     return {p.x, p.y};
 }
 
+qs::HookOptions captureOptions(const qs::ui::Options& options) {
+    qs::HookOptions capture;
+    capture.button = options.gestureButton;
+    for (const QString& name : options.excludedClasses) {
+        capture.excludedClasses.push_back(name.toStdString());
+    }
+    capture.fullscreenPassThrough = options.fullscreenPassThrough;
+    capture.holdToDragMs = options.holdToDrag ? options.holdMs : 0;
+    return capture;
+}
+
 } // namespace
 
 struct OptionsWiring::Impl {
-    Impl(qs::ui::QS& w, qs::ui::Menu& m, qs::Dialogs& d, const std::filesystem::path& patronFile)
-        : window(w), menu(m), dialogs(d), store(qs::ui::OptionsFileBeside(patronFile)),
+    Impl(qs::ui::QS& w, qs::ui::Menu& m, qs::HookLibrary& h, qs::Dialogs& d, const std::filesystem::path& patronFile)
+        : window(w), menu(m), hook(h), dialogs(d), store(qs::ui::OptionsFileBeside(patronFile)),
           picker(qs::MakeWindowClassPicker()), optionsWindow(*picker), trail(qs::SeeThroughWindowsShow()),
           follower(trail, [this] { return !menu.pauseChecked() && window.stateIcon() == qs::ui::StateIcon::On; }),
           watch(qs::MakePointerButtonWatch({[this](qs::ScreenPoint p) {
@@ -39,18 +51,32 @@ struct OptionsWiring::Impl {
                                             [this](qs::ScreenPoint p) { follower.moved(toQt(p)); },
                                             [this] { follower.released(); }})) {}
 
-    void apply() {
+    // Steers everything by the current options; what could not follow them, said in French
+    // (empty when all did). captureProblem keeps the capture's part of it.
+    QString apply() {
+        QStringList problems;
+        const qs::HookOptions capture = captureOptions(current);
+        captureProblem.clear();
+        // A library that takes no options still captures as the defaults ask.
+        if (!hook.setOptions(capture) && capture != qs::HookOptions{}) {
+            captureProblem =
+                QStringLiteral("La capture n'applique pas ces réglages: ") + QString::fromStdString(hook.lastError());
+            problems << captureProblem;
+        }
         follower.setEnabled(current.trail);
         if (!watch->watch(current.trail ? current.gestureButton : 0) && current.trail) {
-            optionsWindow.tell(QStringLiteral("Le tracé ne peut suivre le bouton sur ce bureau."), true);
+            problems << QStringLiteral("Le tracé ne peut suivre le bouton sur ce bureau.");
         }
+        return problems.join(QLatin1Char(' '));
     }
 
     qs::ui::QS& window;
     qs::ui::Menu& menu;
+    qs::HookLibrary& hook;
     qs::Dialogs& dialogs;
     qs::ui::OptionsStore store;
     qs::ui::Options current;
+    QString captureProblem;
     std::unique_ptr<qs::WindowClassPicker> picker;
     qs::ui::OptionsWindow optionsWindow;
     qs::ui::Trail trail;
@@ -59,29 +85,36 @@ struct OptionsWiring::Impl {
     qs::ui::FeedbackPopup popup;
 };
 
-OptionsWiring::OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::Dialogs& dialogs,
+OptionsWiring::OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::HookLibrary& hook, qs::Dialogs& dialogs,
                              const std::filesystem::path& patronFile)
-    : m_impl(std::make_unique<Impl>(window, menu, dialogs, patronFile)) {
+    : m_impl(std::make_unique<Impl>(window, menu, hook, dialogs, patronFile)) {
     Impl& d = *m_impl;
     const qs::ui::OptionsStore::Loaded loaded = d.store.load();
     d.current = loaded.options;
     d.apply();
-    if (!loaded.problem.isEmpty()) {
-        // Told once, after the start-up, and not again until the file is next read.
-        QTimer::singleShot(0, &window, [&dialogs, problem = loaded.problem] {
-            dialogs.messageBox(problem.toStdString(), "QS Erreur:", qs::mb::kOkError);
-        });
+    // Told once, after the start-up, and not again until the file is next read.
+    for (const QString& problem : {loaded.problem, d.captureProblem}) {
+        if (!problem.isEmpty()) {
+            QTimer::singleShot(0, &window, [&dialogs, problem] {
+                dialogs.messageBox(problem.toStdString(), "QS Erreur:", qs::mb::kOkError);
+            });
+        }
     }
     QObject::connect(&menu, &qs::ui::Menu::optionsRequested, &window, [this] { openOptionsWindow(); });
     QObject::connect(
         &d.optionsWindow, &qs::ui::OptionsWindow::optionsChanged, &window, [&d](const qs::ui::Options& options) {
             d.current = options;
-            d.apply();
+            const QString problem = d.apply();
             QString error;
-            if (d.store.save(options, error)) {
-                d.optionsWindow.tell(QStringLiteral("Réglages enregistrés."));
+            if (!d.store.save(options, error)) {
+                d.optionsWindow.tell((problem.isEmpty() ? QStringLiteral("Réglages appliqués, non enregistrés: ")
+                                                        : QStringLiteral("Réglages non enregistrés: ")) +
+                                         error + (problem.isEmpty() ? QString() : QLatin1Char(' ') + problem),
+                                     true);
+            } else if (!problem.isEmpty()) {
+                d.optionsWindow.tell(QStringLiteral("Réglages enregistrés. ") + problem, true);
             } else {
-                d.optionsWindow.tell(QStringLiteral("Réglages appliqués, non enregistrés: ") + error, true);
+                d.optionsWindow.tell(QStringLiteral("Réglages enregistrés."));
             }
         });
     QObject::connect(&window, &qs::ui::QS::resultShown, &window, [&d](const QString& text, bool recognised) {
@@ -98,4 +131,8 @@ OptionsWiring::~OptionsWiring() = default;
 void OptionsWiring::openOptionsWindow() {
     Impl& d = *m_impl;
     d.optionsWindow.open(d.current, d.window.themeColour(), d.window.displayFontFamily());
+    // The window opens saying that changes apply; one the capture has refused does not.
+    if (!d.captureProblem.isEmpty()) {
+        d.optionsWindow.tell(d.captureProblem, true);
+    }
 }

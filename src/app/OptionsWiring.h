@@ -5,6 +5,7 @@
 
 namespace qs {
 class Dialogs;
+class HookLibrary;
 } // namespace qs
 
 namespace qs::ui {
@@ -13,11 +14,12 @@ class QS;
 } // namespace qs::ui
 
 // The user's options and everything they steer: the options file, the options window (opened
-// from the tray menu's "Réglages..."), the stroke trail and the on-screen result line. Built by
-// the composition root after the main window; every change applies at once.
+// from the tray menu's "Réglages..."), the capture's button and the windows it leaves alone, the
+// stroke trail and the on-screen result line. Built by the composition root right after the main
+// window, which has started the capture; every change applies at once.
 class OptionsWiring {
 public:
-    OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::Dialogs& dialogs,
+    OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::HookLibrary& hook, qs::Dialogs& dialogs,
                   const std::filesystem::path& patronFile);
     ~OptionsWiring();
     OptionsWiring(const OptionsWiring&) = delete;

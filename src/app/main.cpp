@@ -178,7 +178,7 @@ int main(int argc, char* argv[]) {
         }
     });
     logStatusChanges(window, qEnvironmentVariable("QS_STATUS_LOG"));
-    OptionsWiring options(window, menu, dialogs, patronFile);
+    OptionsWiring options(window, menu, hook, dialogs, patronFile);
 
     // The command line of another start reaches the program here: the tray menu's own paths.
     qs::app::InstanceService service({[&menu] { menu.mnuVoir_Click(); },

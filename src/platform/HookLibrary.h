@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qs {
 
@@ -19,6 +20,21 @@ inline constexpr int kStroke = 67; // key down: a stroke is finished
 inline constexpr int kCtrl = 17;   // key down / key up
 inline constexpr int kShift = 16;  // key down only
 } // namespace hookkey
+
+// How the capture works; the defaults are the capture as it always was.
+struct HookOptions {
+    // X button number of the gesture button: 3 right, 2 middle, 8 and 9 the side buttons.
+    int button = 3;
+    // WM_CLASS names (instance or class) of windows that keep the button to themselves.
+    std::vector<std::string> excludedClasses;
+    // The button is left to a fullscreen window.
+    bool fullscreenPassThrough = false;
+    // A press held still this long (ms, 100 to 2000) becomes a plain press of the application;
+    // 0 never.
+    int holdToDragMs = 0;
+
+    bool operator==(const HookOptions&) const = default;
+};
 
 // Where notifications go. Always called on the user-interface thread.
 class HookSink {
@@ -42,6 +58,10 @@ public:
     // Copies the last finished stroke (at most kHookMaxPoints points) and sets count.
     virtual void ENVOIS_BUF_TMP(HookPoint* first, std::int32_t& count) = 0;
     virtual void EndHook() = 0;
+    // Applies at once and for every later InitHook; may come before the first. False with
+    // lastError() when the library refuses them (a value out of range, the button held by another
+    // program) or cannot take options at all.
+    virtual bool setOptions(const HookOptions& options) = 0;
     virtual std::string lastError() const = 0;
 };
 

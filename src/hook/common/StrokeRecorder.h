@@ -29,6 +29,8 @@ public:
     void cancel();
 
     bool recording() const { return m_recording; }
+    // The pointer has gone beyond kClickRadius since the press.
+    bool moved() const { return m_moved; }
     const std::vector<StrokePoint>& points() const { return m_points; }
 
 private:

@@ -42,6 +42,16 @@ void ScriptedHookLibrary::EndHook() {
     m_sink = nullptr;
 }
 
+bool ScriptedHookLibrary::setOptions(const HookOptions& options) {
+    log("setOptions");
+    if (!m_refuseOptions.empty()) {
+        m_error = m_refuseOptions;
+        return false;
+    }
+    m_options = options;
+    return true;
+}
+
 bool ScriptedHookLibrary::feedStroke(const std::vector<HookPoint>& points) {
     if (m_sink == nullptr || m_suspended) {
         return false;

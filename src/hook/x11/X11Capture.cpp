@@ -4,6 +4,7 @@
 #include "hook/common/KeyRelay.h"
 #include "hook/x11/XErrorTrap.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -59,6 +61,11 @@ struct X11Capture::Impl {
     void handle(XEvent& event);
     void handleRawKey(const XIRawEvent& raw, bool pressed);
     void replayClicks();
+    bool holdPending() const { return m_current.holdToDragMs > 0 && m_recorder.recording() && !m_recorder.moved(); }
+    // Milliseconds until a press held still becomes the application's; -1 when none is held.
+    int msUntilHandOn() const;
+    void handOnHeldPress();
+    void fakeButton(XDevice* device, unsigned button, bool pressed);
     void abandonStroke();
     void apply(Command command);
     void notify(long kind, long code);
@@ -110,6 +117,13 @@ struct X11Capture::Impl {
     bool m_releaseHeard = false;
     // Plain clicks not yet handed back to the application under the pointer.
     int m_pendingClicks = 0;
+    // When the press of the stroke being drawn was taken, where, and the device (and its own
+    // button number) that made it as m_watch heard it; 0 when not heard.
+    std::chrono::steady_clock::time_point m_pressedAt;
+    int m_pressX = 0;
+    int m_pressY = 0;
+    int m_pressDevice = 0;
+    unsigned m_pressDetail = 0;
     StrokeRecorder m_recorder;
     KeyRelay m_keys;
 };
@@ -283,6 +297,7 @@ void X11Capture::Impl::openWatch() {
         return;
     }
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawButtonPress);
     XISetMask(bits, XI_RawButtonRelease);
     XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
     XISelectEvents(m_watch, DefaultRootWindow(m_watch), &mask, 1);
@@ -500,6 +515,81 @@ void X11Capture::Impl::replayClicks() {
     }
 }
 
+int X11Capture::Impl::msUntilHandOn() const {
+    if (!holdPending()) {
+        return -1;
+    }
+    const auto held =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_pressedAt);
+    return static_cast<int>(std::max<std::int64_t>(0, m_current.holdToDragMs - held.count()));
+}
+
+void X11Capture::Impl::fakeButton(XDevice* device, unsigned button, bool pressed) {
+    if (device != nullptr) {
+        XTestFakeDeviceButtonEvent(m_display, device, button, pressed ? True : False, nullptr, 0, CurrentTime);
+    } else {
+        XTestFakeButtonEvent(m_display, button, pressed ? True : False, CurrentTime);
+    }
+}
+
+void X11Capture::Impl::handOnHeldPress() {
+    // The press was taken by the grab and the application never saw it. The server counts a
+    // button down once whichever device holds it, so the press cannot simply be sent again: the
+    // device that made it lets go, and presses anew where the hand first pressed, with our grab
+    // out of the way. The button then belongs to the application under the pointer, and the
+    // hand's own release later ends its drag. Without the device (no XInput 2, or a device
+    // XTEST refuses) the server's test device stands in, which is right when that is what
+    // pressed (remote desktops, scripted input) and otherwise at worst leaves the press taken.
+    drainWatch();
+    m_recorder.cancel();
+    XDevice* device = nullptr;
+    unsigned button = m_button;
+    if (m_pressDevice > 0) {
+        xtrap::clearError();
+        device = XOpenDevice(m_display, static_cast<XID>(m_pressDevice));
+        XSync(m_display, False);
+        if (xtrap::lastError() != 0) {
+            device = nullptr;
+        }
+        if (device != nullptr) {
+            button = m_pressDetail;
+        }
+    }
+    XGrabServer(m_display);
+    xtrap::clearError();
+    fakeButton(device, button, false);
+    XSync(m_display, False);
+    if (device != nullptr && xtrap::lastError() != 0) {
+        // Refused for that device: the test device it is.
+        XCloseDevice(m_display, device);
+        device = nullptr;
+        button = m_button;
+        fakeButton(nullptr, button, false);
+    }
+    // The release ends the grab the press started; when it could not be let go, this does.
+    XUngrabPointer(m_display, CurrentTime);
+    if (!m_suspended) {
+        XUngrabButton(m_display, m_button, AnyModifier, m_root);
+    }
+    XWarpPointer(m_display, None, m_root, 0, 0, 0, 0, m_pressX, m_pressY);
+    fakeButton(device, button, true);
+    xtrap::clearError();
+    if (!m_suspended) {
+        requestButton();
+    }
+    XUngrabServer(m_display);
+    XSync(m_display, False);
+    const bool regrabbed = xtrap::lastError() == 0 && !xtrap::connectionLost();
+    if (device != nullptr) {
+        XCloseDevice(m_display, device);
+    }
+    if (!m_suspended && !regrabbed) {
+        releaseButton();
+        fail("Un autre programme a pris le bouton de la souris : la capture des gestes est interrompue.");
+        m_suspended = true;
+    }
+}
+
 void X11Capture::Impl::handleRawKey(const XIRawEvent& raw, bool pressed) {
     const KeySym sym = XkbKeycodeToKeysym(m_display, static_cast<KeyCode>(raw.detail), 0, 0);
     Modifier modifier;
@@ -544,6 +634,9 @@ void X11Capture::Impl::handle(XEvent& event) {
         // A press while a stroke is still open means its release never reached us: that stroke
         // is dropped and this press starts afresh.
         m_recorder.begin(event.xbutton.x_root, event.xbutton.y_root);
+        m_pressedAt = std::chrono::steady_clock::now();
+        m_pressX = event.xbutton.x_root;
+        m_pressY = event.xbutton.y_root;
         break;
     case MotionNotify:
         m_recorder.add(event.xmotion.x_root, event.xmotion.y_root);
@@ -614,11 +707,22 @@ void X11Capture::Impl::drainWatch() {
     while (!xtrap::connectionLost() && XPending(m_watch) > 0) {
         XEvent event;
         XNextEvent(m_watch, &event);
+        if (event.type != GenericEvent || event.xcookie.extension != m_watchOpcode) {
+            continue;
+        }
         // A release of the stroke before that comes in late only costs this stroke its
         // gathering, until the main connection delivers the next button event.
-        if (event.type == GenericEvent && event.xcookie.extension == m_watchOpcode &&
-            event.xcookie.evtype == XI_RawButtonRelease && m_recorder.recording()) {
+        if (event.xcookie.evtype == XI_RawButtonRelease && m_recorder.recording()) {
             m_releaseHeard = true;
+        }
+        if (event.xcookie.evtype == XI_RawButtonPress && XGetEventData(m_watch, &event.xcookie) != False) {
+            // The raw button is the device's own number, before the server's button map.
+            const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+            if (static_cast<unsigned>(raw->detail) == m_button) {
+                m_pressDevice = raw->sourceid;
+                m_pressDetail = static_cast<unsigned>(raw->detail);
+            }
+            XFreeEventData(m_watch, &event.xcookie);
         }
     }
 }
@@ -627,7 +731,8 @@ bool X11Capture::Impl::waitWhileDrawing() {
     // Only the release and the commands wake the thread here; the motion that arrives in the
     // meantime is taken in one go afterwards.
     pollfd fds[2] = {{ConnectionNumber(m_watch), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-    if (poll(fds, 2, kDrawBatchMs) < 0 && errno != EINTR) {
+    const int hold = msUntilHandOn();
+    if (poll(fds, 2, hold >= 0 && hold < kDrawBatchMs ? hold : kDrawBatchMs) < 0 && errno != EINTR) {
         return false;
     }
     if ((fds[0].revents & POLLIN) != 0) {
@@ -676,6 +781,9 @@ void X11Capture::Impl::run() {
             fail("La connexion au serveur X est perdue : la capture des gestes est arrêtée.");
             break;
         }
+        if (msUntilHandOn() == 0) {
+            handOnHeldPress();
+        }
         replayClicks();
         if (XEventsQueued(m_display, QueuedAlready) > 0) {
             continue;
@@ -693,7 +801,11 @@ void X11Capture::Impl::run() {
         pollfd fds[3] = {{ConnectionNumber(m_display), POLLIN, 0},
                          {m_wake[0], POLLIN, 0},
                          {m_watch != nullptr ? ConnectionNumber(m_watch) : -1, POLLIN, 0}};
-        if (poll(fds, 3, m_pendingClicks > 0 ? kReplayRetryMs : -1) < 0 && errno != EINTR) {
+        int timeout = m_pendingClicks > 0 ? kReplayRetryMs : -1;
+        if (const int hold = msUntilHandOn(); hold >= 0 && (timeout < 0 || hold < timeout)) {
+            timeout = hold;
+        }
+        if (poll(fds, 3, timeout) < 0 && errno != EINTR) {
             fail(waitRefused);
             break;
         }

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32HookLibrary.h"
 
 #include "hook/include/QuillstormHook.h"
+#include "platform/HookOptionsRecord.h"
 #include "platform/win32/WinText.h"
 
 #include <QAbstractNativeEventFilter>
@@ -22,6 +23,8 @@ struct Win32HookLibrary::Library {
     decltype(&::ENVOIS_BUF_TMP) fetch = nullptr;
     decltype(&::EndHook) endHook = nullptr;
     decltype(&::QsHookLastError) lastError = nullptr;
+    // Absent from a library older than the options.
+    decltype(&::QsHookSetOptions) setOptions = nullptr;
     bool started = false;
 };
 
@@ -102,6 +105,7 @@ bool Win32HookLibrary::load() {
     library->fetch = reinterpret_cast<decltype(&::ENVOIS_BUF_TMP)>(find("ENVOIS_BUF_TMP"));
     library->endHook = reinterpret_cast<decltype(&::EndHook)>(find("EndHook"));
     library->lastError = reinterpret_cast<decltype(&::QsHookLastError)>(find("QsHookLastError"));
+    library->setOptions = reinterpret_cast<decltype(&::QsHookSetOptions)>(find("QsHookSetOptions"));
     if (library->initHook == nullptr || library->stop == nullptr || library->fetch == nullptr ||
         library->endHook == nullptr || library->lastError == nullptr) {
         m_error = "La bibliothèque de capture " + m_path.toStdString() +
@@ -178,6 +182,23 @@ void Win32HookLibrary::EndHook() {
         m_library->endHook();
         m_library->started = false;
     }
+}
+
+bool Win32HookLibrary::setOptions(const HookOptions& options) {
+    if (!load()) {
+        return false;
+    }
+    if (m_library->setOptions == nullptr) {
+        m_error = "La bibliothèque de capture " + m_path.toStdString() +
+                  " est trop ancienne pour les réglages de la capture : elle garde le bouton droit partout.";
+        return false;
+    }
+    const HookOptionsRecord record(options);
+    if (m_library->setOptions(record.get()) == 0) {
+        m_error = libraryError();
+        return false;
+    }
+    return true;
 }
 
 void Win32HookLibrary::deliver(int kind, int code) {

@@ -1,6 +1,7 @@
 #include "platform/x11/X11HookLibrary.h"
 
 #include "hook/include/QuillstormHook.h"
+#include "platform/HookOptionsRecord.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -27,6 +28,8 @@ struct X11HookLibrary::Library {
     decltype(&::ENVOIS_BUF_TMP) fetch = nullptr;
     decltype(&::EndHook) endHook = nullptr;
     decltype(&::QsHookLastError) lastError = nullptr;
+    // Absent from a library older than the options.
+    decltype(&::QsHookSetOptions) setOptions = nullptr;
     bool started = false;
 };
 
@@ -100,6 +103,7 @@ bool X11HookLibrary::load() {
     library->fetch = reinterpret_cast<decltype(&::ENVOIS_BUF_TMP)>(find("ENVOIS_BUF_TMP"));
     library->endHook = reinterpret_cast<decltype(&::EndHook)>(find("EndHook"));
     library->lastError = reinterpret_cast<decltype(&::QsHookLastError)>(find("QsHookLastError"));
+    library->setOptions = reinterpret_cast<decltype(&::QsHookSetOptions)>(find("QsHookSetOptions"));
     if (library->initHook == nullptr || library->stop == nullptr || library->fetch == nullptr ||
         library->endHook == nullptr || library->lastError == nullptr) {
         m_error = "La bibliothèque de capture " + m_path.toStdString() +
@@ -192,6 +196,23 @@ void X11HookLibrary::EndHook() {
         m_library->endHook();
         m_library->started = false;
     }
+}
+
+bool X11HookLibrary::setOptions(const HookOptions& options) {
+    if (!load()) {
+        return false;
+    }
+    if (m_library->setOptions == nullptr) {
+        m_error = "La bibliothèque de capture " + m_path.toStdString() +
+                  " est trop ancienne pour les réglages de la capture : elle garde le bouton droit partout.";
+        return false;
+    }
+    const HookOptionsRecord record(options);
+    if (m_library->setOptions(record.get()) == 0) {
+        m_error = libraryError();
+        return false;
+    }
+    return true;
 }
 
 void X11HookLibrary::deliver(long kind, long code) {

@@ -4,7 +4,8 @@
 // the window manager then puts no click-to-focus grab of its own in front of it, and that grab
 // loses input that follows a release without a pause even when nothing else is running. With
 // --fullscreen it asks the window manager for a fullscreen window.
-//   mapped <x> <y> <w> <h> | press <button> | release <button> | motion <x> <y> | grabbed
+//   mapped <x> <y> <w> <h> | press <button> <x> <y> | release <button> | motion <x> <y> | grabbed
+// (places on the screen)
 #include <cstdio>
 #include <cstring>
 
@@ -77,7 +78,7 @@ int main(int argc, char* argv[]) {
             break;
         }
         case ButtonPress:
-            std::printf("press %u\n", event.xbutton.button);
+            std::printf("press %u %d %d\n", event.xbutton.button, event.xbutton.x_root, event.xbutton.y_root);
             break;
         case ButtonRelease:
             std::printf("release %u\n", event.xbutton.button);

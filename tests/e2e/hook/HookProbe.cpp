@@ -6,8 +6,9 @@
 //   stopped <flag>             (after the command "stop <flag>" read from stdin)
 // --show shows the window (hidden by default); --relay suspends and resumes on Ctrl and Shift
 // as the main window does; --button N, or the command "button N" (answered "button N"), makes N
-// the gesture button, --exclude CLASS leaves windows of that WM_CLASS alone and --fullscreen
-// fullscreen windows (QsHookSetOptions).
+// the gesture button, --exclude CLASS leaves windows of that WM_CLASS alone, --fullscreen
+// fullscreen windows, and --hold MS hands a press held still that long to the application
+// (the loader's setOptions).
 #include "hook/include/QuillstormHook.h"
 #include "platform/x11/X11HookLibrary.h"
 
@@ -20,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
@@ -90,22 +90,24 @@ int main(int argc, char* argv[]) {
         window.show();
     }
     qs::x11::X11HookLibrary library(QStringLiteral(QS_HOOK_LIBRARY_PATH));
-    // The same library the loader has open; the options call is not part of its interface.
-    void* handle = dlopen(QS_HOOK_LIBRARY_PATH, RTLD_NOW);
-    auto* setOptions =
-        handle != nullptr ? reinterpret_cast<decltype(&QsHookSetOptions)>(dlsym(handle, "QsHookSetOptions")) : nullptr;
     const auto valueOf = [&args](const char* name) {
         const auto at = args.indexOf(QLatin1String(name));
         return at > 0 && at + 1 < args.size() ? args.at(at + 1).toStdString() : std::string();
     };
-    const std::string excluded = valueOf("--exclude");
-    const bool fullscreen = args.contains(QStringLiteral("--fullscreen"));
+    qs::HookOptions options;
+    if (const std::string excluded = valueOf("--exclude"); !excluded.empty()) {
+        options.excludedClasses.push_back(excluded);
+    }
+    options.fullscreenPassThrough = args.contains(QStringLiteral("--fullscreen"));
+    if (const std::string hold = valueOf("--hold"); !hold.empty()) {
+        options.holdToDragMs = std::stoi(hold);
+    }
     const auto setButton = [&](int button) {
-        const QsHookOptions options{sizeof(QsHookOptions), button, excluded.c_str(), fullscreen ? 1 : 0, 0};
-        return setOptions != nullptr && setOptions(&options) != 0;
+        options.button = button;
+        return library.setOptions(options);
     };
     const std::string button = valueOf("--button");
-    if ((!button.empty() || !excluded.empty() || fullscreen) && !setButton(button.empty() ? 3 : std::stoi(button))) {
+    if ((!button.empty() || options != qs::HookOptions{}) && !setButton(button.empty() ? 3 : std::stoi(button))) {
         PrintingSink::say("refused: options");
         return 3;
     }

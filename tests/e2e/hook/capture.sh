@@ -319,6 +319,53 @@ fullscreen)
     right_drag 300 300 30 6 0
     expect_stroke 15
     ;;
+hold)
+    # A press held still for the delay becomes the application's: the witness gets the press
+    # where it happened, then the drag and the release, and no stroke is reported. A tremble
+    # within the click radius does not count as moving.
+    start_witness
+    witness_ready
+    start_probe probe --hold 300
+    expect_ready
+    xdotool mousemove "$cx" "$cy" mousedown 3
+    sleep 0.1
+    xdotool mousemove $((cx + 2)) $((cy + 1))
+    sleep 0.6
+    for i in $(seq 1 15); do xdotool mousemove $((cx + i * 6)) "$cy"; done
+    xdotool mouseup 3
+    wait_line "$work/witness.out" '^release 3' || fail "the held press did not reach the witness"
+    grep -q "^press 3 $cx $cy\$" "$work/witness.out" || fail "the press was not replayed where it happened"
+    [ "$(lines "$work/witness.out" '^motion')" -ge 10 ] || fail "the witness got no drag after the hold"
+    expect_no_stroke
+    # The same from the mouse itself: the server's count of the button is the device's, not the
+    # test device's that xdotool presses with.
+    : >"$work/witness.out"
+    xdotool mousemove "$cx" "$cy"
+    "$here/qs_device_button" press 3 || fail "the server's mouse cannot be pressed"
+    sleep 0.6
+    for i in $(seq 1 15); do xdotool mousemove $((cx + i * 6)) "$cy"; done
+    "$here/qs_device_button" release 3
+    wait_line "$work/witness.out" '^release 3' || fail "the mouse's held press did not reach the witness"
+    grep -q "^press 3 $cx $cy\$" "$work/witness.out" || fail "the mouse's press was not replayed where it happened"
+    [ "$(lines "$work/witness.out" '^motion')" -ge 10 ] || fail "the witness got no drag after the mouse's hold"
+    expect_no_stroke
+    # Drawn at once, or pausing only after it has moved, a stroke stays a stroke and the witness
+    # gets none of it; a quick click is still a click.
+    : >"$work/witness.out"
+    right_drag $((cx - 100)) "$cy" 20 10 0
+    expect_stroke 15
+    : >"$work/probe.out"
+    steps=(mousemove $((cx - 100)) "$cy" mousedown 3 sleep 0.05)
+    for i in $(seq 1 10); do steps+=(mousemove $((cx - 100 + i * 7)) "$cy"); done
+    steps+=(sleep 0.6)
+    for i in $(seq 1 10); do steps+=(mousemove $((cx - 30)) $((cy + i * 7))); done
+    xdotool "${steps[@]}" mouseup 3
+    expect_stroke 15
+    grep -q '^press 3' "$work/witness.out" && fail "a stroke reached the witness"
+    xdotool mousemove "$cx" "$cy" click 3
+    wait_line "$work/witness.out" '^release 3' || fail "the quick click did not reach the witness"
+    [ "$(lines "$work/witness.out" '^press 3')" = 1 ] || fail "the quick click reached the witness twice"
+    ;;
 second)
     start_probe probe
     expect_ready

@@ -2,7 +2,8 @@
 # The options as a user meets them, run inside tests/e2e/xdesktop.sh:
 #   options.sh window    "Réglages..." in the tray menu opens the options window; a tick reaches
 #                        the options file at once; a window clicked after "Choisir une fenêtre…"
-#                        joins the excluded applications by its class
+#                        joins the excluded applications by its class, and from then on gets its
+#                        right drags itself
 #   options.sh trail     the stroke is drawn on screen while it is drawn, gone at the release, and
 #                        a click right after it, where it was, reaches the window below
 #   options.sh feedback  while the window is hidden the result shows near the pointer for ~1 s
@@ -10,8 +11,14 @@
 #                        once more from a second start while the program runs
 #   options.sh malformed an options file that cannot be read is told once in an error box; the
 #                        program runs on the defaults and keeps the file aside before rewriting it
+# The capture's options, set in the options file; "the application" is a plain window that logs
+# the buttons it gets, and Quillstorm noticing a stroke shows on its status line:
+#   options.sh excluded  a stroke over a window of an excluded class is that window's right drag
+#   options.sh fullscreen a fullscreen window gets the button with the option on, not with it off
+#   options.sh hold      a press held still becomes the application's press and drag
+#   options.sh middle    the middle button draws; the right button is the application's
 set -euo pipefail
-scenario=${1:?usage: options.sh window|trail|feedback|command|malformed}
+scenario=${1:?usage: options.sh window|trail|feedback|command|malformed|excluded|fullscreen|hold|middle}
 . "$(dirname "$0")/../mainwindow/app.sh"
 
 conf=$XDG_CONFIG_HOME/quillstorm/quillstorm.conf
@@ -26,13 +33,21 @@ write_conf() {
 wait_conf() { wait_in "$conf" "$1"; }
 
 # A plain window that logs the buttons it receives, in the top-left corner of the screen, clear of
-# the options window in the middle; sets witness_x, witness_y (its top-left).
+# the options window in the middle; sets witness_x, witness_y (its top-left). With --fullscreen it
+# covers the screen.
 start_witness() {
-    "$witness_bin" >"$work/witness.out" 2>&1 &
+    "$witness_bin" "$@" >"$work/witness.out" 2>&1 &
     helper_pids+=($!)
-    local id
+    local id i
     id=$(timeout 10 xdotool search --sync --onlyvisible --name '^qs-click-witness$' | head -1) || fail "no witness window"
-    xdotool windowmove --sync "$id" 20 40
+    if [ "${1:-}" = --fullscreen ]; then
+        for ((i = 0; i < 50; i++)); do
+            xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q FULLSCREEN && break
+            sleep 0.1
+        done
+    else
+        xdotool windowmove --sync "$id" 20 40
+    fi
     sleep 0.3
     eval "$(xdotool getwindowgeometry --shell "$id")"
     witness_x=$X witness_y=$Y
@@ -40,6 +55,42 @@ start_witness() {
 
 # Waits up to 5 s for a line matching $1 from the witness.
 wait_witness() { wait_in "$work/witness.out" "$1"; }
+
+# A drag of button $1 from ($2, $3), 20 steps of 10 pixels to the right; with $4 (seconds) the
+# press is first held that long, trembling by a pixel or two as a hand does.
+drag() {
+    local button=$1 x=$2 y=$3 hold=${4:-} i
+    xdotool mousemove "$x" "$y" mousedown "$button"
+    sleep 0.05
+    if [ -n "$hold" ]; then
+        xdotool mousemove $((x + 2)) $((y + 1))
+        sleep "$hold"
+    fi
+    for ((i = 1; i <= 20; i++)); do xdotool mousemove $((x + i * 10)) "$y"; done
+    xdotool mouseup "$button"
+}
+
+# The witness got the whole drag of button $1 that started at ($2, $3): its press there, the
+# motion, its release; $4 says which drag.
+expect_witness_drag() {
+    wait_witness "^release $1" || fail "$4 did not reach the window"
+    grep -q "^press $1 $2 $3\$" "$work/witness.out" || fail "$4 did not start where it was pressed"
+    [ "$(grep -c '^motion' "$work/witness.out")" -ge 10 ] || fail "the window got no drag ($4)"
+}
+
+# Quillstorm took no stroke; $1 says which drag.
+expect_unnoticed() {
+    sleep 0.5
+    grep -q '^Patron' "$QS_STATUS_LOG" && fail "Quillstorm took $1 as a stroke"
+    return 0
+}
+
+# A stroke of button $1 from ($2, $3) is Quillstorm's (default: on the bare desktop), so capture
+# is on all the same.
+expect_stroke_found() {
+    drag "$1" "${2:-700}" "${3:-600}"
+    wait_status '^Patron inconnu' || fail "a stroke of button $1 was not found"
+}
 
 # True while a window of the program named $1 is on screen.
 overlay_shown() {
@@ -77,6 +128,61 @@ window)
     xdotool mousemove $((witness_x + 200)) $((witness_y + 150)) click 1
     wait_conf '^ExcludedClasses=QsClickWitness' || fail "the picked window's class is not excluded"
     shot options-picked
+    x=$((witness_x + 50)) y=$((witness_y + 150))
+    drag 3 $x $y
+    expect_witness_drag 3 $x $y "the drag over the window just excluded"
+    expect_unnoticed "the drag over the window just excluded"
+    expect_stroke_found 3
+    ;;
+excluded)
+    write_conf '[Capture]\nExcludedClasses=QsClickWitness\n'
+    start_witness
+    start_app_hidden
+    x=$((witness_x + 50)) y=$((witness_y + 150))
+    drag 3 $x $y
+    expect_witness_drag 3 $x $y "the stroke over the excluded window"
+    expect_unnoticed "the stroke over the excluded window"
+    expect_stroke_found 3
+    ;;
+fullscreen)
+    write_conf '[Capture]\nFullscreenPassThrough=true\n'
+    start_witness --fullscreen
+    start_app_hidden
+    drag 3 300 300
+    expect_witness_drag 3 300 300 "the drag over the fullscreen window"
+    expect_unnoticed "the drag over the fullscreen window"
+    # Off, the stroke over the same window is Quillstorm's.
+    kill -TERM "$app_pid"
+    wait_exit
+    write_conf '[Capture]\nFullscreenPassThrough=false\n'
+    : >"$work/witness.out"
+    start_app_hidden
+    expect_stroke_found 3 300 300
+    grep -q '^press 3' "$work/witness.out" && fail "with the option off the fullscreen window got the button"
+    ;;
+hold)
+    write_conf '[Capture]\nHoldToDrag=true\nHoldMs=300\n'
+    start_witness
+    start_app_hidden
+    x=$((witness_x + 50)) y=$((witness_y + 150))
+    drag 3 $x $y 0.7
+    expect_witness_drag 3 $x $y "the held press"
+    expect_unnoticed "the held press"
+    # Drawn at once, the same drag is a stroke.
+    : >"$work/witness.out"
+    expect_stroke_found 3 $x $y
+    grep -q '^press 3' "$work/witness.out" && fail "a stroke drawn at once reached the window"
+    ;;
+middle)
+    write_conf '[Capture]\nGestureButton=2\n'
+    start_witness
+    start_app_hidden
+    x=$((witness_x + 50)) y=$((witness_y + 150))
+    drag 3 $x $y
+    expect_witness_drag 3 $x $y "the right drag"
+    expect_unnoticed "the right drag"
+    expect_stroke_found 2 $x $y
+    grep -q '^press 2' "$work/witness.out" && fail "the middle stroke reached the window"
     ;;
 trail)
     write_conf '[Display]\nTrail=true\n'

@@ -1,4 +1,5 @@
 #include "hook/common/EntryPoints.h"
+#include "platform/HookOptionsRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,28 @@ TEST(OptionsRecord, NoRecordMeansTheDefaults) {
     read.button = 8;
     std::string error;
     ASSERT_TRUE(readOptions(nullptr, read, error));
+    EXPECT_EQ(read, CaptureOptions{});
+}
+
+// The program's loaders build the record the library reads: what one writes the other must read
+// back, the class list included (a name with a line break in it would read as two classes).
+TEST(OptionsRecord, TheLoadersRecordReadsBackAsWritten) {
+    qs::HookOptions written;
+    written.button = 9;
+    written.excludedClasses = {"gimp", "", "VirtualBox Machine", "two\nnames", "Émulateur"};
+    written.fullscreenPassThrough = true;
+    written.holdToDragMs = 450;
+    const qs::HookOptionsRecord record(written);
+    CaptureOptions read;
+    std::string error;
+    ASSERT_TRUE(readOptions(record.get(), read, error)) << error;
+    EXPECT_EQ(read.button, 9U);
+    EXPECT_EQ(read.excludedClasses, (std::vector<std::string>{"gimp", "VirtualBox Machine", "Émulateur"}));
+    EXPECT_TRUE(read.fullscreenPassThrough);
+    EXPECT_EQ(read.holdToDragMs, 450);
+
+    const qs::HookOptionsRecord defaults{qs::HookOptions{}};
+    ASSERT_TRUE(readOptions(defaults.get(), read, error)) << error;
     EXPECT_EQ(read, CaptureOptions{});
 }
 
