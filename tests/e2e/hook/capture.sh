@@ -333,9 +333,9 @@ hold)
     sleep 0.6
     for i in $(seq 1 15); do xdotool mousemove $((cx + i * 6)) "$cy"; done
     xdotool mouseup 3
-    wait_line "$work/witness.out" '^release 3' || fail "the held press did not reach the witness"
+    wait_in "$work/witness.out" '^release 3' || fail "the held press did not reach the witness"
     grep -q "^press 3 $cx $cy\$" "$work/witness.out" || fail "the press was not replayed where it happened"
-    [ "$(lines "$work/witness.out" '^motion')" -ge 10 ] || fail "the witness got no drag after the hold"
+    [ "$(lines_in "$work/witness.out" '^motion')" -ge 10 ] || fail "the witness got no drag after the hold"
     expect_no_stroke
     # The same from the mouse itself: the server's count of the button is the device's, not the
     # test device's that xdotool presses with.
@@ -345,9 +345,9 @@ hold)
     sleep 0.6
     for i in $(seq 1 15); do xdotool mousemove $((cx + i * 6)) "$cy"; done
     "$here/qs_device_button" release 3
-    wait_line "$work/witness.out" '^release 3' || fail "the mouse's held press did not reach the witness"
+    wait_in "$work/witness.out" '^release 3' || fail "the mouse's held press did not reach the witness"
     grep -q "^press 3 $cx $cy\$" "$work/witness.out" || fail "the mouse's press was not replayed where it happened"
-    [ "$(lines "$work/witness.out" '^motion')" -ge 10 ] || fail "the witness got no drag after the mouse's hold"
+    [ "$(lines_in "$work/witness.out" '^motion')" -ge 10 ] || fail "the witness got no drag after the mouse's hold"
     expect_no_stroke
     # Drawn at once, or pausing only after it has moved, a stroke stays a stroke and the witness
     # gets none of it; a quick click is still a click.
@@ -363,8 +363,8 @@ hold)
     expect_stroke 15
     grep -q '^press 3' "$work/witness.out" && fail "a stroke reached the witness"
     xdotool mousemove "$cx" "$cy" click 3
-    wait_line "$work/witness.out" '^release 3' || fail "the quick click did not reach the witness"
-    [ "$(lines "$work/witness.out" '^press 3')" = 1 ] || fail "the quick click reached the witness twice"
+    wait_in "$work/witness.out" '^release 3' || fail "the quick click did not reach the witness"
+    [ "$(lines_in "$work/witness.out" '^press 3')" = 1 ] || fail "the quick click reached the witness twice"
     ;;
 second)
     start_probe probe

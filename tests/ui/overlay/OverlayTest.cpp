@@ -85,18 +85,26 @@ TEST(TrailFollowerTest, DrawsOnlyStrokesThatCaptureTakes) {
         bool capturing;
         QPoint to;
         bool drawn;
+        int holdMs = 0;
+        std::int64_t heldMs = 0;
     } cases[] = {
         {"a stroke", true, true, {120, 100}, true},
         {"a click's drift", true, true, {103, 102}, false},
         {"trail off", false, true, {120, 100}, false},
         {"capture paused", true, false, {120, 100}, false},
+        {"a stroke before the hold delay", true, true, {120, 100}, true, 300, 299},
+        {"a drag held past the hold delay", true, true, {120, 100}, false, 300, 300},
     };
     for (const auto& c : cases) {
         Trail trail(false);
         bool capturing = c.capturing;
-        TrailFollower follower(trail, [&capturing] { return capturing; });
+        std::int64_t now = 1000;
+        TrailFollower follower(
+            trail, [&capturing] { return capturing; }, [&now] { return now; });
         follower.setEnabled(c.enabled);
+        follower.setHoldMs(c.holdMs);
         follower.pressed({100, 100});
+        now += c.heldMs;
         follower.moved(c.to);
         EXPECT_EQ(trail.drawing(), c.drawn) << c.what;
         follower.released();
