@@ -36,13 +36,15 @@ enum { QS_HOOK_KEY_DOWN = 1, QS_HOOK_KEY_UP = 2, QS_HOOK_FAILED = 3 };
 typedef struct QsHookOptions {
     uint32_t size;
     /* X button number of the gesture button: 3 right (default), 2 middle, 8 and 9 the side
-     * buttons. The other buttons are left alone entirely. */
+     * buttons (XBUTTON1 and XBUTTON2 on Windows). The other buttons are left alone entirely. */
     int32_t button;
     /* WM_CLASS names (instance or class, exact), one per line, of windows whose presses go
-     * straight to them, as with Ctrl held; NULL or "" for none (default). */
+     * straight to them, as with Ctrl held; NULL or "" for none (default). On Windows a name is a
+     * program's file name ("mspaint.exe", ".exe" may be left out) or the class of a top-level
+     * window, in any case. */
     const char* excludedClasses;
-    /* Nonzero: a press over a fullscreen window (_NET_WM_STATE_FULLSCREEN) goes straight to it.
-     * Default 0. */
+    /* Nonzero: a press over a fullscreen window (_NET_WM_STATE_FULLSCREEN; on Windows one whose
+     * client area covers its monitor) goes straight to it. Default 0. */
     int32_t fullscreenPassThrough;
     /* Milliseconds a press must be held still (within the movement threshold) before it becomes
      * a plain press of the window under the pointer, so the application gets its drag; 0

@@ -231,7 +231,9 @@ bool Win32Capture::Impl::press(const MSLLHOOKSTRUCT& info) {
     // dropped and this press answered like any other.
     m_recorder.cancel();
     endHold();
-    m_swallowButton = 0;
+    if (m_swallowButton == m_current.button) {
+        m_swallowButton = 0;
+    }
     if (m_suspended || m_keys.held(Modifier::Ctrl) || ctrlDown()) {
         return false;
     }

@@ -5,6 +5,7 @@
 //   again <n> same|different   (a second fetch of the same stroke)
 //   stopped <flag> | ended     (after the commands "stop <flag>" and "quit" read from stdin)
 //   options <result>           (after "options <option>...", applied while capture runs)
+//   restarted <result>         (after "restart": EndHook, then InitHook again)
 // --relay suspends capture on Ctrl and Shift and resumes it on Ctrl up, as the main window does.
 // The capture options, given before InitHook on the command line or later on stdin:
 //   --button <n>  --exclude <name> (repeatable)  --fullscreen  --hold <ms>
@@ -26,6 +27,7 @@ namespace {
 constexpr UINT kStopMessage = WM_APP + 1;
 constexpr UINT kQuitMessage = WM_APP + 2;
 constexpr UINT kOptionsMessage = WM_APP + 3;
+constexpr UINT kRestartMessage = WM_APP + 4;
 
 using InitHookFn = int32_t (*)(uint32_t);
 using StopFn = void (*)(int32_t);
@@ -141,6 +143,11 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         delete options;
         return 0;
     }
+    case kRestartMessage:
+        g_library.end();
+        say("restarted " +
+            std::to_string(g_library.init(static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(window)))));
+        return 0;
     case kQuitMessage:
         g_library.end();
         say("ended");
@@ -201,6 +208,8 @@ int main(int argc, char* argv[]) {
         while (std::getline(std::cin, line) && line != "quit") {
             if (line.rfind("stop ", 0) == 0) {
                 PostMessageW(window, kStopMessage, static_cast<WPARAM>(std::stoi(line.substr(5))), 0);
+            } else if (line == "restart") {
+                PostMessageW(window, kRestartMessage, 0, 0);
             } else if (line.rfind("options", 0) == 0) {
                 std::istringstream words(line.substr(7));
                 std::vector<std::string> optionArgs;

@@ -253,6 +253,17 @@ middle)
     wait_line "$work/witness.out" '^release 2' || fail "the middle click did not reach the witness"
     button_drag 2 100 600 30 6 0
     expect_stroke 15
+    # A button the capture cannot carry is refused and changes nothing; a new start keeps the
+    # middle button.
+    : >"$work/probe.out"
+    echo "options --button 5" >&7
+    wait_line "$work/probe.out" '^options 0: Bouton de geste 5 refusé' || fail "button 5 was not refused clearly"
+    echo restart >&7
+    wait_line "$work/probe.out" '^restarted 1' || fail "the capture did not start again"
+    right_drag $((cx - 100)) "$cy" 20 10 0
+    expect_witness_drag 3 2
+    button_drag 2 100 600 30 6 0
+    expect_stroke 15
     ;;
 side)
     # Side button 9 (XBUTTON2) draws; side button 8 (XBUTTON1) shares its messages and is left alone.
