@@ -59,8 +59,7 @@ struct OptionsWiring::Impl {
         captureProblem.clear();
         // A library that takes no options still captures as the defaults ask.
         if (!hook.setOptions(capture) && capture != qs::HookOptions{}) {
-            captureProblem =
-                QStringLiteral("La capture n'applique pas ces réglages: ") + QString::fromStdString(hook.lastError());
+            captureProblem = QStringLiteral("Refusé par la capture: ") + QString::fromStdString(hook.lastError());
             problems << captureProblem;
         }
         follower.setEnabled(current.trail);
@@ -93,14 +92,15 @@ OptionsWiring::OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::HookLib
     const qs::ui::OptionsStore::Loaded loaded = d.store.load();
     d.current = loaded.options;
     d.apply();
-    // Told once, after the start-up, and not again until the file is next read.
-    for (const QString& problem : {loaded.problem, d.captureProblem}) {
-        if (!problem.isEmpty()) {
-            QTimer::singleShot(0, &window, [&dialogs, problem] {
-                dialogs.messageBox(problem.toStdString(), "QS Erreur:", qs::mb::kOkError);
-            });
-        }
+    if (!loaded.problem.isEmpty()) {
+        // Told once, after the start-up, and not again until the file is next read.
+        QTimer::singleShot(0, &window, [&dialogs, problem = loaded.problem] {
+            dialogs.messageBox(problem.toStdString(), "QS Erreur:", qs::mb::kOkError);
+        });
     }
+    // A capture that refuses the options at start-up is not told in a box of its own: the button
+    // held by another program stops the capture, which the main window tells, and the rest waits
+    // in red for the options window.
     QObject::connect(&menu, &qs::ui::Menu::optionsRequested, &window, [this] { openOptionsWindow(); });
     QObject::connect(
         &d.optionsWindow, &qs::ui::OptionsWindow::optionsChanged, &window, [&d](const qs::ui::Options& options) {

@@ -74,6 +74,26 @@ TEST(Diagnostics, CaptureNoticesOnlyWhenVerboseAndTheWindowGetsThemAll) {
     }
 }
 
+TEST(Diagnostics, CaptureOptionsReachTheLibraryAndARefusalIsTold) {
+    Lines out;
+    const Diagnostics diagnostics(true, out.writer());
+    ScriptedHookLibrary inner;
+    TracingHookLibrary hook(inner, diagnostics);
+    HookOptions options;
+    options.button = 2;
+    options.excludedClasses = {"gimp"};
+    options.holdToDragMs = 300;
+    ASSERT_TRUE(hook.setOptions(options));
+    EXPECT_EQ(inner.options(), options);
+    inner.refuseOptions("Bouton tenu");
+    EXPECT_FALSE(hook.setOptions(HookOptions{}));
+    EXPECT_EQ(hook.lastError(), "Bouton tenu");
+    EXPECT_EQ(inner.options(), options);
+    EXPECT_EQ(out.lines, (std::vector<std::string>{
+                             "quillstorm: capture : bouton 2, 1 classe(s) exclue(s), plein écran pris, maintien 300 ms",
+                             "quillstorm: capture : réglages refusés (Bouton tenu)"}));
+}
+
 TEST(Diagnostics, AWaylandSessionIsToldByEitherVariable) {
     const QByteArray type = qgetenv("XDG_SESSION_TYPE");
     const QByteArray display = qgetenv("WAYLAND_DISPLAY");

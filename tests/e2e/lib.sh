@@ -55,12 +55,16 @@ wait_menu() {
     return 1
 }
 
-# Number of pure green (0,255,0) pixels of the screen in the rectangle $1 = WxH+X+Y.
-green_pixels() {
-    local png
+# Number of pixels of the colour $1 (R,G,B) on the screen in the rectangle $2 = WxH+X+Y.
+colour_pixels() {
+    local png n
     png=$(mktemp /tmp/qs-screen.XXXXXX.png)
     screen_png "$png"
-    /usr/bin/convert "$png" -crop "$1" +repage -fill black +opaque 'rgb(0,255,0)' -format '%c' histogram:info:- |
-        sed -n 's/^ *\([0-9]*\):.*(0,255,0).*/\1/p' | head -1
+    n=$(/usr/bin/convert "$png" -crop "$2" +repage -fill black +opaque "rgb($1)" -format '%c' histogram:info:- |
+        sed -n "s/^ *\([0-9]*\):.*($1).*/\1/p" | head -1)
     rm -f "$png"
+    echo "${n:-0}"
 }
+
+# Number of pure green (0,255,0) pixels of the screen in the rectangle $1 = WxH+X+Y.
+green_pixels() { colour_pixels 0,255,0 "$1"; }

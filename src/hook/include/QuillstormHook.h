@@ -78,7 +78,8 @@ QS_HOOK_EXPORT void EndHook(void);
 /* Applies the options at once (a stroke being drawn is dropped when the button changes) and keeps
  * them for every later InitHook. May be called before InitHook. 1 on success; 0 with
  * QsHookLastError set when an option is out of range (nothing is changed then) or the new button
- * is held by another program (capture then stays off until DLL_STOP(0) can take it). */
+ * is held by another program (capture then stays off until DLL_STOP(0) or later options can take
+ * a button). */
 QS_HOOK_EXPORT int32_t QsHookSetOptions(const QsHookOptions* options);
 /* Copies the last error message (UTF-8, NUL-terminated, cut to size) and returns its full
  * length in bytes; 0 when nothing failed. */

@@ -112,6 +112,9 @@ struct X11Capture::Impl {
     CaptureOptions m_current;
     unsigned m_button = Button3;
     bool m_suspended = false;
+    // Capture is off because another program held the button, not because the caller asked:
+    // new options try to take the button again.
+    bool m_buttonLost = false;
     bool m_quit = false;
     // A release was heard on m_watch and not yet taken from the main connection.
     bool m_releaseHeard = false;
@@ -456,7 +459,8 @@ void X11Capture::Impl::applyOptions() {
         const std::lock_guard lock(m_mutex);
         wanted = m_requested;
     }
-    const bool regrab = wanted.button != m_button ||
+    const bool retry = m_suspended && m_buttonLost;
+    const bool regrab = retry || wanted.button != m_button ||
                         decidesAtPress() != (!wanted.excludedClasses.empty() || wanted.fullscreenPassThrough);
     if (!regrab) {
         m_current = wanted;
@@ -464,18 +468,24 @@ void X11Capture::Impl::applyOptions() {
     }
     abandonStroke();
     replayClicks();
-    if (m_suspended) {
+    if (m_suspended && !retry) {
         m_current = wanted;
         m_button = wanted.button;
         return;
     }
-    releaseButton();
+    if (!m_suspended) {
+        releaseButton();
+    }
     m_current = wanted;
     m_button = wanted.button;
-    if (!grabButton()) {
+    if (grabButton()) {
+        m_suspended = false;
+        m_buttonLost = false;
+    } else {
         fail("Un autre programme tient ce bouton de la souris : la capture des gestes est impossible tant qu'il "
              "le garde.");
         m_suspended = true;
+        m_buttonLost = true;
     }
 }
 
@@ -512,6 +522,7 @@ void X11Capture::Impl::replayClicks() {
         releaseButton();
         fail("Un autre programme a pris le bouton droit de la souris : la capture des gestes est interrompue.");
         m_suspended = true;
+        m_buttonLost = true;
     }
 }
 
@@ -587,6 +598,7 @@ void X11Capture::Impl::handOnHeldPress() {
         releaseButton();
         fail("Un autre programme a pris le bouton de la souris : la capture des gestes est interrompue.");
         m_suspended = true;
+        m_buttonLost = true;
     }
 }
 
@@ -679,13 +691,16 @@ void X11Capture::Impl::apply(Command command) {
             releaseButton();
             m_suspended = true;
         }
+        m_buttonLost = false;
         break;
     case Command::Resume:
         if (m_suspended) {
             if (grabButton()) {
                 m_suspended = false;
+                m_buttonLost = false;
                 setError({});
             } else {
+                m_buttonLost = true;
                 fail("Un autre programme tient le bouton droit de la souris : la capture des gestes ne peut "
                      "pas reprendre.");
             }

@@ -311,6 +311,8 @@ void OptionsWindow::tell(const QString& text, bool problem) {
     m_problemShown = problem;
     m_lblinfo->setForeColor(problem ? packedColour(kRed) : packedColour(m_theme));
     m_lblinfo->setText(text);
+    // A long reason runs past the bar: the whole of it shows over the bar.
+    m_picRes->setToolTip(text);
 }
 
 QString OptionsWindow::statusText() const {

@@ -1,12 +1,13 @@
 // A plain X client standing for "the application under the pointer": it prints the right
-// button events it receives. With --grab it instead holds the right button on the root
-// window, like another gesture tool would. With --unmanaged its window is override-redirect:
+// button events it receives. With --grab [BUTTON] it instead holds that button (the right one by
+// default) on the root window, like another gesture tool would. With --unmanaged its window is override-redirect:
 // the window manager then puts no click-to-focus grab of its own in front of it, and that grab
 // loses input that follows a release without a pause even when nothing else is running. With
 // --fullscreen it asks the window manager for a fullscreen window.
 //   mapped <x> <y> <w> <h> | press <button> <x> <y> | release <button> | motion <x> <y> | grabbed
 // (places on the screen)
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <X11/Xatom.h>
@@ -23,7 +24,8 @@ int main(int argc, char* argv[]) {
     setvbuf(stdout, nullptr, _IOLBF, 0);
     const Window root = DefaultRootWindow(display);
     if (argc > 1 && std::strcmp(argv[1], "--grab") == 0) {
-        XGrabButton(display, Button3, AnyModifier, root, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
+        const unsigned button = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : Button3;
+        XGrabButton(display, button, AnyModifier, root, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
                     GrabModeAsync, None, None);
         XSync(display, False);
         std::printf("grabbed\n");

@@ -277,6 +277,18 @@ middle)
     xdotool mousemove "$cx" "$cy" click 2 click 8
     wait_in "$work/witness.out" '^release 8' || fail "the side-button click did not reach the witness"
     grep -q '^release 2' "$work/witness.out" || fail "the middle click did not reach the witness"
+    # Held by another program: refused and told, capture off; the next button taken brings it back.
+    "$witness_bin" --grab 9 >"$work/grabber.out" 2>&1 &
+    pids+=($!)
+    wait_in "$work/grabber.out" '^grabbed' || fail "the other grabber did not start"
+    : >"$work/probe.out"
+    echo "button 9" >&7
+    wait_in "$work/probe.out" '^refused: options' || fail "a button held elsewhere was taken"
+    wait_in "$work/probe.out" '^failed: Un autre programme tient ce bouton' || fail "no notice for the button held elsewhere"
+    echo "button 2" >&7
+    wait_in "$work/probe.out" '^button 2' || fail "the middle button was not taken back"
+    button_drag 2 "$cx" "$cy" 20 5 0
+    expect_stroke 15
     # Out of range: refused, nothing grabbed.
     "$probe_bin" --button 1 >"$work/refused.out" 2>&1 </dev/null && fail "button 1 was taken"
     grep -q '^refused: options' "$work/refused.out" || fail "no refusal for button 1"

@@ -17,8 +17,11 @@
 #   options.sh fullscreen a fullscreen window gets the button with the option on, not with it off
 #   options.sh hold      a press held still becomes the application's press and drag
 #   options.sh middle    the middle button draws; the right button is the application's
+#   options.sh refused   a side button held by another program is refused in an error box at the
+#                        start and in red in the options window; choosing the right button there
+#                        brings the capture back
 set -euo pipefail
-scenario=${1:?usage: options.sh window|trail|feedback|command|malformed|excluded|fullscreen|hold|middle}
+scenario=${1:?usage: options.sh window|trail|feedback|command|malformed|excluded|fullscreen|hold|middle|refused}
 . "$(dirname "$0")/../mainwindow/app.sh"
 
 conf=$XDG_CONFIG_HOME/quillstorm/quillstorm.conf
@@ -245,6 +248,32 @@ malformed)
     wait_conf '^Trail=true' || fail "the options file was not rewritten"
     [ "$(cat "$conf.bak")" = "$(printf '[Capture\nHoldMs=1e9\n')" ] || fail "the unreadable file was not kept aside"
     [ "$(xdotool search --onlyvisible --name '^QS Erreur:$' | wc -l)" = 0 ] || fail "told more than once"
+    ;;
+refused)
+    write_conf '[Capture]\nGestureButton=8\n'
+    "$witness_bin" --grab 8 >"$work/grabber.out" 2>&1 &
+    helper_pids+=($!)
+    wait_in "$work/grabber.out" '^grabbed' || fail "the other program did not take the button"
+    "$bin" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    box=$(timeout 30 xdotool search --sync --onlyvisible --name '^QS Erreur:$' | head -1) ||
+        fail "the button held by another program was not told"
+    shot refused-box
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    wait_gone '^QS Erreur:$' || fail "the error box stayed"
+    wait_gone '^Quillstorm$' || true
+    tray_menu_item 4
+    wait_options_window
+    shot refused-options
+    # Its bottom line says it in red.
+    eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Réglages$' | head -1)")"
+    [ "$(colour_pixels 255,0,0 $((WIDTH - 20))x16+$((ox + 8))+$((oy + HEIGHT - 18)))" -ge 50 ] ||
+        fail "the options window does not tell the refusal in red"
+    # "Droit": the right button, free, takes the capture back at once.
+    xdotool mousemove $((ox + 30)) $((oy + 53)) click 1
+    wait_conf '^GestureButton=3' || fail "choosing the right button did not reach the options file"
+    expect_stroke_found 3
     ;;
 *)
     echo "options: unknown scenario $scenario" >&2
