@@ -1,7 +1,10 @@
 // Number texts against the C library: a text the parser accepts reads as strtod reads it, and
 // a value formatted reads back within the 7 significant digits the format keeps, with no
-// exponent and no point, and formats again to the same text.
+// exponent and no point, and formats again to the same text. The same bytes taken as a point
+// list read as their pieces do one by one, whatever shortcut the list reader takes.
 #include "core/library/NumberText.h"
+#include "core/library/PointList.h"
+#include "core/library/Utf8.h"
 
 #include <cfloat>
 #include <cmath>
@@ -9,7 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -87,10 +93,60 @@ void checkFormat(double v) {
     }
 }
 
+// The pieces as the format splits a list: the first character skipped, "." and blank separate,
+// a separator at the end ends no piece.
+std::vector<std::string> referencePieces(std::string_view list) {
+    std::vector<std::string> pieces;
+    if (list.empty()) {
+        return pieces;
+    }
+    std::size_t start = 0;
+    qs::DecodeUtf8(list, start);
+    for (std::size_t i = start; i < list.size(); ++i) {
+        if (list[i] == '.' || list[i] == ' ') {
+            pieces.emplace_back(list.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (start < list.size()) {
+        pieces.emplace_back(list.substr(start));
+    }
+    return pieces;
+}
+
+void checkPointList(const std::string& list) {
+    std::vector<float> values;
+    std::vector<std::string> texts;
+    const qs::PointList read = qs::ReadPointList(list, values, &texts);
+    std::vector<float> valuesOnly;
+    qs::ReadPointList(list, valuesOnly, nullptr);
+    const std::vector<std::string> pieces = referencePieces(list);
+    if (texts != pieces || read.pieces != static_cast<int>(pieces.size()) || values.size() != pieces.size()) {
+        fault("a point list split otherwise than the format splits it", list);
+    }
+    if (valuesOnly.size() != values.size() ||
+        (!values.empty() && std::memcmp(values.data(), valuesOnly.data(), values.size() * sizeof(float)) != 0)) {
+        fault("a point list read otherwise with its texts kept", list);
+    }
+    int notNumbers = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::optional<double> v = qs::ParseNumberText(pieces[i]);
+        notNumbers += v ? 0 : 1;
+        const auto expected = static_cast<float>(v.value_or(0.0));
+        if (std::memcmp(&expected, &values[i], sizeof(float)) != 0) {
+            fault("a piece of a point list read otherwise than its text alone", pieces[i]);
+        }
+    }
+    if (notNumbers != read.notNumbers) {
+        fault("a point list counted its non-numbers wrong", list);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     checkParse(std::string(reinterpret_cast<const char*>(data), size));
+    checkPointList(std::string(reinterpret_cast<const char*>(data), size));
     if (size >= sizeof(double)) {
         double d = 0;
         std::memcpy(&d, data, sizeof d);

@@ -20,11 +20,6 @@ constexpr std::uint64_t kOnes = 0x0101010101010101U;
 constexpr std::uint64_t kHighBits = 0x8080808080808080U;
 constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FU;
 
-// The high bit of every byte of x that is zero, and of no other (no carry crosses a byte).
-constexpr std::uint64_t zeroBytes(std::uint64_t x) {
-    return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
 // The signs of a point list follow no pattern a branch could learn: the sign bit is set instead.
 double withSign(double v, bool negative) {
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | (std::uint64_t{negative} << 63U));
@@ -39,40 +34,62 @@ constexpr std::uint64_t eightDigits(std::uint64_t v) {
            32U;
 }
 
-// A piece of at most 8 characters in the usual form read eight bytes at a time, without a branch
-// per character; q points after the sign and the 8 bytes from q lie before stop. Answers the
-// piece's length, digits (m) and fraction digits, or false to let the character loop decide.
-bool shortPiece(const char* q, std::ptrdiff_t& length, std::uint64_t& m, std::ptrdiff_t& frac) {
+// (1 << 8k) - 1: the first k bytes of a word.
+constexpr std::array<std::uint64_t, 9> kLowBytes = {
+    0, 0xFFU, 0xFFFFU, 0xFFFFFFU, 0xFFFFFFFFU, 0xFFFFFFFFFFU, 0xFFFFFFFFFFFFU, 0xFFFFFFFFFFFFFFU, ~std::uint64_t{0}};
+
+// A piece in the usual form of at most 8 characters after its sign, read from one 8-byte word:
+// most numbers of the file ("2,266855", "0", "15,5") are such pieces. The first byte that is
+// no digit is either the "." that ends the piece or its comma, and then the next one must be
+// the "."; the comma is taken out by shifting the fraction digits down one byte. Answers where
+// the piece ends, its digits (m) and fraction digits, or false to let the character loop decide.
+// The 9 bytes from q must be readable.
+bool shortPiece(const char* q, const char*& end, std::uint64_t& m, int& frac) {
     std::uint64_t w = 0;
     std::memcpy(&w, q, sizeof w);
     if constexpr (std::endian::native == std::endian::big) {
         w = __builtin_bswap64(w);
     }
-    const std::uint64_t dots = zeroBytes(w ^ (kOnes * '.'));
-    int len = 8;
-    if (dots != 0) {
-        len = std::countr_zero(dots) / 8;
+    const std::uint64_t t = w ^ (kOnes * '0'); // digits become their values
+    const std::uint64_t notDigits = (((t & kLow7) + kOnes * 0x76U) | t) & kHighBits;
+    if (notDigits == 0) {
+        return false; // eight digits or more before any separator
+    }
+    constexpr unsigned kDot = '.' ^ '0';
+    constexpr unsigned kComma = ',' ^ '0';
+    const int first = std::countr_zero(notDigits) / 8;
+    const unsigned separator = static_cast<unsigned>(t >> (8 * first)) & 0xFFU;
+    if (separator == kDot) {
+        if (first == 0) {
+            return false;
+        }
+        m = eightDigits(t << (8 * (8 - first)));
+        frac = 0;
+        end = q + first;
+        return true;
+    }
+    if (separator != kComma) {
+        return false;
+    }
+    const std::uint64_t rest = notDigits & (notDigits - 1);
+    int dot = 8;
+    if (rest != 0) {
+        dot = std::countr_zero(rest) / 8;
+        if ((static_cast<unsigned>(t >> (8 * dot)) & 0xFFU) != kDot) {
+            return false;
+        }
     } else if (q[8] != '.') {
         return false;
     }
-    const std::uint64_t inPiece = len == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * len)) - 1;
-    const std::uint64_t commas = zeroBytes(w ^ (kOnes * ',')) & inPiece;
-    const std::uint64_t d = w ^ (kOnes * '0'); // digits become their values
-    const std::uint64_t notDigits = (((d & kLow7) + kOnes * 0x76) | d) & kHighBits & inPiece & ~commas;
-    const int digits = len - (commas != 0 ? 1 : 0);
-    if (notDigits != 0 || (commas & (commas - 1)) != 0 || digits == 0) {
+    const int digits = dot - 1;
+    if (digits == 0) {
         return false;
     }
-    std::uint64_t v = d & inPiece;
-    frac = 0;
-    if (commas != 0) {
-        const int at = std::countr_zero(commas) / 8;
-        const std::uint64_t before = (std::uint64_t{1} << (8 * at)) - 1;
-        v = (v & before) | ((v >> 8U) & ~before);
-        frac = len - at - 1;
-    }
+    const std::uint64_t before = kLowBytes[static_cast<std::size_t>(first)];
+    const std::uint64_t v = (t & before) | ((t >> 8U) & ~before);
     m = eightDigits(v << (8 * (8 - digits)));
-    length = len;
+    frac = dot - first - 1;
+    end = q + dot;
     return true;
 }
 
@@ -85,20 +102,19 @@ const char* readPieces(const char* p, const char* stop, std::vector<float>& valu
     while (p < stop) {
         const bool negative = *p == '-';
         const char* q = p + (negative ? 1 : 0);
-        if (stop - q >= 8) {
-            std::ptrdiff_t length = 0;
-            std::uint64_t m = 0;
-            std::ptrdiff_t frac = 0;
-            if (shortPiece(q, length, m, frac)) {
-                q += length;
-                const double v = static_cast<double>(m) / kPow10[static_cast<std::size_t>(frac)];
-                values.push_back(static_cast<float>(withSign(v, negative)));
-                if (texts != nullptr) {
-                    texts->emplace_back(p, static_cast<std::size_t>(q - p));
-                }
-                p = q + 1;
-                continue;
+        const char* end = nullptr;
+        std::uint64_t digitsOf = 0;
+        int fracOf = 0;
+        if (stop - q > 8 && shortPiece(q, end, digitsOf, fracOf)) {
+            // Below 10^8: exact as a signed number, whose conversion is one instruction.
+            const double v =
+                static_cast<double>(static_cast<std::int64_t>(digitsOf)) / kPow10[static_cast<std::size_t>(fracOf)];
+            values.push_back(static_cast<float>(withSign(v, negative)));
+            if (texts != nullptr) {
+                texts->emplace_back(p, static_cast<std::size_t>(end - p));
             }
+            p = end + 1;
+            continue;
         }
         const char* comma = nullptr;
         std::uint64_t m = 0;

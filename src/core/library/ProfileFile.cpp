@@ -198,10 +198,12 @@ ProfileFile ProfileFile::parseLines(std::string_view text, bool utf8) {
         }
 
         const std::string_view trimmed = trim(line);
-        if (const std::size_t close = trimmed.rfind(']');
-            !trimmed.empty() && trimmed.front() == '[' && close != std::string_view::npos) {
-            profile.m_sections.push_back(Section{std::string(trim(trimmed.substr(1, close - 1))), {}});
-            continue;
+        // The last "]" is looked for only on a line that starts a section: a point list is long.
+        if (!trimmed.empty() && trimmed.front() == '[') {
+            if (const std::size_t close = trimmed.rfind(']'); close != std::string_view::npos) {
+                profile.m_sections.push_back(Section{std::string(trim(trimmed.substr(1, close - 1))), {}});
+                continue;
+            }
         }
         const std::size_t eq = trimmed.find('=');
         if (trimmed.empty() || trimmed.front() == ';' || eq == std::string_view::npos) {

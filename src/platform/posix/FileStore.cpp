@@ -73,21 +73,29 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Appends the rest of the file; errno says why when it fails.
+// Appends the rest of the file; errno says why when it fails. The bytes go straight into the
+// string (sized to its capacity, which the caller set to the file's size and one more so that
+// the end is seen without growing): a patron file is large and is not copied a second time.
 bool readAll(int fd, std::string& bytes) {
-    std::array<char, std::size_t{65536}> buffer{};
+    std::size_t used = bytes.size();
+    bytes.resize(std::max(bytes.capacity(), used + std::size_t{4096}));
     for (;;) {
-        const ssize_t n = Calls().read(fd, buffer.data(), buffer.size());
+        if (used == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t n = Calls().read(fd, bytes.data() + used, bytes.size() - used);
         if (n == 0) {
+            bytes.resize(used);
             return true;
         }
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
+            bytes.resize(used);
             return false;
         }
-        bytes.append(buffer.data(), static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
 }
 
@@ -191,7 +199,7 @@ Result ReadWholeFile(const fs::path& file, std::string& bytes, bool& missing) {
     }
     struct stat st {};
     if (Calls().fstat(fd, &st) == 0 && st.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
     }
     const bool read = readAll(fd, bytes);
     const int readErr = errno;
