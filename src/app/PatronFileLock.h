@@ -3,6 +3,7 @@
 #include <QLockFile>
 
 #include <filesystem>
+#include <functional>
 
 namespace qs {
 class Dialogs;
@@ -13,7 +14,9 @@ class Dialogs;
 // runs, and every rewrite of the patron file will say why it failed.
 class PatronFileLock {
 public:
-    PatronFileLock(const std::filesystem::path& patronFile, qs::Dialogs& dialogs);
+    // beforeRefusal runs when the file is held elsewhere, before the user is told.
+    PatronFileLock(const std::filesystem::path& patronFile, qs::Dialogs& dialogs,
+                   const std::function<void()>& beforeRefusal = {});
     // False when another program holds the file (the user has been told).
     bool held() const { return m_held; }
 

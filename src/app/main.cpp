@@ -42,6 +42,19 @@
 #include <memory>
 #include <optional>
 
+namespace {
+
+#ifdef _WIN32
+// Quillstorm.dll hooks the mouse of every start: a second start must end before it is called.
+constexpr bool kCaptureRefusesSecondStart = false;
+#else
+// The X capture library refuses a second capture on a screen that has one, so the grab can come
+// before anything else of the start, asking the running program and locking the file included.
+constexpr bool kCaptureRefusesSecondStart = true;
+#endif
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("quillstorm"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QS_VERSION));
@@ -59,23 +72,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "Quillstorm: %s\n", desktop.message().c_str());
         return 1;
     }
-    // The interface is French throughout, including the stock buttons of Qt's own dialogs.
-    QTranslator qtFrench;
-    if (qtFrench.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtFrench);
-    }
     // The window spends most of its life hidden, and message boxes come and go.
     QApplication::setQuitOnLastWindowClosed(false);
-
-    // A second start brings the running program's window up, as its "Voir" does, or with
-    // --options its options window, and ends. Without a session bus the lock on the patron file
-    // below still refuses a second program.
-    QString notReached;
-    if (qs::app::CallRunningInstance(commandLine.openOptions ? QStringLiteral("Options") : QStringLiteral("Show"),
-                                     notReached)) {
-        return 0;
-    }
 
     const qs::app::Diagnostics diagnostics(commandLine.verbose);
     qs::ui::QtDialogs shownDialogs;
@@ -91,22 +89,50 @@ int main(int argc, char* argv[]) {
     const std::string programName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
     const std::filesystem::path patronFile =
         fileOverride.isEmpty() ? qs::PatronFilePath(programName) : qs::PathFromText(fileOverride.toStdString());
-    if (fileOverride.isEmpty()) {
-        if (const qs::Result adopted = qs::AdoptOldPatronFile(patronFile, qs::OldSettingsFile(patronFile.filename()));
-            !adopted) {
-            dialogs.messageBox("Les patrons d'avant ne sont pas repris : " + adopted.message(),
-                               "QS Erreur:", qs::mb::kOkError);
+    // A second start brings the running program's window up, as its "Voir" does, or with
+    // --options its options window, and ends. Without a session bus the lock on the patron file
+    // still refuses a second program. The French translation comes first: the boxes of the old
+    // file's take-over and of the lock have Qt's stock buttons.
+    QTranslator qtFrench;
+    std::optional<PatronFileLock> instance;
+    const auto secondStartEnds = [&]() -> std::optional<int> {
+        if (qtFrench.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QApplication::installTranslator(&qtFrench);
         }
-    }
-    const PatronFileLock instance(patronFile, dialogs);
-    if (!instance.held()) {
-        return 1;
+        QString notReached;
+        if (qs::app::CallRunningInstance(commandLine.openOptions ? QStringLiteral("Options") : QStringLiteral("Show"),
+                                         notReached)) {
+            return 0;
+        }
+        if (fileOverride.isEmpty()) {
+            if (const qs::Result adopted =
+                    qs::AdoptOldPatronFile(patronFile, qs::OldSettingsFile(patronFile.filename()));
+                !adopted) {
+                dialogs.messageBox("Les patrons d'avant ne sont pas repris : " + adopted.message(),
+                                   "QS Erreur:", qs::mb::kOkError);
+            }
+        }
+        // A start over the same file on another screen may hold a grab there already: it lets go
+        // of it before its box.
+        instance.emplace(patronFile, dialogs, [&hook] { hook.EndHook(); });
+        return instance->held() ? std::nullopt : std::optional<int>(1);
+    };
+    if (!kCaptureRefusesSecondStart) {
+        if (const std::optional<int> ended = secondStartEnds()) {
+            return *ended;
+        }
     }
 
     // The main window comes first: the tray menu, the Actions window, the panels' effects and the
     // fades are built on it, and it takes them in one step before it loads.
     // It takes the button grab first: a stroke drawn while the rest is built waits for the file.
     qs::ui::QS window(qs::ui::QsServices{hook, dialogs, clock, patronFile, layout.fontFolder, true});
+    if (kCaptureRefusesSecondStart) {
+        if (const std::optional<int> ended = secondStartEnds()) {
+            return *ended;
+        }
+    }
     shownDialogs.setParent(&window);
     qs::ui::Cls_Systray systray(&dialogs);
     qs::ui::Menu menu(window, hook, dialogs);

@@ -11,6 +11,7 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <optional>
 
 namespace qs {
@@ -47,19 +48,64 @@ private:
 
 } // namespace
 
+namespace {
+
+// Set when the start chose the platform itself. Qt then tries X first and falls back to a
+// platform without a screen, which CheckNativeDesktop turns down with the reason: one connection
+// attempt, Qt's own, where a probe beforehand would cost a whole connection set-up more before
+// the capture can start.
+bool g_platformChosen = false;
+QtMessageHandler g_previousHandler = nullptr;
+
+// Qt's own English lines about the failed attempt: the program says it in its own words.
+void quietFailedAttempt(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg && context.category != nullptr &&
+        (qstrcmp(context.category, "qt.qpa.xcb") == 0 || qstrcmp(context.category, "qt.qpa.plugin") == 0)) {
+        return;
+    }
+    if (g_previousHandler != nullptr) {
+        g_previousHandler(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+}
+
+Result noServer() {
+    return Result::Failed("aucun serveur X joignable (DISPLAY=" + qEnvironmentVariable("DISPLAY").toStdString() +
+                          "). Quillstorm a besoin d'un bureau X11.");
+}
+
+} // namespace
+
 Result PrepareNativeDesktop() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+        g_platformChosen = true;
+        g_previousHandler = qInstallMessageHandler(quietFailedAttempt);
+        return Result::Ok();
     }
     if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !x11::XServerReachable()) {
-        return Result::Failed("aucun serveur X joignable (DISPLAY=" + qEnvironmentVariable("DISPLAY").toStdString() +
-                              "). Quillstorm a besoin d'un bureau X11.");
+        return noServer();
     }
     return Result::Ok();
 }
 
 Result CheckNativeDesktop() {
+    if (g_platformChosen) {
+        qInstallMessageHandler(g_previousHandler);
+        // Programs started from here get the platform of a user's desktop, as before.
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        if (g_platformChosen) {
+            // Only now, on the way out, is the server asked whether it is there at all.
+            if (!x11::XServerReachable()) {
+                return noServer();
+            }
+            return Result::Failed(
+                "la plate-forme Qt \"xcb\" n'a pas pu démarrer alors que le serveur X répond (DISPLAY=" +
+                qEnvironmentVariable("DISPLAY").toStdString() + ") ; QT_DEBUG_PLUGINS=1 en donne la raison.");
+        }
         return Result::Failed("la plate-forme Qt \"" + QGuiApplication::platformName().toStdString() +
                               "\" n'est pas prise en charge; Quillstorm a besoin d'un bureau X11 (plate-forme xcb).");
     }
