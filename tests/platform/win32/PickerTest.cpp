@@ -47,9 +47,20 @@ INPUT key(WORD vk, bool up) {
     return input;
 }
 
-// Starts a pick, sends the input once the pick is under way and runs Qt's loop until the pick
-// has ended (at most 5 s): the name it gave, or nothing when it never ended.
-std::optional<std::string> pickWith(std::vector<INPUT> input) {
+// True once a visible top-level window of this process other than the target covers the point,
+// and has the keyboard: the pick's overlay is up.
+bool overlayAt(POINT at, HWND target) {
+    HWND top = hook::topLevelAt(at);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(top, &pid);
+    return pid == GetCurrentProcessId() && top != target && IsWindowVisible(top) != FALSE &&
+           GetForegroundWindow() == top;
+}
+
+// Starts a pick, sends the pointer to the point and then the input once the pick's overlay is
+// up, and runs Qt's loop until the pick has ended (at most 5 s): the name it gave, or nothing
+// when it never ended.
+std::optional<std::string> pickWith(HWND target, POINT at, std::vector<INPUT> input) {
     int argc = 1;
     static char name[] = "test_platform_win32_picker";
     static char* argv[] = {name, nullptr};
@@ -61,7 +72,12 @@ std::optional<std::string> pickWith(std::vector<INPUT> input) {
     auto picker = MakeWindowClassPicker();
     std::optional<std::string> picked;
     picker->pickWindowClass([&picked](const std::string& windowClass) { picked = windowClass; });
-    runQtFor(400);
+    QElapsedTimer shown;
+    shown.start();
+    while (!overlayAt(at, target) && shown.elapsed() < 5000) {
+        runQtFor(20);
+    }
+    input.insert(input.begin(), mouse(MOUSEEVENTF_MOVE, at));
     for (INPUT& event : input) {
         SendInput(1, &event, sizeof event);
         runQtFor(30);
@@ -109,7 +125,7 @@ std::string ownProgram() {
 TEST(Win32WindowPicker, NamesTheProgramOfTheClickedWindowAsTheCaptureKnowsIt) {
     const Target target;
     const auto picked =
-        pickWith({mouse(MOUSEEVENTF_MOVE, Target::kInside), mouse(MOUSEEVENTF_LEFTDOWN), mouse(MOUSEEVENTF_LEFTUP)});
+        pickWith(target.window(), Target::kInside, {mouse(MOUSEEVENTF_LEFTDOWN), mouse(MOUSEEVENTF_LEFTUP)});
     ASSERT_TRUE(picked.has_value()) << "the pick never ended";
     EXPECT_EQ(*picked, ownProgram());
     hook::ExcludedApplications excluded;
@@ -119,13 +135,17 @@ TEST(Win32WindowPicker, NamesTheProgramOfTheClickedWindowAsTheCaptureKnowsIt) {
 
 TEST(Win32WindowPicker, EscapeAnotherButtonOrTheDesktopPickNothing) {
     const Target target;
-    const std::vector<std::vector<INPUT>> cancels = {
-        {mouse(MOUSEEVENTF_MOVE, Target::kInside), key(VK_ESCAPE, false), key(VK_ESCAPE, true)},
-        {mouse(MOUSEEVENTF_MOVE, Target::kInside), mouse(MOUSEEVENTF_RIGHTDOWN), mouse(MOUSEEVENTF_RIGHTUP)},
-        {mouse(MOUSEEVENTF_MOVE, POINT{900, 100}), mouse(MOUSEEVENTF_LEFTDOWN), mouse(MOUSEEVENTF_LEFTUP)},
+    struct Cancel {
+        POINT at;
+        std::vector<INPUT> input;
+    };
+    const std::vector<Cancel> cancels = {
+        {Target::kInside, {key(VK_ESCAPE, false), key(VK_ESCAPE, true)}},
+        {Target::kInside, {mouse(MOUSEEVENTF_RIGHTDOWN), mouse(MOUSEEVENTF_RIGHTUP)}},
+        {POINT{900, 100}, {mouse(MOUSEEVENTF_LEFTDOWN), mouse(MOUSEEVENTF_LEFTUP)}},
     };
     for (std::size_t i = 0; i < cancels.size(); ++i) {
-        const auto picked = pickWith(cancels[i]);
+        const auto picked = pickWith(target.window(), cancels[i].at, cancels[i].input);
         ASSERT_TRUE(picked.has_value()) << "pick " << i << " never ended";
         EXPECT_EQ(*picked, "") << "pick " << i;
     }
