@@ -64,6 +64,7 @@ struct OptionsWiring::Impl {
         }
         follower.setEnabled(current.trail);
         follower.setHoldMs(capture.holdToDragMs);
+        watch->leaveAlone(capture.excludedClasses, capture.fullscreenPassThrough);
         if (!watch->watch(current.trail ? current.gestureButton : 0) && current.trail) {
             problems << QStringLiteral("Le tracé ne peut suivre le bouton sur ce bureau.");
         }

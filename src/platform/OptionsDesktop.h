@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace qs {
 
@@ -23,6 +25,9 @@ public:
     // Starts following the button (an X button number: 3 the right one); 0 stops. False when the
     // desktop offers no way to follow it: nothing is followed then.
     virtual bool watch(int button) = 0;
+    // Presses over windows the capture leaves the button to (their class is excluded, or they are
+    // fullscreen and those are left alone) are not followed.
+    virtual void leaveAlone(const std::vector<std::string>& excludedClasses, bool fullscreen) = 0;
 };
 
 std::unique_ptr<PointerButtonWatch> MakePointerButtonWatch(PointerButtonWatch::Callbacks callbacks);

@@ -2,6 +2,7 @@
 
 #include "hook/include/QuillstormHook.h"
 #include "hook/common/KeyRelay.h"
+#include "hook/x11/WindowJudge.h"
 #include "hook/x11/XErrorTrap.h"
 
 #include <algorithm>
@@ -10,10 +11,10 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <X11/XKBlib.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput.h>
@@ -73,7 +74,6 @@ struct X11Capture::Impl {
     bool post(Command command);
     bool buttonDown();
     void applyOptions();
-    bool leftToApplication(Window frame);
     bool decidesAtPress() const { return !m_current.excludedClasses.empty() || m_current.fullscreenPassThrough; }
     void setError(const std::string& message);
 
@@ -85,9 +85,7 @@ struct X11Capture::Impl {
     Window m_target = 0;
     Atom m_noticeAtom = 0;
     Atom m_instanceAtom = 0;
-    Atom m_wmStateAtom = 0;
-    Atom m_netWmStateAtom = 0;
-    Atom m_fullscreenAtom = 0;
+    std::optional<WindowJudge> m_judge;
     int m_xiOpcode = -1;
     // A second connection that hears only raw button releases, which reach every client that
     // asks for them, grab or not: it wakes the thread for a release while motion is gathering
@@ -236,9 +234,7 @@ bool X11Capture::Impl::open(std::uint32_t window) {
 
     m_noticeAtom = XInternAtom(m_display, QS_HOOK_NOTICE_ATOM, False);
     m_instanceAtom = XInternAtom(m_display, QS_HOOK_INSTANCE_ATOM, False);
-    m_wmStateAtom = XInternAtom(m_display, "WM_STATE", False);
-    m_netWmStateAtom = XInternAtom(m_display, "_NET_WM_STATE", False);
-    m_fullscreenAtom = XInternAtom(m_display, "_NET_WM_STATE_FULLSCREEN", False);
+    m_judge.emplace(m_display);
     const std::string alreadyRunning =
         "Quillstorm est déjà lancé sur cet écran : une seule capture des gestes à la fois.";
     if (XGetSelectionOwner(m_display, m_instanceAtom) != None) {
@@ -355,75 +351,6 @@ void X11Capture::Impl::abandonStroke() {
     // nothing stays held by the capture.
     XUngrabPointer(m_display, CurrentTime);
     XFlush(m_display);
-}
-
-bool X11Capture::Impl::leftToApplication(Window frame) {
-    if (frame == None) {
-        return false;
-    }
-    // The application's own window is the one the window manager marks with WM_STATE, somewhere
-    // below its frame; a window without a frame (override-redirect) stands for itself.
-    Window client = frame;
-    std::vector<Window> pending{frame};
-    for (std::size_t i = 0; i < pending.size() && i < 64; ++i) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(m_display, pending[i], m_wmStateAtom, 0, 0, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data);
-        if (data != nullptr) {
-            XFree(data);
-        }
-        if (type != None) {
-            client = pending[i];
-            break;
-        }
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int n = 0;
-        if (XQueryTree(m_display, pending[i], &root, &parent, &children, &n) != 0 && children != nullptr) {
-            pending.insert(pending.end(), children, children + n);
-            XFree(children);
-        }
-    }
-    if (!m_current.excludedClasses.empty()) {
-        XClassHint hint{};
-        if (XGetClassHint(m_display, client, &hint) != 0) {
-            const std::string instance = hint.res_name != nullptr ? hint.res_name : "";
-            const std::string klass = hint.res_class != nullptr ? hint.res_class : "";
-            XFree(hint.res_name);
-            XFree(hint.res_class);
-            for (const std::string& name : m_current.excludedClasses) {
-                if (name == instance || name == klass) {
-                    return true;
-                }
-            }
-        }
-    }
-    if (m_current.fullscreenPassThrough) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        bool fullscreen = false;
-        if (XGetWindowProperty(m_display, client, m_netWmStateAtom, 0, 64, False, XA_ATOM, &type, &format, &count,
-                               &after, &data) == Success &&
-            data != nullptr) {
-            const auto* states = reinterpret_cast<const Atom*>(data);
-            for (unsigned long k = 0; k < count; ++k) {
-                fullscreen = fullscreen || states[k] == m_fullscreenAtom;
-            }
-            XFree(data);
-        }
-        if (fullscreen) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool X11Capture::Impl::buttonDown() {
@@ -635,7 +562,8 @@ void X11Capture::Impl::handle(XEvent& event) {
         }
         if (decidesAtPress()) {
             // The grab holds the pointer until it is answered: at once, either way.
-            const bool handOn = leftToApplication(event.xbutton.subwindow);
+            const bool handOn =
+                m_judge->leftAlone(event.xbutton.subwindow, m_current.excludedClasses, m_current.fullscreenPassThrough);
             XAllowEvents(m_display, handOn ? ReplayPointer : AsyncPointer, event.xbutton.time);
             XFlush(m_display);
             if (handOn) {

@@ -25,6 +25,7 @@ namespace {
 class NoPointerButtonWatch final : public PointerButtonWatch {
 public:
     bool watch(int) override { return false; }
+    void leaveAlone(const std::vector<std::string>&, bool) override {}
 };
 
 // A window over every screen with the cross pointer, showing the screens as they were: the click

@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include "hook/x11/WindowJudge.h"
 #include "platform/x11/XDisplay.h"
 
 #include <X11/extensions/XInput2.h>
@@ -20,6 +21,9 @@ struct ButtonWatch::Impl {
     bool down = false;
     ScreenPoint last;
     std::optional<QSocketNotifier> notifier;
+    std::optional<hook::WindowJudge> judge;
+    std::vector<std::string> excludedClasses;
+    bool fullscreen = false;
     // Moves are read from the pointer while the button is down: warped pointers (as test tools
     // move it) bring no raw motion, and a hand's moves arrive far more often than a screen shows.
     QTimer follow;
@@ -37,6 +41,7 @@ struct ButtonWatch::Impl {
             opcode = -1;
             return false;
         }
+        judge.emplace(x.get());
         notifier.emplace(ConnectionNumber(x.get()), QSocketNotifier::Read);
         QObject::connect(&*notifier, &QSocketNotifier::activated, [this] { drain(); });
         return true;
@@ -84,8 +89,12 @@ struct ButtonWatch::Impl {
             return;
         }
         if (type == XI_RawButtonPress && !down) {
+            const auto now = x.pointer();
+            if (now && judge && judge->leftAlone(now->child, excludedClasses, fullscreen)) {
+                return;
+            }
             down = true;
-            last = pointer();
+            last = now ? now->at : last;
             follow.start();
             if (callbacks.pressed) {
                 callbacks.pressed(last);
@@ -132,6 +141,11 @@ bool ButtonWatch::watch(int button) {
     d.button = button;
     d.select();
     return true;
+}
+
+void ButtonWatch::leaveAlone(std::vector<std::string> excludedClasses, bool fullscreen) {
+    m_impl->excludedClasses = std::move(excludedClasses);
+    m_impl->fullscreen = fullscreen;
 }
 
 } // namespace qs::x11

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace qs::x11 {
 
@@ -29,6 +31,9 @@ public:
     // Starts following the button (an X button number); 0 stops. False when the desktop offers
     // no raw events (no X server, no XInput 2.2): nothing is followed then.
     bool watch(int button);
+    // Presses over windows of these classes, or over fullscreen windows with fullscreen set, are
+    // not followed: the capture leaves them to the application.
+    void leaveAlone(std::vector<std::string> excludedClasses, bool fullscreen);
 
 private:
     struct Impl;

@@ -12,6 +12,9 @@ public:
     explicit X11PointerButtonWatch(Callbacks c)
         : m_watch({std::move(c.pressed), std::move(c.moved), std::move(c.released)}) {}
     bool watch(int button) override { return m_watch.watch(button); }
+    void leaveAlone(const std::vector<std::string>& excludedClasses, bool fullscreen) override {
+        m_watch.leaveAlone(excludedClasses, fullscreen);
+    }
 
 private:
     x11::ButtonWatch m_watch;

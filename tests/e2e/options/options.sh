@@ -13,7 +13,8 @@
 #                        program runs on the defaults and keeps the file aside before rewriting it
 # The capture's options, set in the options file; "the application" is a plain window that logs
 # the buttons it gets, and Quillstorm noticing a stroke shows on its status line:
-#   options.sh excluded  a stroke over a window of an excluded class is that window's right drag
+#   options.sh excluded  a stroke over a window of an excluded class is that window's right drag,
+#                        with no trail over it
 #   options.sh fullscreen a fullscreen window gets the button with the option on, not with it off
 #   options.sh hold      a press held still becomes the application's press and drag
 #   options.sh middle    the middle button draws; the right button is the application's
@@ -138,11 +139,17 @@ window)
     expect_stroke_found 3
     ;;
 excluded)
-    write_conf '[Capture]\nExcludedClasses=QsClickWitness\n'
+    # With the trail on: nothing of Quillstorm shows over the excluded window's drag either.
+    write_conf '[Capture]\nExcludedClasses=QsClickWitness\n[Display]\nTrail=true\n'
     start_witness
     start_app_hidden
     x=$((witness_x + 50)) y=$((witness_y + 150))
-    drag 3 $x $y
+    xdotool mousemove $x $y mousedown 3
+    sleep 0.05
+    for ((i = 1; i <= 20; i++)); do xdotool mousemove $((x + i * 10)) $y; done
+    sleep 0.3
+    overlay_shown Trace && fail "the trail is drawn over the excluded window"
+    xdotool mouseup 3
     expect_witness_drag 3 $x $y "the stroke over the excluded window"
     expect_unnoticed "the stroke over the excluded window"
     expect_stroke_found 3
