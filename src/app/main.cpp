@@ -137,10 +137,9 @@ int main(int argc, char* argv[]) {
     qs::ui::Cls_Systray systray(&dialogs);
     qs::ui::Menu menu(window, hook, dialogs);
     menu.attach(systray);
-    // A Status Notifier host shows the menu itself on a right click.
-    if (native->trayOpensItsOwnMenu()) {
-        systray.setContextMenu(&menu.mnuMenu());
-    }
+    // A Status Notifier host shows the menu itself on a right click; one may come up at any time.
+    systray.setHosts(native->trayHosts());
+    systray.setContextMenu(&menu.mnuMenu());
     // The Actions window asks its own questions: their boxes stand over it, not over the main window.
     qs::ui::QtDialogs actionsDialogs;
     qs::ui::Actions actions(window, hook, actionsDialogs);
@@ -148,8 +147,7 @@ int main(int argc, char* argv[]) {
     qs::ui::HelpScroller help(window.effectsPanel(), clock);
     qs::ui::MosaicAnimator mosaic(window.effectsPanel());
     // Without a notification area a hidden window could not be brought back: it is minimised.
-    qs::ui::MainWindowFades fades(window,
-                                  [&systray] { return systray.isShown() && qs::ui::Cls_Systray::trayAvailable(); });
+    qs::ui::MainWindowFades fades(window, [&systray] { return systray.isShown() && systray.docked(); });
     // A notification area that comes up after the program (at login) gets the icon, and the window
     // kept shown for lack of it goes there as the start-up would have taken it.
     QObject::connect(&systray, &qs::ui::Cls_Systray::trayAppeared, &window, [&window, &fades] {

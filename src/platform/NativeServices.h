@@ -7,6 +7,7 @@
 #include "platform/KeySender.h"
 #include "platform/Result.h"
 #include "platform/Shell.h"
+#include "platform/TrayHosts.h"
 
 #include <filesystem>
 #include <memory>
@@ -27,9 +28,9 @@ public:
     virtual HookLibrary& hook() = 0;
     // Windows of this program, which the window commands leave alone.
     virtual void setOwnWindows(std::vector<WindowId> ids) = 0;
-    // The notification area opens the icon's menu itself on a right click (a Status Notifier
-    // host), which it does not report: the program hands it the menu. False where unknown.
-    virtual bool trayOpensItsOwnMenu() const { return false; }
+    // The desktop's hosts for the notification-area icon; null where the toolkit's own answer
+    // holds for the whole run (one kind of notification area, always there).
+    virtual TrayHosts* trayHosts() { return nullptr; }
 };
 
 // Before the application object: chooses the Qt platform the back-end serves unless the user

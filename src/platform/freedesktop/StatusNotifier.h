@@ -6,4 +6,8 @@ namespace qs::freedesktop {
 // session bus; Qt then hands it the icon instead of embedding one. False without a session bus.
 bool StatusNotifierHostPresent();
 
+// Whether the session's Status Notifier watcher lists an item of this process (an icon Qt handed
+// to such a host).
+bool OwnStatusNotifierItemRegistered();
+
 } // namespace qs::freedesktop

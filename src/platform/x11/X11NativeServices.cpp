@@ -1,11 +1,11 @@
 #include "platform/NativeServices.h"
 
 #include "platform/freedesktop/DesktopShell.h"
-#include "platform/freedesktop/StatusNotifier.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11EscapeWatch.h"
 #include "platform/x11/X11HookLibrary.h"
 #include "platform/x11/X11KeySender.h"
+#include "platform/x11/X11TrayHosts.h"
 #include "platform/x11/XServer.h"
 
 #include <QDBusConnection>
@@ -36,7 +36,7 @@ public:
         desktop();
         m_desktop->setOwnWindows(std::move(ids));
     }
-    bool trayOpensItsOwnMenu() const override { return freedesktop::StatusNotifierHostPresent(); }
+    TrayHosts* trayHosts() override { return m_trayHosts ? &*m_trayHosts : &m_trayHosts.emplace(); }
 
 private:
     x11::X11HookLibrary m_hook;
@@ -44,6 +44,7 @@ private:
     std::optional<x11::X11KeySender> m_keys;
     x11::X11EscapeWatch m_escape;
     std::optional<freedesktop::DesktopShell> m_shell;
+    std::optional<x11::X11TrayHosts> m_trayHosts;
 };
 
 } // namespace

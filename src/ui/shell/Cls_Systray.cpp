@@ -1,8 +1,8 @@
 #include "ui/shell/Cls_Systray.h"
 
 #include "platform/Dialogs.h"
+#include "platform/TrayHosts.h"
 
-#include <QMenu>
 #include <QWidget>
 
 namespace qs::ui {
@@ -10,62 +10,142 @@ namespace qs::ui {
 namespace {
 
 constexpr int kTrayPollMs = 200;
+// Once the user has been told, a tray that comes up later (a panel started by hand) still gets
+// the icon; there is no hurry then.
+constexpr int kLateTrayPollMs = 1000;
+// Qt does not wait for the watcher to take its item.
+constexpr int kMenuCheckMs = 1000;
 } // namespace
 
 Cls_Systray::Cls_Systray(Dialogs* dialogs, QObject* parent) : QObject(parent), m_dialogs(dialogs) {
     m_trayPoll.setInterval(kTrayPollMs);
     connect(&m_trayPoll, &QTimer::timeout, this, &Cls_Systray::waitForTray);
+    m_menuCheck.setSingleShot(true);
+    m_menuCheck.setInterval(kMenuCheckMs);
+    connect(&m_menuCheck, &QTimer::timeout, this, &Cls_Systray::checkMenuHandedOver);
 }
 
 Cls_Systray::~Cls_Systray() = default;
 
 bool Cls_Systray::CreateIcon(QWidget& frmgeneral, const QString& title) {
+    m_wanted = true;
     m_tip = title;
-    if (!m_icon) {
-        m_icon = std::make_unique<QSystemTrayIcon>();
-        connect(m_icon.get(), &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason reason) { emit notified(reason); });
-        if (m_contextMenu != nullptr) {
-            m_icon->setContextMenu(m_contextMenu);
-        }
+    m_picture = frmgeneral.windowIcon();
+    if (!m_icon && hostPresent()) {
+        makeIcon();
     }
-    m_icon->setIcon(frmgeneral.windowIcon());
-    m_icon->setToolTip(m_tip);
-    m_icon->show();
-    const bool available = trayAvailable();
-    if (!available && !m_toldMissing && !m_trayPoll.isActive()) {
+    if (m_icon) {
+        showIcon();
+    }
+    const bool available = docked();
+    if (!available && !m_trayPoll.isActive() && (!m_toldMissing || !m_icon)) {
         m_trayWaited.start();
-        m_trayPoll.start();
+        m_trayPoll.start(m_toldMissing ? kLateTrayPollMs : kTrayPollMs);
     }
     return available;
 }
 
-bool Cls_Systray::trayAvailable() {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+bool Cls_Systray::hostPresent() const {
+    // Without the desktop's answer, asking Qt is harmless: its choice is then fixed anyway.
+    if (m_hosts == nullptr) {
+        return QSystemTrayIcon::isSystemTrayAvailable();
+    }
+    return m_hosts->statusNotifierHost() || m_hosts->embeddingTray();
+}
+
+void Cls_Systray::makeIcon() {
+    m_icon = std::make_unique<QSystemTrayIcon>();
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) { emit notified(reason); });
+    // Qt asks whether there is a Status Notifier host as this first icon is made: the same
+    // answer, a moment earlier. A moment later the icon's item is looked for as well.
+    m_viaStatusNotifier = m_hosts != nullptr && m_hosts->statusNotifierHost();
+    if (m_viaStatusNotifier && m_contextMenu != nullptr) {
+        m_icon->setContextMenu(m_contextMenu);
+    }
+}
+
+void Cls_Systray::showIcon() {
+    m_icon->setIcon(m_picture);
+    m_icon->setToolTip(m_tip);
+    m_icon->show();
+    if (m_hosts != nullptr && !m_viaStatusNotifier) {
+        m_menuCheck.start();
+    }
+}
+
+void Cls_Systray::checkMenuHandedOver() {
+    // A Status Notifier host that came up between the two questions has the icon without the
+    // menu, and would open a menu of its own on a right click. The host reads an item's menu
+    // when the item comes: shown again, the item comes again.
+    if (!m_icon || m_viaStatusNotifier || !m_hosts->ownItemRegistered()) {
+        return;
+    }
+    m_viaStatusNotifier = true;
+    if (m_contextMenu == nullptr) {
+        return;
+    }
+    m_icon->hide();
+    m_icon->setContextMenu(m_contextMenu);
+    m_icon->show();
+}
+
+bool Cls_Systray::docked() const {
+    if (!m_icon) {
+        return false;
+    }
+    if (m_hosts == nullptr) {
+        return QSystemTrayIcon::isSystemTrayAvailable();
+    }
+    // False for the moment a panel takes to restart: a window hidden then is minimised instead.
+    return m_viaStatusNotifier ? m_hosts->statusNotifierHost() : m_hosts->embeddingTray();
+}
+
+bool Cls_Systray::handsMenuToHost() const {
+    return m_icon && m_icon->contextMenu() != nullptr;
 }
 
 void Cls_Systray::waitForTray() {
-    if (!m_icon) {
+    if (!m_wanted) {
         m_trayPoll.stop();
         return;
     }
-    if (trayAvailable()) {
+    if (!m_icon && hostPresent()) {
+        makeIcon();
+        showIcon();
+    }
+    if (docked()) {
         m_trayPoll.stop();
-        emit trayAppeared();
+        if (!m_toldMissing) {
+            emit trayAppeared();
+        }
+        return;
+    }
+    if (m_toldMissing) {
+        // Qt docks its icon itself in an embedding tray that comes later.
+        if (m_icon) {
+            m_trayPoll.stop();
+        }
         return;
     }
     if (m_trayWaited.elapsed() < m_trayWaitMs) {
         return;
     }
-    m_trayPoll.stop();
     m_toldMissing = true;
+    if (m_icon) {
+        m_trayPoll.stop();
+    } else {
+        m_trayPoll.setInterval(kLateTrayPollMs);
+    }
     if (m_dialogs != nullptr) {
         m_dialogs->messageBox(kNoTrayText.toStdString(), "Quillstorm", mb::kOkError);
     }
 }
 
 void Cls_Systray::DeleteIcon() {
+    m_wanted = false;
     m_trayPoll.stop();
+    m_menuCheck.stop();
     if (m_icon) {
         m_icon->hide();
         m_icon.reset();
@@ -73,8 +153,9 @@ void Cls_Systray::DeleteIcon() {
 }
 
 void Cls_Systray::Icon(QWidget& frm) {
+    m_picture = frm.windowIcon();
     if (m_icon) {
-        m_icon->setIcon(frm.windowIcon());
+        m_icon->setIcon(m_picture);
     }
 }
 
@@ -91,7 +172,7 @@ bool Cls_Systray::isShown() const {
 }
 
 QIcon Cls_Systray::currentIcon() const {
-    return m_icon ? m_icon->icon() : QIcon();
+    return m_picture;
 }
 
 } // namespace qs::ui

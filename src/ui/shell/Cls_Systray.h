@@ -16,7 +16,8 @@ class QWidget;
 
 namespace qs {
 class Dialogs;
-}
+class TrayHosts;
+} // namespace qs
 
 namespace qs::ui {
 
@@ -49,14 +50,21 @@ public:
 
     bool isShown() const;
     QIcon currentIcon() const;
-    // Whether the desktop has a notification area now.
-    static bool trayAvailable();
+    // Whether the icon sits in a notification area now.
+    bool docked() const;
 
-    // The menu a Status Notifier host shows itself on a right click, which it does not report.
-    // Taken by the next CreateIcon. Not for an embedding tray: it reports every click and the
-    // menu opens from notified(); Qt would open this one on a right click even while the
-    // window is shown.
+    // The desktop's hosts (may be null: the toolkit's answer then holds from the start). With
+    // them the toolkit's icon is made only once a host is there, so that the toolkit hands it
+    // over the way that host takes it: a Status Notifier host that comes up after the program
+    // would otherwise never get it, or get it without the menu. Set before CreateIcon.
+    void setHosts(TrayHosts* hosts) { m_hosts = hosts; }
+    // The menu a Status Notifier host shows itself on a right click, which it does not report;
+    // handed over only when the icon went to such a host. An embedding tray reports every click
+    // and the menu opens from notified(): Qt would open this one on a right click even while
+    // the window is shown.
     void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
+    // Whether the icon went to a Status Notifier host with the menu.
+    bool handsMenuToHost() const;
 
     void setTrayWait(int ms) { m_trayWaitMs = ms; }
 
@@ -67,14 +75,24 @@ signals:
 
 private:
     Dialogs* m_dialogs;
+    TrayHosts* m_hosts = nullptr;
     std::unique_ptr<QSystemTrayIcon> m_icon;
+    bool hostPresent() const;
+    void makeIcon();
+    void showIcon();
     void waitForTray();
+    void checkMenuHandedOver();
 
+    // The icon went to a Status Notifier host (else to an embedding tray).
+    bool m_viaStatusNotifier = false;
+    bool m_wanted = false;
     QString m_tip;
+    QIcon m_picture;
     QMenu* m_contextMenu = nullptr;
     bool m_toldMissing = false;
     int m_trayWaitMs = kTrayWaitMs;
     QTimer m_trayPoll;
+    QTimer m_menuCheck;
     QElapsedTimer m_trayWaited;
 };
 

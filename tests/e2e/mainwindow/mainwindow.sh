@@ -13,9 +13,12 @@
 #                          answers
 #   mainwindow.sh verbs    --pause, --resume, --show, --quit against the running program
 #   mainwindow.sh notray   (desktop without tray) told once; the hide button minimises, --show restores
-#   mainwindow.sh latetray (desktop without tray) a tray host started late gets the icon, no message
+#   mainwindow.sh latetray (desktop without tray) a tray host started late gets the icon, no message;
+#                          restarted, it gets the icon again
 #   mainwindow.sh sni      (desktop without tray) in xfce4-panel's Status Notifier tray a right click
 #                          shows the program's menu
+#   mainwindow.sh snilate  (desktop without tray) the same when the panel starts after the program,
+#                          and again after the panel was ended and started anew
 #   mainwindow.sh installed  the program of an install tree ($QS_BIN) starts without a message,
 #                          shows its icon at several sizes and recognises a stroke
 # Screenshots go to $QS_E2E_SHOTS when set (kept), else to a temporary folder.
@@ -49,6 +52,89 @@ stacked_above() {
         i=$((i + 1))
     done
     [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ]
+}
+
+# xfce4-panel with its tray (the Status Notifier watcher and host, and an embedding tray); sets
+# panel_pid and waits until its host is registered.
+start_panel() {
+    command -v xfce4-panel >/dev/null || fail "xfce4-panel is missing"
+    xfce4-panel --disable-wm-check >>"$work/panel.log" 2>&1 &
+    panel_pid=$!
+    helper_pids+=("$panel_pid")
+    local i
+    for ((i = 0; i < 100; i++)); do
+        watcher_property IsStatusNotifierHostRegistered | grep -q 'boolean true' && return 0
+        sleep 0.1
+    done
+    fail "xfce4-panel's tray did not come up: $(cat "$work/panel.log")"
+}
+
+# Ends the panel as a crash or a restart by the user does, and waits until its watcher has left
+# the bus.
+stop_panel() {
+    local i
+    kill "$panel_pid"
+    wait "$panel_pid" 2>/dev/null || true
+    for ((i = 0; i < 100; i++)); do
+        watcher_property IsStatusNotifierHostRegistered >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "the panel's Status Notifier watcher stayed on the bus"
+}
+
+watcher_property() {
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1"
+}
+
+# Waits until the panel lists the program's Status Notifier item and draws it (found by the green
+# of its ring); sets ix, iy. $1 names the screenshot taken when it is missing.
+wait_panel_icon() {
+    local icon_at= i
+    for ((i = 0; i < 100; i++)); do
+        watcher_property RegisteredStatusNotifierItems 2>/dev/null | grep -q 'StatusNotifierItem' && break
+        sleep 0.1
+    done
+    watcher_property RegisteredStatusNotifierItems | grep -q 'StatusNotifierItem' || {
+        shot "$1"
+        fail "the panel's watcher lists no item of the program (an icon embedded instead, or none)"
+    }
+    # The panel lays its plugins out again as items come: the place counts once it holds still.
+    local last=
+    for ((i = 0; i < 40; i++)); do
+        screen_png "$work/panel.png"
+        icon_at=$(convert "$work/panel.png" -crop 1280x40+0+0 +repage txt:- |
+            awk -F'[,: ]' 'tolower($0) ~ /#00ff00/ {x += $1; y += $2; n++} END {if (n) printf "%d %d", x / n, y / n}')
+        [ -n "$icon_at" ] && [ "$icon_at" = "$last" ] && break
+        last=$icon_at
+        sleep 0.3
+    done
+    [ -n "$icon_at" ] && [ "$icon_at" = "$last" ] || { shot "$1"; fail "the icon is not in the panel (${icon_at:-none})"; }
+    read -r ix iy <<<"$icon_at"
+}
+
+# Pop-up windows on the screen; the host's menu is one of the panel's plugin process.
+popups() {
+    local id
+    for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' &&
+            xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' && echo "$id"
+    done
+    return 0
+}
+
+# Right-clicks the icon at (ix, iy) and waits for the host's menu; $1 names its screenshot.
+right_click_menu() {
+    local before i
+    before=$(popups)
+    xdotool mousemove "$ix" "$iy" click 3
+    for ((i = 0; i < 30; i++)); do
+        [ "$(popups)" != "$before" ] && break
+        sleep 0.1
+    done
+    [ "$(popups)" != "$before" ] || { shot "$1-none"; fail "a right click showed no menu"; }
+    sleep 0.3
+    shot "$1"
 }
 
 case "$scenario" in
@@ -396,7 +482,8 @@ latetray)
     # The panel comes up a moment after the program, as at a login.
     sleep 1.5
     trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true >"$work/trayer.log" 2>&1 &
-    helper_pids+=($!)
+    trayer_pid=$!
+    helper_pids+=("$trayer_pid")
     docked=
     for ((i = 0; i < 100; i++)); do
         xwininfo -root -tree | grep -A8 '"panel": ("panel" "trayer")' | grep -qi '"quillstorm"' && { docked=1; break; }
@@ -408,51 +495,23 @@ latetray)
     sleep 5
     grep -q 'zone de notification' "$work/app.err" && fail "a stale message: $(cat "$work/app.err")"
     xdotool search --onlyvisible --name '^Quillstorm$' >/dev/null 2>&1 && fail "a window or box came up"
+    # The tray ends and comes back (a panel restarted by the user): the icon docks again and its
+    # menu still shows the window.
+    kill "$trayer_pid"
+    wait "$trayer_pid" 2>/dev/null || true
+    trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true >>"$work/trayer.log" 2>&1 &
+    helper_pids+=($!)
+    show_from_tray
+    timeout 10 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null ||
+        fail "the restarted tray's icon did not bring the window back"
     kill -TERM "$app_pid"
     wait_exit
     ;;
 sni)
-    command -v xfce4-panel >/dev/null || fail "xfce4-panel is missing"
-    xfce4-panel --disable-wm-check >"$work/panel.log" 2>&1 &
-    helper_pids+=($!)
-    host=
-    for ((i = 0; i < 100; i++)); do
-        dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-            org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-            string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true' && { host=1; break; }
-        sleep 0.1
-    done
-    [ -n "$host" ] || fail "xfce4-panel's tray did not come up: $(cat "$work/panel.log")"
+    start_panel
     start_app_hidden
-    # The host draws the icon in its own window: found by the green of its ring.
-    icon_at=
-    for ((i = 0; i < 30; i++)); do
-        screen_png "$work/panel.png"
-        icon_at=$(convert "$work/panel.png" -crop 1280x40+0+0 +repage txt:- |
-            awk -F'[,: ]' 'tolower($0) ~ /#00ff00/ {x += $1; y += $2; n++} END {if (n) printf "%d %d", x / n, y / n}')
-        [ -n "$icon_at" ] && break
-        sleep 0.2
-    done
-    [ -n "$icon_at" ] || { shot sni-panel; fail "the icon is not in the panel"; }
-    read -r ix iy <<<"$icon_at"
-    # The host's menu is its own pop-up window (of the panel's plugin process).
-    popups() {
-        local id
-        for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
-            xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' &&
-                xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' && echo "$id"
-        done
-        return 0
-    }
-    before=$(popups)
-    xdotool mousemove "$ix" "$iy" click 3
-    for ((i = 0; i < 30; i++)); do
-        [ "$(popups)" != "$before" ] && break
-        sleep 0.1
-    done
-    [ "$(popups)" != "$before" ] || { shot sni-right; fail "a right click showed no menu"; }
-    sleep 0.3
-    shot sni-menu
+    wait_panel_icon sni-panel
+    right_click_menu sni-menu
     xdotool key Down Return
     timeout 10 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null ||
         fail "the host's menu did not carry the program's \"Voir\""
@@ -467,6 +526,45 @@ sni)
     xdotool key Escape
     kill -TERM "$app_pid"
     wait_exit
+    ;;
+snilate)
+    # The panel comes up after the program, as at a login, and is restarted while it runs.
+    : >"$QS_STATUS_LOG"
+    "$bin" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null || fail "no window"
+    sleep 1.5
+    start_panel
+    wait_panel_icon snilate-panel
+    wait_gone '^Quillstorm$' || fail "the window did not go to the late panel"
+    right_click_menu snilate-menu
+    # Voir, Pause, Couleurs, Réglages...
+    xdotool key Down Down Down Down Return
+    timeout 10 xdotool search --sync --onlyvisible --name '^Réglages$' >/dev/null ||
+        fail "the late panel's menu did not carry the program's \"Réglages...\""
+    shot snilate-options
+    stop_panel
+    start_panel
+    wait_panel_icon snilate-restarted
+    right_click_menu snilate-menu-again
+    xdotool key Down Return
+    win=$(timeout 10 xdotool search --sync --onlyvisible --name '^Quillstorm$' | head -1) ||
+        fail "the restarted panel's menu did not carry the program's \"Voir\""
+    sleep 0.7
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    wx=$X wy=$Y
+    click_twips "${bouton_x[5]}" "${bouton_y[5]}"
+    wait_gone '^Quillstorm$' 30 || fail "the hide button did not send the window to the restarted panel"
+    xdotool mousemove "$ix" "$iy" click 1
+    wait_menu quillstorm || fail "a left click on the restarted panel's icon showed no menu"
+    xdotool key Escape
+    sleep 0.3
+    # Voir, Pause, Couleurs, Réglages..., Exit
+    right_click_menu snilate-exit
+    xdotool key Down Down Down Down Down Return
+    wait_exit
+    grep -q '^\[Pos\]' "$patrons" || fail "\"Exit\" from the host's menu did not write the patron file"
+    grep -q 'zone de notification' "$work/app.err" && fail "a stale message: $(cat "$work/app.err")"
     ;;
 installed)
     write_l_patron ''

@@ -1,6 +1,7 @@
 #include "ui/shell/Menu.h"
 
 #include "hook/stub/ScriptedHookLibrary.h"
+#include "platform/TrayHosts.h"
 #include "support/FakeDialogs.h"
 #include "ui/library/StateIcons.h"
 #include "ui/shell/Cls_Systray.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -188,6 +190,106 @@ TEST(Cls_SystrayTest, KeepsTipAndIconAndSaysOnceThatTheTrayIsMissing) {
     EXPECT_EQ(systray.titre(), QStringLiteral("Autre titre"));
     systray.DeleteIcon();
     EXPECT_FALSE(systray.isShown());
+}
+
+// A desktop whose notification area the test brings up.
+class FakeTrayHosts final : public TrayHosts {
+public:
+    bool statusNotifierHost() const override { return sni; }
+    bool embeddingTray() const override { return embedding; }
+    bool ownItemRegistered() const override { return itemRegistered; }
+
+    bool sni = false;
+    bool embedding = false;
+    bool itemRegistered = false;
+};
+
+// The icon's menu goes to the host the icon went to, whenever that host came: a Status Notifier
+// host opens it itself on a right click, an embedding tray reports the click instead.
+TEST(Cls_SystrayTest, HandsTheMenuToAStatusNotifierHostWhenEverItComes) {
+    struct Case {
+        const char* name;
+        bool atStart;
+        bool sni;
+        bool embedding;
+        // The watcher lists the program's item (Qt found a host, maybe one that came a moment
+        // after the program asked).
+        bool itemRegistered;
+        bool menuToHost;
+    };
+    const Case cases[] = {
+        {"status notifier host from the start", true, true, true, true, true},
+        {"embedding tray from the start", true, false, true, false, false},
+        {"status notifier host that comes late", false, true, false, true, true},
+        {"panel with both that comes late", false, true, true, true, true},
+        {"embedding tray that comes late", false, false, true, false, false},
+        {"host that came between the two questions", false, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeDialogs dialogs;
+        FakeTrayHosts hosts;
+        QMenu menu;
+        Cls_Systray systray(&dialogs);
+        systray.setHosts(&hosts);
+        systray.setContextMenu(&menu);
+        systray.setTrayWait(3000);
+        QSignalSpy appeared(&systray, &Cls_Systray::trayAppeared);
+        QWidget main;
+        main.setWindowIcon(QIcon(paintStateIcon(StateIcon::On, 32)));
+        // What the desktop answers once its panel is up; Qt registers the item as it shows the icon.
+        const auto bringUp = [&] {
+            hosts.sni = c.sni;
+            hosts.embedding = c.embedding;
+            hosts.itemRegistered = c.itemRegistered;
+        };
+        if (c.atStart) {
+            bringUp();
+        }
+        const bool docked = systray.CreateIcon(main, QStringLiteral("Quillstorm"));
+        EXPECT_EQ(docked, c.atStart);
+        EXPECT_EQ(systray.isShown(), c.atStart);
+        // The picture is kept for the icon that is not made yet.
+        EXPECT_EQ(systray.currentIcon().cacheKey(), main.windowIcon().cacheKey());
+        if (!c.atStart) {
+            QTest::qWait(300);
+            EXPECT_FALSE(systray.isShown());
+            bringUp();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return appeared.count() == 1; }, 2000));
+            EXPECT_TRUE(systray.isShown());
+            EXPECT_TRUE(systray.docked());
+        }
+        if (c.menuToHost) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return systray.handsMenuToHost(); }, 2000));
+        } else {
+            QTest::qWait(1200);
+            EXPECT_FALSE(systray.handsMenuToHost());
+        }
+        EXPECT_TRUE(systray.isShown());
+        EXPECT_TRUE(dialogs.asked.empty());
+        systray.DeleteIcon();
+    }
+}
+
+// Told once that there is no notification area, the user still gets the icon from a panel
+// started later, and the window is left where the user has it.
+TEST(Cls_SystrayTest, AHostAfterTheMessageStillGetsTheIcon) {
+    test::FakeDialogs dialogs;
+    dialogs.buttons = {mb::kOk};
+    FakeTrayHosts hosts;
+    Cls_Systray systray(&dialogs);
+    systray.setHosts(&hosts);
+    systray.setTrayWait(300);
+    QSignalSpy appeared(&systray, &Cls_Systray::trayAppeared);
+    QWidget main;
+    EXPECT_FALSE(systray.CreateIcon(main, QStringLiteral("Quillstorm")));
+    ASSERT_TRUE(QTest::qWaitFor([&dialogs] { return !dialogs.asked.empty(); }, 2000));
+    hosts.embedding = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return systray.isShown(); }, 3000));
+    EXPECT_TRUE(systray.docked());
+    EXPECT_EQ(appeared.count(), 0);
+    EXPECT_EQ(dialogs.asked.size(), 1U);
+    systray.DeleteIcon();
 }
 
 } // namespace
