@@ -27,7 +27,7 @@ struct CaptureOptions {
 // set (French) when a field is out of range; options is then left as it was.
 bool readOptions(const QsHookOptions* record, CaptureOptions& options, std::string& error);
 
-// The bodies of ENVOIS_BUF_TMP and QsHookLastError, alike for every back-end of the library.
+// The bodies of ENVOIS_BUF_TMP and QsHookLastError (common/HookExports.cpp).
 void copyStrokeOut(const LastStroke& last, QsHookPoint* first, std::int32_t* count);
 std::int32_t copyErrorOut(const std::string& message, char* buffer, std::int32_t size);
 

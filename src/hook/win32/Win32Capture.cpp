@@ -530,7 +530,7 @@ bool Win32Capture::start(std::uint32_t window) {
     return false;
 }
 
-void Win32Capture::setOptions(const CaptureOptions& options) {
+bool Win32Capture::setOptions(const CaptureOptions& options) {
     m_options = options;
     {
         const std::lock_guard lock(m_impl->m_mutex);
@@ -539,6 +539,7 @@ void Win32Capture::setOptions(const CaptureOptions& options) {
     if (m_impl->m_thread.joinable()) {
         m_impl->post(Command::Options);
     }
+    return true;
 }
 
 void Win32Capture::suspend(bool suspended) {
@@ -566,6 +567,13 @@ std::string Win32Capture::error() const {
 
 void Win32Capture::setError(const std::string& message) {
     m_impl->setError(message);
+}
+
+Capture& theCapture() {
+    // Never destroyed: at process exit Windows has already ended the hook thread and removed its
+    // hooks before the library is unloaded, and joining a dead thread there could hang the exit.
+    static auto* instance = new Win32Capture;
+    return *instance;
 }
 
 } // namespace qs::hook

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "hook/common/EntryPoints.h"
-#include "hook/common/StrokeRecorder.h"
+#include "hook/common/Capture.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,34 +8,29 @@
 
 namespace qs::hook {
 
-// System-wide capture of gesture-button strokes on Windows through low-level mouse and keyboard
-// hooks. A low-level hook procedure runs on the thread that installed it, inside that thread's
-// message loop, so the hooks get a thread of their own: a busy user-interface thread never
-// delays the pointer, and Windows never finds the hooks slow.
-class Win32Capture {
+// The capture on Windows: low-level mouse and keyboard hooks. A low-level hook procedure runs on
+// the thread that installed it, inside that thread's message loop, so the hooks get a thread of
+// their own: a busy user-interface thread never delays the pointer, and Windows never finds the
+// hooks slow.
+class Win32Capture final : public Capture {
 public:
     Win32Capture();
-    ~Win32Capture();
-    Win32Capture(const Win32Capture&) = delete;
-    Win32Capture& operator=(const Win32Capture&) = delete;
+    ~Win32Capture() override;
 
-    // Installs the hooks on their thread; on failure nothing is left installed and error() says
-    // why. window is the handle that gets the notices.
-    bool start(std::uint32_t window);
-    // Kept for later starts too. Each waits until the hook thread has done it (or has ended).
-    void setOptions(const CaptureOptions& options);
-    void suspend(bool suspended);
-    void stop();
+    // Installs the hooks; window is the handle that gets the notices. Refused when Windows
+    // refuses the hooks or another capture runs in the session.
+    bool start(std::uint32_t window) override;
+    // Never refused: a low-level hook shares every button with the other programs.
+    bool setOptions(const CaptureOptions& options) override;
+    void suspend(bool suspended) override;
+    void stop() override;
 
-    const LastStroke& lastStroke() const { return m_last; }
-    std::string error() const;
-    // What error() tells until the next failure; empty clears it.
-    void setError(const std::string& message);
+    std::string error() const override;
+    void setError(const std::string& message) override;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
-    LastStroke m_last;
     CaptureOptions m_options;
 };
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -812,7 +813,7 @@ bool X11Capture::start(std::uint32_t window) {
     return true;
 }
 
-void X11Capture::setOptions(const CaptureOptions& options) {
+bool X11Capture::setOptions(const CaptureOptions& options) {
     m_options = options;
     {
         const std::lock_guard lock(m_impl->m_mutex);
@@ -821,6 +822,7 @@ void X11Capture::setOptions(const CaptureOptions& options) {
     if (m_impl->m_thread.joinable()) {
         m_impl->post(Command::Options);
     }
+    return error().empty();
 }
 
 void X11Capture::suspend(bool suspended) {
@@ -850,6 +852,11 @@ void X11Capture::setError(const std::string& message) {
 std::string X11Capture::error() const {
     const std::lock_guard lock(m_impl->m_mutex);
     return m_impl->m_error;
+}
+
+Capture& theCapture() {
+    static X11Capture instance;
+    return instance;
 }
 
 } // namespace qs::hook
