@@ -1,22 +1,13 @@
+// The instance service's transport on the session bus: D-Bus exports the service's scriptable
+// slots itself and refuses any other call.
 #include "InstanceBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QTimer>
 
 namespace qs::app {
-
-namespace {
-
-// Long enough for a program busy with a fade or a box; short enough for a command line.
-constexpr int kCallTimeoutMs = 5000;
-
-} // namespace
-
-InstanceService::InstanceService(Handlers handlers, QObject* parent)
-    : QObject(parent), m_handlers(std::move(handlers)) {}
 
 bool InstanceService::publish(QString& error) {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -38,32 +29,6 @@ bool InstanceService::publish(QString& error) {
         return false;
     }
     return true;
-}
-
-void InstanceService::later(const std::function<void()>& handler) {
-    if (handler) {
-        QTimer::singleShot(0, this, handler);
-    }
-}
-
-void InstanceService::Show() {
-    later(m_handlers.show);
-}
-
-void InstanceService::Pause() {
-    later(m_handlers.pause);
-}
-
-void InstanceService::Resume() {
-    later(m_handlers.resume);
-}
-
-void InstanceService::Quit() {
-    later(m_handlers.quit);
-}
-
-void InstanceService::Options() {
-    later(m_handlers.options);
 }
 
 bool CallRunningInstance(const QString& method, QString& message) {

@@ -11,6 +11,9 @@ namespace qs::app {
 // line (or a second start) can reach it.
 inline constexpr const char* kBusName = "org.quillstorm.Quillstorm";
 inline constexpr const char* kBusPath = "/org/quillstorm/Quillstorm";
+// How long a command line waits for the running program: long enough for a program busy with a
+// fade or a box, short enough for a command line.
+inline constexpr int kCallTimeoutMs = 5000;
 
 // The running program's side: each call runs its handler on the event loop once the caller has
 // its answer, so a quit never leaves the caller waiting.

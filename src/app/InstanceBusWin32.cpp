@@ -7,16 +7,12 @@
 #include <QLocalSocket>
 #include <QMetaMethod>
 #include <QMetaObject>
-#include <QTimer>
 
 #include <windows.h>
 
 namespace qs::app {
 
 namespace {
-
-// Long enough for a program busy with a fade or a box; short enough for a command line.
-constexpr int kCallTimeoutMs = 5000;
 
 QString pipeName() {
     wchar_t user[256] = {};
@@ -26,9 +22,6 @@ QString pipeName() {
 }
 
 } // namespace
-
-InstanceService::InstanceService(Handlers handlers, QObject* parent)
-    : QObject(parent), m_handlers(std::move(handlers)) {}
 
 bool InstanceService::publish(QString& error) {
     auto* server = new QLocalServer(this);
@@ -60,32 +53,6 @@ bool InstanceService::publish(QString& error) {
         }
     });
     return true;
-}
-
-void InstanceService::later(const std::function<void()>& handler) {
-    if (handler) {
-        QTimer::singleShot(0, this, handler);
-    }
-}
-
-void InstanceService::Show() {
-    later(m_handlers.show);
-}
-
-void InstanceService::Pause() {
-    later(m_handlers.pause);
-}
-
-void InstanceService::Resume() {
-    later(m_handlers.resume);
-}
-
-void InstanceService::Quit() {
-    later(m_handlers.quit);
-}
-
-void InstanceService::Options() {
-    later(m_handlers.options);
 }
 
 bool CallRunningInstance(const QString& method, QString& message) {
