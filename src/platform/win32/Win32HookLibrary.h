@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HookLibrary.h"
+#include "platform/common/LoadedHookLibrary.h"
 
 #include <QObject>
 #include <QString>
@@ -13,35 +13,27 @@ namespace qs::win32 {
 // hands its notices to the HookSink on the user-interface thread, queued, whether the main window
 // is shown or hidden: they arrive as messages posted to the main window, taken from Qt's own
 // message loop before any widget sees them as keys.
-class Win32HookLibrary final : public QObject, public HookLibrary {
+class Win32HookLibrary final : public QObject, public LoadedHookLibrary {
     Q_OBJECT
 public:
     explicit Win32HookLibrary(QString libraryPath, QObject* parent = nullptr);
     ~Win32HookLibrary() override;
 
-    // Fails (false, lastError()) when the library cannot be loaded or refuses (hooks refused,
-    // capture already running in the session).
-    bool InitHook(HookSink& sink, std::uint64_t mainWindow) override;
-    void DLL_STOP(std::int32_t flag) override;
-    void ENVOIS_BUF_TMP(HookPoint* first, std::int32_t& count) override;
-    void EndHook() override;
-    // Loads the library when no InitHook has yet.
-    bool setOptions(const HookOptions& options) override;
-    std::string lastError() const override { return m_error; }
-
 private:
-    struct Library;
     class NoticeFilter;
 
-    bool load();
-    void deliver(int kind, int code);
-    std::string libraryError() const;
+    std::string pathText() const override { return m_path.toStdString(); }
+    bool openFile(std::string& why) override;
+    void* findFunction(const char* name) override;
+    // Messages posted to a window are heard wherever Qt runs on Windows.
+    bool canListen(std::string&) override { return true; }
+    bool listen(std::uint32_t window, std::string& error) override;
+    void stopListening() override;
 
     QString m_path;
-    std::unique_ptr<Library> m_library;
+    // A native handle, kept untyped so that this header needs no Windows header.
+    void* m_handle = nullptr;
     std::unique_ptr<NoticeFilter> m_filter;
-    HookSink* m_sink = nullptr;
-    std::string m_error;
 };
 
 } // namespace qs::win32
