@@ -222,6 +222,8 @@ private:
     bool m_actionFailed = false;
     std::uint32_t m_previousNotice = 0;
     bool m_hadNotice = false;
+    // The capture failure last told in a box (empty once a stroke came through).
+    std::string m_toldFailure;
     std::int32_t m_listPointerX = 0;
     std::int32_t m_listPointerY = 0;
     std::int32_t m_thumbGrabX = 0;

@@ -60,6 +60,7 @@ void QS::hookKeyDown(int keyCode) {
     switch (keyCode) {
     case hookkey::kStroke: {
         emit strokeNoticed();
+        m_toldFailure.clear();
         lire_info_dll();
         const std::uint32_t now = m_services.clock.tickCount();
         // Unsigned subtraction stays right across the 32-bit wrap of the tick counter.
@@ -104,6 +105,14 @@ void QS::showCaptureIcon(bool running) {
 
 void QS::hookFailed(const std::string& message) {
     showStatus(QStringLiteral("Capture arrêtée: ") + QString::fromStdString(message), StatusKind::Failure);
+    // The icon must not claim a capture that is not running; the next resume tries again.
+    setStateIcon(StateIcon::Off);
+    // A button another program holds is refused again at every resume (each Ctrl release): the
+    // box tells a reason once, until a stroke shows the capture working or the reason changes.
+    if (message == m_toldFailure) {
+        return;
+    }
+    m_toldFailure = message;
     // Told after the notification has returned, so the capture library is never waiting on a box.
     QTimer::singleShot(0, this, [this, message] {
         m_services.dialogs.messageBox("La capture des gestes s'est arrêtée:\r\n" + message, "QS Erreur:", mb::kOkError);

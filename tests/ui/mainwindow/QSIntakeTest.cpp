@@ -255,5 +255,30 @@ TEST_F(Intake, LostCaptureIsToldToTheUser) {
     EXPECT_EQ(dialogs.asked[0].style, mb::kOkError);
 }
 
+TEST_F(Intake, ARepeatedRefusalIsToldOnceUntilAStrokeComesThrough) {
+    start();
+    HookSink& sink = *w;
+    const struct {
+        const char* message; // empty: a stroke notice
+        std::size_t boxes;
+    } steps[] = {{"bouton 2 tenu par un autre programme", 1},
+                 {"bouton 2 tenu par un autre programme", 1},
+                 {"connexion X perdue", 2},
+                 {"", 2},
+                 {"connexion X perdue", 3}};
+    for (const auto& step : steps) {
+        if (*step.message == '\0') {
+            sink.hookKeyDown(hookkey::kStroke);
+        } else {
+            sink.hookKeyUp(hookkey::kCtrl); // the resume that the library refuses
+            sink.hookFailed(step.message);
+            EXPECT_EQ(w->stateIcon(), ui::StateIcon::Off) << step.message;
+            EXPECT_TRUE(status().contains(QString::fromUtf8(step.message))) << step.message;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.asked.size(), step.boxes) << step.message;
+    }
+}
+
 } // namespace
 } // namespace qs::test
