@@ -1,12 +1,11 @@
 #include "hook/win32/Win32Capture.h"
 
+#include "hook/common/CaptureShared.h"
 #include "hook/common/HookWatch.h"
 #include "hook/common/KeyRelay.h"
 #include "hook/include/QuillstormHook.h"
 #include "hook/win32/WindowIdentity.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,9 +23,6 @@ constexpr ULONG_PTR kReplayTag = 0x51534B52;
 constexpr UINT kCommandMessage = WM_APP + 1;
 constexpr UINT kReplayMessage = WM_APP + 2;
 constexpr UINT kWatchPeriodMs = 1000;
-constexpr auto kCommandTimeout = std::chrono::seconds(2);
-
-enum class Command : WPARAM { Suspend, Resume, Options, Quit };
 
 bool ctrlDown() {
     return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
@@ -88,7 +84,7 @@ void sendButton(unsigned button, bool press, bool release) {
 
 } // namespace
 
-struct Win32Capture::Impl {
+struct Win32Capture::Impl : CaptureShared {
     explicit Impl(LastStroke& last) : m_last(last) {}
 
     void run();
@@ -106,7 +102,6 @@ struct Win32Capture::Impl {
     void notify(UINT message, WPARAM code) const;
     void fail(const std::string& message);
     bool post(Command command);
-    void setError(const std::string& message);
     void finish(bool started);
 
     static LRESULT CALLBACK mouseProc(int code, WPARAM wParam, LPARAM lParam);
@@ -118,16 +113,9 @@ struct Win32Capture::Impl {
     HANDLE m_instance = nullptr;
     std::thread m_thread;
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
+    // Under m_mutex.
     DWORD m_threadId = 0;
     bool m_started = false;
-    bool m_ended = false;
-    std::uint64_t m_posted = 0;
-    std::uint64_t m_done = 0;
-    std::string m_error;
-    // Asked for by the caller's thread, taken up by the hook thread (Command::Options).
-    CaptureOptions m_requested;
 
     // Hook thread only.
     HHOOK m_mouseHook = nullptr;
@@ -152,11 +140,6 @@ struct Win32Capture::Impl {
 };
 
 Win32Capture::Impl* Win32Capture::Impl::s_active = nullptr;
-
-void Win32Capture::Impl::setError(const std::string& message) {
-    const std::lock_guard lock(m_mutex);
-    m_error = message;
-}
 
 void Win32Capture::Impl::notify(UINT message, WPARAM code) const {
     PostMessageW(m_target, message, code, 0);
@@ -312,11 +295,7 @@ void Win32Capture::Impl::abandonStroke() {
 }
 
 void Win32Capture::Impl::applyOptions() {
-    CaptureOptions wanted;
-    {
-        const std::lock_guard lock(m_mutex);
-        wanted = m_requested;
-    }
+    CaptureOptions wanted = requested();
     if (wanted.button != m_current.button) {
         abandonStroke();
     }
@@ -437,11 +416,7 @@ void Win32Capture::Impl::run() {
         switch (message.message) {
         case kCommandMessage:
             apply(static_cast<Command>(message.wParam));
-            {
-                const std::lock_guard lock(m_mutex);
-                m_done = static_cast<std::uint64_t>(message.lParam);
-            }
-            m_changed.notify_all();
+            done(static_cast<std::uint64_t>(message.lParam));
             break;
         case kReplayMessage:
             sendButton(static_cast<unsigned>(message.wParam), true, true);
@@ -461,24 +436,14 @@ void Win32Capture::Impl::run() {
     endHold();
     removeHooks();
     s_active = nullptr;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_ended = true;
-    }
-    m_changed.notify_all();
+    end();
 }
 
 bool Win32Capture::Impl::post(Command command) {
-    std::unique_lock lock(m_mutex);
-    if (m_ended) {
-        return false;
-    }
-    const std::uint64_t id = ++m_posted;
-    if (PostThreadMessageW(m_threadId, kCommandMessage, static_cast<WPARAM>(command), static_cast<LPARAM>(id)) ==
-        FALSE) {
-        return false;
-    }
-    return m_changed.wait_for(lock, kCommandTimeout, [&] { return m_done >= id || m_ended; });
+    return CaptureShared::post(command, [this](Command posted, std::uint64_t id) {
+        return PostThreadMessageW(m_threadId, kCommandMessage, static_cast<WPARAM>(posted), static_cast<LPARAM>(id)) !=
+               FALSE;
+    });
 }
 
 Win32Capture::Win32Capture() : m_impl(std::make_unique<Impl>(m_last)) {}
@@ -489,12 +454,7 @@ Win32Capture::~Win32Capture() {
 
 bool Win32Capture::start(std::uint32_t window) {
     if (m_impl->m_thread.joinable()) {
-        bool ended = false;
-        {
-            const std::lock_guard lock(m_impl->m_mutex);
-            ended = m_impl->m_ended;
-        }
-        if (!ended) {
+        if (!m_impl->ended()) {
             m_impl->setError("La capture des gestes est déjà démarrée.");
             return false;
         }
@@ -502,7 +462,7 @@ bool Win32Capture::start(std::uint32_t window) {
     }
     m_impl = std::make_unique<Impl>(m_last);
     Impl& impl = *m_impl;
-    impl.m_requested = m_options;
+    impl.request(m_options);
     impl.m_target = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
     if (IsWindow(impl.m_target) == FALSE) {
         impl.setError("La capture des gestes n'a aucune fenêtre à prévenir (fenêtre inconnue).");
@@ -532,10 +492,7 @@ bool Win32Capture::start(std::uint32_t window) {
 
 bool Win32Capture::setOptions(const CaptureOptions& options) {
     m_options = options;
-    {
-        const std::lock_guard lock(m_impl->m_mutex);
-        m_impl->m_requested = options;
-    }
+    m_impl->request(options);
     if (m_impl->m_thread.joinable()) {
         m_impl->post(Command::Options);
     }
@@ -561,8 +518,7 @@ void Win32Capture::stop() {
 }
 
 std::string Win32Capture::error() const {
-    const std::lock_guard lock(m_impl->m_mutex);
-    return m_impl->m_error;
+    return m_impl->error();
 }
 
 void Win32Capture::setError(const std::string& message) {

@@ -1,13 +1,13 @@
 #include "hook/x11/X11Capture.h"
 
 #include "hook/include/QuillstormHook.h"
+#include "hook/common/CaptureShared.h"
 #include "hook/common/KeyRelay.h"
 #include "hook/x11/WindowJudge.h"
 #include "hook/x11/XErrorTrap.h"
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -33,10 +33,6 @@ namespace qs::hook {
 namespace {
 
 constexpr long kStrokeCode = 67;
-constexpr auto kCommandTimeout = std::chrono::seconds(2);
-
-enum class Command { Suspend, Resume, Options, Quit };
-
 // A click kept for replay while the button was down is tried again this often.
 constexpr int kReplayRetryMs = 10;
 // While a stroke is drawn, motion gathers this long between two wake-ups: a mouse reports up
@@ -47,7 +43,7 @@ constexpr int kDrawBatchMs = 16;
 
 } // namespace
 
-struct X11Capture::Impl {
+struct X11Capture::Impl : CaptureShared {
     explicit Impl(LastStroke& last) : m_last(last) {}
 
     bool open(std::uint32_t window);
@@ -76,7 +72,6 @@ struct X11Capture::Impl {
     bool buttonDown();
     void applyOptions();
     bool decidesAtPress() const { return !m_current.excludedClasses.empty() || m_current.fullscreenPassThrough; }
-    void setError(const std::string& message);
 
     LastStroke& m_last;
     Display* m_display = nullptr;
@@ -96,16 +91,8 @@ struct X11Capture::Impl {
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
+    // Posted by the caller's thread, under m_mutex.
     std::deque<std::pair<std::uint64_t, Command>> m_commands;
-    std::uint64_t m_posted = 0;
-    std::uint64_t m_done = 0;
-    bool m_ended = false;
-    std::string m_error;
-
-    // Asked for by the caller's thread, taken up by the capture thread (Command::Options).
-    CaptureOptions m_requested;
 
     // Capture thread only.
     CaptureOptions m_current;
@@ -129,11 +116,6 @@ struct X11Capture::Impl {
     StrokeRecorder m_recorder;
     KeyRelay m_keys;
 };
-
-void X11Capture::Impl::setError(const std::string& message) {
-    const std::lock_guard lock(m_mutex);
-    m_error = message;
-}
 
 void X11Capture::Impl::requestButton() {
     // Every modifier combination but those with Ctrl: a press with Ctrl held is never grabbed
@@ -207,10 +189,7 @@ bool X11Capture::Impl::open(std::uint32_t window) {
     m_displayName = DisplayString(m_display);
     m_root = DefaultRootWindow(m_display);
     m_target = window;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_current = m_requested;
-    }
+    m_current = requested();
     m_button = m_current.button;
 
     int event = 0;
@@ -382,11 +361,7 @@ bool X11Capture::Impl::buttonDown() {
 }
 
 void X11Capture::Impl::applyOptions() {
-    CaptureOptions wanted;
-    {
-        const std::lock_guard lock(m_mutex);
-        wanted = m_requested;
-    }
+    CaptureOptions wanted = requested();
     const bool retry = m_suspended && m_buttonLost;
     const bool regrab = retry || wanted.button != m_button ||
                         decidesAtPress() != (!wanted.excludedClasses.empty() || wanted.fullscreenPassThrough);
@@ -699,10 +674,8 @@ void X11Capture::Impl::runCommands() {
     }
     for (const auto& [id, command] : commands) {
         apply(command);
-        const std::lock_guard lock(m_mutex);
-        m_done = id;
+        done(id);
     }
-    m_changed.notify_all();
 }
 
 void X11Capture::Impl::run() {
@@ -763,24 +736,17 @@ void X11Capture::Impl::run() {
     // Clicks still waiting reach their application before capture ends.
     replayClicks();
     closeDisplay();
-    {
-        const std::lock_guard lock(m_mutex);
-        m_ended = true;
-    }
-    m_changed.notify_all();
+    end();
 }
 
 bool X11Capture::Impl::post(Command command) {
-    std::unique_lock lock(m_mutex);
-    if (m_ended) {
-        return false;
-    }
-    const std::uint64_t id = ++m_posted;
-    m_commands.emplace_back(id, command);
-    const char byte = 1;
-    // The pipe is non-blocking: when it is full the thread is already due to wake up.
-    [[maybe_unused]] const auto written = write(m_wake[1], &byte, 1);
-    return m_changed.wait_for(lock, kCommandTimeout, [&] { return m_done >= id || m_ended; });
+    return CaptureShared::post(command, [this](Command posted, std::uint64_t id) {
+        m_commands.emplace_back(id, posted);
+        const char byte = 1;
+        // The pipe is non-blocking: when it is full the thread is already due to wake up.
+        [[maybe_unused]] const auto written = write(m_wake[1], &byte, 1);
+        return true;
+    });
 }
 
 X11Capture::X11Capture() : m_impl(std::make_unique<Impl>(m_last)) {}
@@ -791,19 +757,14 @@ X11Capture::~X11Capture() {
 
 bool X11Capture::start(std::uint32_t window) {
     if (m_impl->m_thread.joinable()) {
-        bool ended = false;
-        {
-            const std::lock_guard lock(m_impl->m_mutex);
-            ended = m_impl->m_ended;
-        }
-        if (!ended) {
+        if (!m_impl->ended()) {
             m_impl->setError("La capture des gestes est déjà démarrée.");
             return false;
         }
         stop();
     }
     m_impl = std::make_unique<Impl>(m_last);
-    m_impl->m_requested = m_options;
+    m_impl->request(m_options);
     if (!m_impl->open(window)) {
         return false;
     }
@@ -815,10 +776,7 @@ bool X11Capture::start(std::uint32_t window) {
 
 bool X11Capture::setOptions(const CaptureOptions& options) {
     m_options = options;
-    {
-        const std::lock_guard lock(m_impl->m_mutex);
-        m_impl->m_requested = options;
-    }
+    m_impl->request(options);
     if (m_impl->m_thread.joinable()) {
         m_impl->post(Command::Options);
     }
@@ -850,8 +808,7 @@ void X11Capture::setError(const std::string& message) {
 }
 
 std::string X11Capture::error() const {
-    const std::lock_guard lock(m_impl->m_mutex);
-    return m_impl->m_error;
+    return m_impl->error();
 }
 
 Capture& theCapture() {
