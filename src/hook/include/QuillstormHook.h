@@ -8,6 +8,14 @@
  * 16 Shift). On Windows the window handle given to InitHook (handles fit in 32 bits) gets posted
  * WM_KEYDOWN and WM_KEYUP messages whose wParam is the key code, and on failure the message
  * registered under the name QS_HOOK_FAILED_MESSAGE. After a failure, QsHookLastError says why.
+ * Windows also posts, to the same window, the message registered under QS_HOOK_STROKE_MESSAGE
+ * when the capture takes a press of the gesture button for a stroke (wParam QS_HOOK_STROKE_BEGIN,
+ * lParam the press point: x in the low 16 bits, y in the high 16, each signed, read with
+ * GET_X_LPARAM and GET_Y_LPARAM) and once when that press ends (wParam QS_HOOK_STROKE_END,
+ * lParam 0): released, too short, abandoned or handed to the application after a hold. Presses
+ * the capture leaves to the application (Ctrl held, excluded or fullscreen windows, suspended)
+ * post nothing. The program cannot see the button itself there, since the capture swallows it
+ * before anything else is told; a program that ignores the message is unaffected.
  *
  * Beyond the four historical operations (unchanged), QsHookSetOptions lets the program change
  * how the capture works; a program that never calls it gets the capture as it always was. */
@@ -27,6 +35,9 @@ extern "C" {
  * capture holds in the session. */
 #define QS_HOOK_FAILED_MESSAGE "QuillstormHookFailed"
 #define QS_HOOK_INSTANCE_MUTEX "Local\\QuillstormCapture"
+#define QS_HOOK_STROKE_MESSAGE "QuillstormHookStroke"
+
+enum { QS_HOOK_STROKE_END = 0, QS_HOOK_STROKE_BEGIN = 1 };
 
 enum { QS_HOOK_KEY_DOWN = 1, QS_HOOK_KEY_UP = 2, QS_HOOK_FAILED = 3 };
 

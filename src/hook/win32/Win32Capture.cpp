@@ -100,6 +100,7 @@ struct Win32Capture::Impl : CaptureShared {
     void watch();
     void apply(Command command);
     void notify(UINT message, WPARAM code) const;
+    void tellStroke();
     void fail(const std::string& message);
     bool post(Command command);
     void finish(bool started);
@@ -110,6 +111,7 @@ struct Win32Capture::Impl : CaptureShared {
     LastStroke& m_last;
     HWND m_target = nullptr;
     UINT m_failedMessage = 0;
+    UINT m_strokeMessage = 0;
     HANDLE m_instance = nullptr;
     std::thread m_thread;
 
@@ -130,6 +132,8 @@ struct Win32Capture::Impl : CaptureShared {
     // Running while a press waits to become a drag of the application (holdToDragMs).
     UINT_PTR m_holdTimer = 0;
     POINT m_press{};
+    // Whether the window was last told that a stroke began (and not yet that it ended).
+    bool m_strokeTold = false;
     StrokeRecorder m_recorder;
     KeyRelay m_keys;
     HookWatch m_watch{GetTickCount()};
@@ -143,6 +147,23 @@ Win32Capture::Impl* Win32Capture::Impl::s_active = nullptr;
 
 void Win32Capture::Impl::notify(UINT message, WPARAM code) const {
     PostMessageW(m_target, message, code, 0);
+}
+
+// The program cannot see the gesture button while the hook swallows it, so it learns here when a
+// press is taken for a stroke and when that press is over, whatever ended it.
+void Win32Capture::Impl::tellStroke() {
+    const bool open = m_recorder.recording();
+    if (open == m_strokeTold) {
+        return;
+    }
+    m_strokeTold = open;
+    LPARAM at = 0;
+    if (open) {
+        const auto x = static_cast<std::uint16_t>(static_cast<std::int16_t>(m_press.x));
+        const auto y = static_cast<std::uint16_t>(static_cast<std::int16_t>(m_press.y));
+        at = static_cast<LPARAM>(static_cast<std::uint32_t>(x) | (static_cast<std::uint32_t>(y) << 16U));
+    }
+    PostMessageW(m_target, m_strokeMessage, open ? QS_HOOK_STROKE_BEGIN : QS_HOOK_STROKE_END, at);
 }
 
 void Win32Capture::Impl::fail(const std::string& message) {
@@ -190,19 +211,22 @@ bool Win32Capture::Impl::mouse(WPARAM message, const MSLLHOOKSTRUCT& info) {
     switch (edgeOf(message, info, m_current.button)) {
     case Edge::Press:
         return press(info);
-    case Edge::Release:
+    case Edge::Release: {
         endHold();
         if (!m_recorder.recording()) {
             return false;
         }
         m_recorder.add(info.pt.x, info.pt.y);
-        if (m_recorder.finish()) {
+        const bool stroke = m_recorder.finish();
+        tellStroke();
+        if (stroke) {
             m_last.store(m_recorder.points());
             notify(WM_KEYDOWN, kStrokeCode);
         } else {
             PostThreadMessageW(GetCurrentThreadId(), kReplayMessage, m_current.button, 0);
         }
         return true;
+    }
     case Edge::None:
         break;
     }
@@ -214,6 +238,7 @@ bool Win32Capture::Impl::press(const MSLLHOOKSTRUCT& info) {
     // dropped and this press answered like any other.
     m_recorder.cancel();
     endHold();
+    tellStroke();
     if (m_swallowButton == m_current.button) {
         m_swallowButton = 0;
     }
@@ -228,6 +253,7 @@ bool Win32Capture::Impl::press(const MSLLHOOKSTRUCT& info) {
     }
     m_recorder.begin(info.pt.x, info.pt.y);
     m_press = info.pt;
+    tellStroke();
     if (m_current.holdToDragMs > 0) {
         m_holdTimer = SetTimer(nullptr, 0, static_cast<UINT>(m_current.holdToDragMs), nullptr);
     }
@@ -249,6 +275,7 @@ void Win32Capture::Impl::holdElapsed() {
     // Held still: the application gets its press now, then the moves and the release as they
     // come, so the drag is its own.
     m_recorder.cancel();
+    tellStroke();
     sendButton(m_current.button, true, false);
 }
 
@@ -289,6 +316,7 @@ void Win32Capture::Impl::abandonStroke() {
         return;
     }
     m_recorder.cancel();
+    tellStroke();
     // The application under the pointer never saw the press; a lone release would open its
     // context menu.
     m_swallowButton = m_current.button;
@@ -435,6 +463,8 @@ void Win32Capture::Impl::run() {
     KillTimer(nullptr, timer);
     endHold();
     removeHooks();
+    m_recorder.cancel();
+    tellStroke();
     s_active = nullptr;
     end();
 }
@@ -469,6 +499,7 @@ bool Win32Capture::start(std::uint32_t window) {
         return false;
     }
     impl.m_failedMessage = RegisterWindowMessageA(QS_HOOK_FAILED_MESSAGE);
+    impl.m_strokeMessage = RegisterWindowMessageA(QS_HOOK_STROKE_MESSAGE);
     SetLastError(ERROR_SUCCESS);
     impl.m_instance = CreateMutexA(nullptr, FALSE, QS_HOOK_INSTANCE_MUTEX);
     if (impl.m_instance == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {

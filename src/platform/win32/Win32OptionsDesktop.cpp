@@ -1,7 +1,10 @@
 #include "platform/OptionsDesktop.h"
 
+#include "hook/include/QuillstormHook.h"
 #include "hook/win32/WindowIdentity.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,12 +23,115 @@
 namespace qs {
 namespace {
 
-// The trail does not follow the button on Windows yet: the options window says so when the
-// trail is switched on.
-class NoPointerButtonWatch final : public PointerButtonWatch {
+// Windows gives the pointer in device pixels, the trail is placed in Qt's: each screen keeps its
+// device position as its top-left corner and is scaled from there.
+ScreenPoint fromDevicePixels(POINT p) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect logical = screen->geometry();
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect device(logical.topLeft(), logical.size() * ratio);
+        if (device.contains(p.x, p.y)) {
+            return {logical.left() + qRound((p.x - logical.left()) / ratio),
+                    logical.top() + qRound((p.y - logical.top()) / ratio)};
+        }
+    }
+    return {p.x, p.y};
+}
+
+// The capture library swallows the gesture button before anything else in the session is told
+// of it, so neither the button's state nor raw input shows it here. The library says instead when
+// it takes a press for a stroke and when that press is over; in between the pointer is followed
+// at the display's rate. It tells nothing of presses it leaves to the application (excluded or
+// fullscreen windows among them), so there is nothing to leave alone here, and it follows
+// whichever button it captures.
+class Win32PointerButtonWatch final : public PointerButtonWatch, private QAbstractNativeEventFilter {
 public:
-    bool watch(int) override { return false; }
+    static constexpr int kFrameMs = 16;
+
+    explicit Win32PointerButtonWatch(Callbacks callbacks)
+        : m_callbacks(std::move(callbacks)), m_message(RegisterWindowMessageA(QS_HOOK_STROKE_MESSAGE)) {
+        m_frame.setInterval(kFrameMs);
+        QObject::connect(&m_frame, &QTimer::timeout, [this] { follow(); });
+    }
+    ~Win32PointerButtonWatch() override { watch(0); }
+    Win32PointerButtonWatch(const Win32PointerButtonWatch&) = delete;
+    Win32PointerButtonWatch& operator=(const Win32PointerButtonWatch&) = delete;
+
+    bool watch(int button) override {
+        const bool on = button != 0;
+        if (on != m_listening && QCoreApplication::instance() != nullptr) {
+            if (on) {
+                QCoreApplication::instance()->installNativeEventFilter(this);
+            } else {
+                QCoreApplication::instance()->removeNativeEventFilter(this);
+                end();
+            }
+            m_listening = on;
+        }
+        return true;
+    }
     void leaveAlone(const std::vector<std::string>&, bool) override {}
+
+private:
+    // Runs inside Qt's message dispatch: the callbacks only move the trail, which opens no event
+    // loop of its own, so they are called from here.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "windows_generic_MSG") {
+            return false;
+        }
+        const auto* msg = static_cast<const MSG*>(message);
+        if (msg->message != m_message || m_message == 0) {
+            return false;
+        }
+        if (msg->wParam == QS_HOOK_STROKE_BEGIN) {
+            end();
+            const ScreenPoint at = fromDevicePixels(
+                {static_cast<std::int16_t>(LOWORD(msg->lParam)), static_cast<std::int16_t>(HIWORD(msg->lParam))});
+            m_last = at;
+            m_open = true;
+            m_frame.start();
+            if (m_callbacks.pressed) {
+                m_callbacks.pressed(at);
+            }
+            follow();
+        } else {
+            end();
+        }
+        return true;
+    }
+
+    void follow() {
+        POINT p{};
+        if (!m_open || GetCursorPos(&p) == FALSE) {
+            return;
+        }
+        const ScreenPoint at = fromDevicePixels(p);
+        if (at == m_last) {
+            return;
+        }
+        m_last = at;
+        if (m_callbacks.moved) {
+            m_callbacks.moved(at);
+        }
+    }
+
+    void end() {
+        m_frame.stop();
+        if (!m_open) {
+            return;
+        }
+        m_open = false;
+        if (m_callbacks.released) {
+            m_callbacks.released();
+        }
+    }
+
+    Callbacks m_callbacks;
+    UINT m_message;
+    QTimer m_frame;
+    bool m_listening = false;
+    bool m_open = false;
+    ScreenPoint m_last;
 };
 
 // A window over every screen with the cross pointer, showing the screens as they were: the click
@@ -141,9 +247,8 @@ private:
 
 } // namespace
 
-// NOLINTNEXTLINE(performance-unnecessary-value-param): the seam's signature, for back-ends that keep it
-std::unique_ptr<PointerButtonWatch> MakePointerButtonWatch(PointerButtonWatch::Callbacks) {
-    return std::make_unique<NoPointerButtonWatch>();
+std::unique_ptr<PointerButtonWatch> MakePointerButtonWatch(PointerButtonWatch::Callbacks callbacks) {
+    return std::make_unique<Win32PointerButtonWatch>(std::move(callbacks));
 }
 
 std::unique_ptr<WindowClassPicker> MakeWindowClassPicker() {

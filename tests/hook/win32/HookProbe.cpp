@@ -1,6 +1,7 @@
 // Drives Quillstorm.dll the way the main window does and prints every notice on stdout, one line
 // each, for the desktop tests under Wine:
 //   ready | refused: <message> | down <code> | up <code> | failed: <message>
+//   begin x,y | end            (a press taken for a stroke, and the end of that press)
 //   stroke <n> x,y x,y ...     (fetched after "down 67")
 //   again <n> same|different   (a second fetch of the same stroke)
 //   stopped <flag> | ended     (after the commands "stop <flag>" and "quit" read from stdin)
@@ -48,6 +49,7 @@ struct Library {
 Library g_library;
 bool g_relay = false;
 UINT g_failedMessage = 0;
+UINT g_strokeMessage = 0;
 
 // The options as the program hands them over: names one per line.
 struct Options {
@@ -117,6 +119,15 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         say("failed: " + lastError());
         return 0;
     }
+    if (message == g_strokeMessage) {
+        if (wParam == QS_HOOK_STROKE_BEGIN) {
+            say("begin " + std::to_string(static_cast<std::int16_t>(LOWORD(lParam))) + ',' +
+                std::to_string(static_cast<std::int16_t>(HIWORD(lParam))));
+        } else {
+            say("end");
+        }
+        return 0;
+    }
     switch (message) {
     case WM_KEYDOWN:
         say("down " + std::to_string(wParam));
@@ -184,6 +195,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     g_failedMessage = RegisterWindowMessageA(QS_HOOK_FAILED_MESSAGE);
+    g_strokeMessage = RegisterWindowMessageA(QS_HOOK_STROKE_MESSAGE);
 
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = windowProc;

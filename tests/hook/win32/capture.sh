@@ -107,6 +107,21 @@ expect_stroke() { # minimum point count
     grep -q '^again [0-9]* same' "$work/probe.out" || fail "the second fetch differs"
 }
 
+# The probe was told of $1 presses taken for strokes, each ended once.
+expect_stroke_notices() {
+    local begins ends i
+    for ((i = 0; i < 20; i++)); do
+        begins=$(grep -c '^begin ' "$work/probe.out" || true)
+        ends=$(grep -c '^end$' "$work/probe.out" || true)
+        [ "$begins" = "$1" ] && [ "$ends" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "told of $begins stroke beginnings and $ends ends, expected $1 of each"
+}
+
+# Line number of the first line matching $1 in the probe's output (empty when none).
+probe_line() { grep -nE -m1 -- "$1" "$work/probe.out" | cut -d: -f1; }
+
 stroke_end() { # first|last
     local line
     line=$(grep -m1 '^stroke ' "$work/probe.out")
@@ -120,6 +135,10 @@ stroke)
     expect_stroke 20
     [ "$(stroke_end first)" = "300,300" ] || fail "first point $(stroke_end first), expected 300,300"
     [ "$(stroke_end last)" = "500,420" ] || fail "last point $(stroke_end last), expected 500,420"
+    # Told where the press was, and that it ended before the stroke is handed over.
+    expect_stroke_notices 1
+    grep -q '^begin 300,300$' "$work/probe.out" || fail "the stroke began at $(grep -m1 '^begin' "$work/probe.out")"
+    [ "$(probe_line '^end$')" -lt "$(probe_line '^down 67')" ] || fail "the end was told after the stroke"
     ;;
 long)
     # Far more moves than a stroke keeps: thinned to at most 501, the release point kept exactly.
@@ -142,6 +161,8 @@ click)
     wait_line "$work/witness.out" '^release 3' && sleep 0.3
     [ "$(grep -c '^press 3' "$work/witness.out")" = 2 ] || fail "the trembling click did not reach the witness"
     expect_no_stroke
+    # A click is a captured press too: the trail decides it drew nothing.
+    expect_stroke_notices 2
     right_drag 100 600 30 6 0
     expect_stroke 15
     ;;
@@ -157,6 +178,7 @@ ctrl)
     grep -q '^press 3' "$work/witness.out" || fail "the witness got no press"
     [ "$(grep -c '^motion' "$work/witness.out")" -ge 5 ] || fail "the witness got no drag"
     expect_no_stroke
+    expect_stroke_notices 0
     ;;
 ctrl-mid-stroke)
     # Ctrl abandons the stroke; the release of the abandoned stroke opens no context menu.
@@ -170,6 +192,9 @@ ctrl-mid-stroke)
     wait_line "$work/probe.out" '^up 17' || fail "no Ctrl up notice"
     expect_no_stroke
     grep -qE '^(release 3|menu)' "$work/witness.out" && fail "the abandoned stroke's release reached the witness"
+    # Ended when Ctrl abandoned it, not at the release.
+    expect_stroke_notices 1
+    [ "$(probe_line '^end$')" -lt "$(probe_line '^down 17')" ] || fail "the abandoned stroke was not ended at Ctrl"
     right_drag 100 600 30 6 0
     expect_stroke 15
     ;;
@@ -182,6 +207,7 @@ suspended)
     wait_line "$work/witness.out" '^release 3' || fail "the suspended drag did not reach the witness"
     [ "$(grep -c '^motion' "$work/witness.out")" -ge 5 ] || fail "the witness got no drag"
     expect_no_stroke
+    expect_stroke_notices 0
     echo "stop 0" >&7
     wait_line "$work/probe.out" '^stopped 0' || fail "DLL_STOP(0) did not return"
     right_drag 100 600 30 6 0
@@ -287,6 +313,7 @@ excluded)
     right_drag $((cx - 100)) "$cy" 20 10 0
     expect_witness_drag 3
     expect_no_stroke
+    expect_stroke_notices 0
     right_drag 100 600 30 6 0
     expect_stroke 15
     set_options --exclude QsClickWitness --exclude other.exe
@@ -308,6 +335,7 @@ fullscreen)
     right_drag 300 300 30 5 3
     expect_witness_drag 3
     expect_no_stroke
+    expect_stroke_notices 0
     ;;
 hold)
     start_witness
@@ -316,6 +344,8 @@ hold)
     right_drag $((cx - 100)) "$cy" 20 10 0 0.6
     expect_witness_drag 3
     expect_no_stroke
+    # Ended at the hand-over: the drag that follows is the application's.
+    expect_stroke_notices 1
     # A quick click stays a click, and no late press follows it once the delay has passed.
     xdotool mousemove "$cx" "$cy" sleep 0.1 click 3 sleep 0.6
     [ "$(grep -c '^press 3' "$work/witness.out")" = 2 ] || fail "the click after a hold gave $(grep -c '^press 3' "$work/witness.out") presses in all"
