@@ -6,6 +6,8 @@
 #                      and leaving through the tray menu writes the patron file
 #   program.sh second  a second start shows the running program's window and ends; one with
 #                      --options opens the running program's options window and ends
+#   program.sh trail   with the trail on, a stroke being drawn shows the trail window, which is
+#                      gone at the release; a Ctrl-drag shows none
 set -euo pipefail
 
 scenario=${1:?usage: program.sh open|type}
@@ -116,6 +118,26 @@ second)
     timeout 30 "$wine" "$exe" --options >"$work/options.log" 2>&1 || fail "the start with --options did not end by itself"
     wait_for 50 "$wine" "$sink" --visible Réglages || fail "the running program's options window was not shown"
     kill -0 "$app_pid" || fail "the running program ended"
+    ;;
+trail)
+    write_l_patron "T:x"
+    printf '[Display]\r\nTrail=true\r\n' >"$work/quillstorm.conf"
+    start_app
+    trail_shown() { "$wine" "$sink" --visible Trace; }
+    trail_gone() { ! trail_shown; }
+    trail_gone || fail "the trail shows before any stroke"
+    xdotool mousemove 100 100 sleep 0.05 mousedown 3 sleep 0.05
+    for i in $(seq 1 20); do xdotool mousemove 100 $((100 + i * 10)) sleep 0.01; done
+    wait_for 50 trail_shown || fail "no trail while the stroke is drawn"
+    [ -z "${QS_TRAIL_SHOT:-}" ] || /usr/bin/import -window root "$QS_TRAIL_SHOT"
+    xdotool mouseup 3
+    wait_for 50 trail_gone || fail "the trail stayed after the release"
+    # Ctrl held: the press is the application's and draws nothing.
+    xdotool keydown ctrl mousemove 300 100 sleep 0.05 mousedown 3 sleep 0.05
+    for i in $(seq 1 20); do xdotool mousemove $((300 + i * 10)) 100 sleep 0.01; done
+    sleep 0.5
+    trail_gone || { xdotool mouseup 3 keyup ctrl; fail "a Ctrl-drag showed the trail"; }
+    xdotool mouseup 3 keyup ctrl
     ;;
 *)
     echo "program: unknown scenario $scenario" >&2
