@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace qs {
 
@@ -21,7 +24,11 @@ double nearestPositive(double v) {
     return (v + kTwo52) - kTwo52;
 }
 
-// The 7 significant digits of a (> 0) as an integer m and a power p with a ~ m x 10^p.
+constexpr std::array<double, 16> kNegativePow10 = {1e0,  1e-1, 1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                                   1e-8, 1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15};
+
+// The 7 significant digits of a (> 0) as an integer m and a power p with a ~ m x 10^p. (The
+// negative powers are the literals, which are the correctly rounded quotients 1 / 10^k.)
 bool sevenDigits(double a, std::uint64_t& m, int& p) {
     if (!(a >= 1e-15 && a < 1e22)) {
         return false;
@@ -30,7 +37,8 @@ bool sevenDigits(double a, std::uint64_t& m, int& p) {
     while (e < 22 && a >= kPow10[static_cast<std::size_t>(e) + 1]) {
         ++e;
     }
-    while (e > -15 && a < (e >= 0 ? kPow10[static_cast<std::size_t>(e)] : 1.0 / kPow10[static_cast<std::size_t>(-e)])) {
+    while (e > -15 &&
+           a < (e >= 0 ? kPow10[static_cast<std::size_t>(e)] : kNegativePow10[static_cast<std::size_t>(-e)])) {
         --e;
     }
     const int shift = 6 - e;
@@ -46,37 +54,84 @@ bool sevenDigits(double a, std::uint64_t& m, int& p) {
     return true;
 }
 
-void appendDigits(std::string& out, std::uint64_t m, int p) {
+// The 8 decimal digits of m < 10^8 (m < 10^7 here) as one word, one digit value per byte, the most significant
+// in the first byte: halves of four digits, then pairs, then digits, each step one
+// multiplication by a reciprocal that is exact in this range.
+std::uint64_t digitBytes(std::uint64_t m) {
+    const std::uint64_t high = m / 10000;
+    std::uint64_t v = high | ((m - high * 10000) << 32U);
+    const std::uint64_t hundreds = ((v * 10486U) >> 20U) & 0x0000007F0000007FU;
+    v = hundreds | ((v - hundreds * 100U) << 16U);
+    const std::uint64_t tens = ((v * 103U) >> 10U) & 0x000F000F000F000FU;
+    return tens | ((v - tens * 10U) << 8U);
+}
+
+// The text of m x 10^p at to (kNumberTextRoom characters of room), answering its end. Within the
+// box the pieces are stored a word at a time (no library call), the end moved by what they hold.
+char* writeDigits(char* to, bool negative, std::uint64_t m, int p) {
     // Drop trailing zeros of the fraction (m is never 0 here), then place the comma.
     int frac = p < 0 ? -p : 0;
     while (frac > 0 && m % 10 == 0) {
         m /= 10;
         --frac;
     }
-    std::array<char, 24> buf{};
-    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), m);
-    (void)ec;
-    const auto n = static_cast<int>(end - buf.data());
-    if (frac == 0) {
-        out.append(buf.data(), static_cast<std::size_t>(n));
-        out.append(static_cast<std::size_t>(p > 0 ? p : 0), '0');
-    } else if (n > frac) {
-        out.append(buf.data(), static_cast<std::size_t>(n - frac));
-        out += ',';
-        out.append(buf.data() + (n - frac), static_cast<std::size_t>(frac));
-    } else {
-        out += "0,";
-        out.append(static_cast<std::size_t>(frac - n), '0');
-        out.append(buf.data(), static_cast<std::size_t>(n));
+    std::uint64_t word = digitBytes(m);
+    const int lead = std::countr_zero(word) / 8; // zero digits in front
+    const int n = 8 - lead;
+    word = (word >> (8 * lead)) + 0x3030303030303030U; // the digits as characters from the first byte
+    *to = '-';
+    to += negative ? 1 : 0;
+    // Eight bytes of the word at to, the first digit first; the end moves by what they hold.
+    const auto put = [&to](std::uint64_t bytes, int count) {
+        if constexpr (std::endian::native == std::endian::big) {
+            bytes = __builtin_bswap64(bytes);
+        }
+        std::memcpy(to, &bytes, sizeof bytes);
+        to += count;
+    };
+    const int zerosNeeded = frac == 0 ? std::max(p, 0) : std::max(frac - n, 0);
+    if (zerosNeeded > 28) {
+        // Far outside the box (the library's scientific form): up to some 330 zeros.
+        if (frac == 0) {
+            put(word, n);
+        } else {
+            *to++ = '0';
+            *to++ = ',';
+        }
+        std::memset(to, '0', static_cast<std::size_t>(zerosNeeded));
+        to += zerosNeeded;
+        if (frac != 0) {
+            put(word, n);
+        }
+        return to;
     }
+    // Sign, "0,", 28 zeros and 8 digits at the most: within the room with whole words to spare.
+    const auto zeros = [&to](int count) {
+        std::memset(to, '0', 28);
+        to += count;
+    };
+    if (frac == 0) {
+        put(word, n);
+        zeros(p > 0 ? p : 0);
+    } else if (n > frac) {
+        put(word, n - frac);
+        *to++ = ',';
+        put(word >> (8 * (n - frac)), frac);
+    } else {
+        *to++ = '0';
+        *to++ = ',';
+        zeros(frac - n);
+        put(word, n);
+    }
+    return to;
 }
 
 } // namespace
 
-void AppendNumberText(std::string& out, double value) {
+char* WriteNumberText(char* to, double value) {
     if (!std::isfinite(value) || value == 0.0) {
-        out += '0'; // a point must always read back as a number
-        return;
+        *to = '0'; // a point must always read back as a number
+        return to + 1;
     }
     std::uint64_t m = 0;
     int p = 0;
@@ -97,13 +152,15 @@ void AppendNumberText(std::string& out, double value) {
         p = exp10 - 6;
     }
     if (m == 0) {
-        out += '0';
-        return;
+        *to = '0';
+        return to + 1;
     }
-    if (value < 0) {
-        out += '-';
-    }
-    appendDigits(out, m, p);
+    return writeDigits(to, value < 0, m, p);
+}
+
+void AppendNumberText(std::string& out, double value) {
+    std::array<char, kNumberTextRoom> text{};
+    out.append(text.data(), WriteNumberText(text.data(), value));
 }
 
 std::string FormatNumberText(double value) {

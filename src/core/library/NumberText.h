@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@ namespace qs {
 // not finite is written as 0.
 std::string FormatNumberText(double value);
 void AppendNumberText(std::string& out, double value);
+// The same text written at to, which must have room for kNumberTextRoom characters (the text
+// itself is far shorter but for values far outside any screen); answers where it ends.
+inline constexpr std::size_t kNumberTextRoom = 352;
+char* WriteNumberText(char* to, double value);
 std::optional<double> ParseNumberText(std::string_view text);
 
 } // namespace qs

@@ -227,10 +227,18 @@ void appendList(std::string& out, const std::vector<float>& values, const std::v
         appendLast(std::string_view(whole).substr(lastDot + 1));
         return;
     }
+    // Written a chunk at a time: a saved patron's 501 numbers go in with a few appends.
+    std::array<char, 4096> chunk{};
+    char* at = chunk.data();
     for (int j = 0; j < n; ++j) {
-        out += '.';
-        AppendNumberText(out, static_cast<double>(values[static_cast<std::size_t>(j)]));
+        if (chunk.data() + chunk.size() - at < static_cast<std::ptrdiff_t>(kNumberTextRoom + 1)) {
+            out.append(chunk.data(), at);
+            at = chunk.data();
+        }
+        *at++ = '.';
+        at = WriteNumberText(at, static_cast<double>(values[static_cast<std::size_t>(j)]));
     }
+    out.append(chunk.data(), at);
 }
 
 std::string patronFileText(const PatronTable& table, double posX, double posY) {
