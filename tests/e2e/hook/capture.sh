@@ -13,30 +13,9 @@ for tool in xdotool xwininfo xkill; do
     command -v "$tool" >/dev/null || { echo "capture: $tool is missing" >&2; exit 1; }
 done
 
+work_prefix=qs-capture notice_tenths=50 quiet_seconds=0.4
 . "$(dirname "$0")/../lib.sh"
-
-work=$(mktemp -d /tmp/qs-capture.XXXXXX)
-pids=()
-cleanup() {
-    local pid
-    exec 7>&- 2>/dev/null || true
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'echo "capture: command failed at line $LINENO" >&2' ERR
-
-fail() {
-    echo "FAIL ($scenario): $*" >&2
-    local f
-    for f in "$work"/*.out; do
-        [ -e "$f" ] && { echo "--- $(basename "$f")" >&2; cut -c1-200 "$f" >&2; }
-    done
-    exit 1
-}
+. "$(dirname "$0")/../capture-checks.sh"
 
 start_probe() { # name args...
     local name=$1
@@ -77,20 +56,6 @@ expect_witness_drag() {
 expect_ready() {
     wait_in "$work/probe.out" '^(ready|refused)' || fail "the probe did not start"
     grep -q '^ready' "$work/probe.out" || fail "capture refused: $(cat "$work/probe.out")"
-}
-
-expect_no_stroke() {
-    sleep 0.4
-    ! grep -q '^down 67' "$work/probe.out" || fail "a stroke was reported"
-}
-
-expect_stroke() { # minimum point count
-    wait_in "$work/probe.out" '^stroke ' || fail "no stroke notice"
-    local line count
-    line=$(grep -m1 '^stroke ' "$work/probe.out")
-    count=$(echo "$line" | awk '{print $2}')
-    [ "$count" -ge "$1" ] && [ "$count" -le 501 ] || fail "implausible point count $count"
-    grep -q '^again [0-9]* same' "$work/probe.out" || fail "the second fetch differs"
 }
 
 witness_ready() {

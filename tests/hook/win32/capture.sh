@@ -12,38 +12,12 @@ wine=${QS_WINE:-/usr/lib/wine/wine64}
 [ -n "${DISPLAY:-}" ] || { echo "capture: no DISPLAY (run through scripts/windows.sh)" >&2; exit 1; }
 command -v xdotool >/dev/null || { echo "capture: xdotool is missing" >&2; exit 1; }
 
-work=$(mktemp -d /tmp/qs-wincapture.XXXXXX)
-pids=()
-cleanup() {
-    local pid
-    exec 7>&- 2>/dev/null || true
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'echo "capture: command failed at line $LINENO" >&2' ERR
+work_prefix=qs-wincapture notice_tenths=80 quiet_seconds=0.5
+. "$(dirname "$0")/../../e2e/lib.sh"
+. "$(dirname "$0")/../../e2e/capture-checks.sh"
 
-fail() {
-    echo "FAIL ($scenario): $*" >&2
-    local f
-    for f in "$work"/*.out "$work"/*.err; do
-        [ -s "$f" ] && { echo "--- $(basename "$f")" >&2; cut -c1-200 "$f" >&2; }
-    done
-    exit 1
-}
-
-# Waits up to $3 tenths of a second (default 80) for a line matching $2 in file $1.
-wait_line() {
-    local file=$1 pattern=$2 tenths=${3:-80} i
-    for ((i = 0; i < tenths; i++)); do
-        grep -qE -- "$pattern" "$file" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# Waits up to $3 tenths of a second (default notice_tenths) for a line matching $2 in file $1.
+wait_line() { wait_in "$1" "$2" 1 "${3:-$notice_tenths}"; }
 
 start_probe() { # args...
     mkfifo "$work/probe.in"
@@ -92,19 +66,6 @@ expect_witness_drag() {
     [ "$(grep -c "^press $button" "$work/witness.out")" = "$times" ] || fail "the witness got no press of button $button"
     [ "$(grep -c "^release $button" "$work/witness.out")" = "$times" ] || fail "the witness got no release of button $button"
     [ "$(grep -c '^motion' "$work/witness.out")" -ge $((5 * times)) ] || fail "the witness got no drag"
-}
-
-expect_no_stroke() {
-    sleep 0.5
-    ! grep -q '^down 67' "$work/probe.out" || fail "a stroke was reported"
-}
-
-expect_stroke() { # minimum point count
-    wait_line "$work/probe.out" '^stroke ' || fail "no stroke notice"
-    local count
-    count=$(grep -m1 '^stroke ' "$work/probe.out" | awk '{print $2}')
-    [ "$count" -ge "$1" ] && [ "$count" -le 501 ] || fail "implausible point count $count"
-    grep -q '^again [0-9]* same' "$work/probe.out" || fail "the second fetch differs"
 }
 
 # The probe was told of $1 presses taken for strokes, each ended once.
