@@ -12,7 +12,7 @@ constexpr auto kCommandTimeout = std::chrono::seconds(2);
 
 } // namespace
 
-bool CaptureShared::post(Command command, const std::function<bool(Command, std::uint64_t)>& send) {
+bool CaptureShared::postAndWait(Command command, const std::function<bool(Command, std::uint64_t)>& send) {
     std::unique_lock lock(m_mutex);
     if (m_ended) {
         return false;

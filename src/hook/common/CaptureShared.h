@@ -21,7 +21,7 @@ struct CaptureShared {
     // ended, for two seconds at most. send wakes the thread with the command and its number, the
     // lock held; false when it cannot. False when the thread had ended before, could not be woken
     // or did not answer in time.
-    bool post(Command command, const std::function<bool(Command, std::uint64_t)>& send);
+    bool postAndWait(Command command, const std::function<bool(Command, std::uint64_t)>& send);
     // Capture thread: the command of that number has been run.
     void done(std::uint64_t id);
     // Capture thread: it runs no more commands; whoever waits for one stops waiting.

@@ -1,11 +1,10 @@
-#include "hook/win32/Win32Capture.h"
-
-#include "hook/common/CaptureShared.h"
+#include "hook/common/Capture.h"
 #include "hook/common/HookWatch.h"
 #include "hook/common/KeyRelay.h"
 #include "hook/include/QuillstormHook.h"
 #include "hook/win32/WindowIdentity.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -84,8 +83,18 @@ void sendButton(unsigned button, bool press, bool release) {
 
 } // namespace
 
-struct Win32Capture::Impl : CaptureShared {
-    explicit Impl(LastStroke& last) : m_last(last) {}
+// The capture on Windows: low-level mouse and keyboard hooks. A low-level hook procedure runs on
+// the thread that installed it, inside that thread's message loop, so the hooks get a thread of
+// their own: a busy user-interface thread never delays the pointer, and Windows never finds the
+// hooks slow. Refused when Windows refuses the hooks or another capture runs in the session; new
+// options are never refused, a low-level hook sharing every button with the other programs.
+struct Win32Capture final : CaptureThread {
+    explicit Win32Capture(LastStroke& last) : m_last(last) {}
+
+    bool begin(std::uint32_t window) override;
+    bool post(Command command) override;
+    void releaseResources() override;
+    bool optionsTaken() const override { return true; }
 
     void run();
     bool installHooks();
@@ -102,7 +111,6 @@ struct Win32Capture::Impl : CaptureShared {
     void notify(UINT message, WPARAM code) const;
     void tellStroke();
     void fail(const std::string& message);
-    bool post(Command command);
     void finish(bool started);
 
     static LRESULT CALLBACK mouseProc(int code, WPARAM wParam, LPARAM lParam);
@@ -113,7 +121,6 @@ struct Win32Capture::Impl : CaptureShared {
     UINT m_failedMessage = 0;
     UINT m_strokeMessage = 0;
     HANDLE m_instance = nullptr;
-    std::thread m_thread;
 
     // Under m_mutex.
     DWORD m_threadId = 0;
@@ -140,18 +147,18 @@ struct Win32Capture::Impl : CaptureShared {
 
     // A low-level hook procedure gets no context of its own; one capture runs per process and
     // only its hook thread reads this.
-    static Impl* s_active;
+    static Win32Capture* s_active;
 };
 
-Win32Capture::Impl* Win32Capture::Impl::s_active = nullptr;
+Win32Capture* Win32Capture::s_active = nullptr;
 
-void Win32Capture::Impl::notify(UINT message, WPARAM code) const {
+void Win32Capture::notify(UINT message, WPARAM code) const {
     PostMessageW(m_target, message, code, 0);
 }
 
 // The program cannot see the gesture button while the hook swallows it, so it learns here when a
 // press is taken for a stroke and when that press is over, whatever ended it.
-void Win32Capture::Impl::tellStroke() {
+void Win32Capture::tellStroke() {
     const bool open = m_recorder.recording();
     if (open == m_strokeTold) {
         return;
@@ -166,12 +173,12 @@ void Win32Capture::Impl::tellStroke() {
     PostMessageW(m_target, m_strokeMessage, open ? QS_HOOK_STROKE_BEGIN : QS_HOOK_STROKE_END, at);
 }
 
-void Win32Capture::Impl::fail(const std::string& message) {
+void Win32Capture::fail(const std::string& message) {
     setError(message);
     notify(m_failedMessage, 0);
 }
 
-LRESULT CALLBACK Win32Capture::Impl::mouseProc(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32Capture::mouseProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && s_active != nullptr &&
         s_active->mouse(wParam, *reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam))) {
         return 1;
@@ -179,7 +186,7 @@ LRESULT CALLBACK Win32Capture::Impl::mouseProc(int code, WPARAM wParam, LPARAM l
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32Capture::Impl::keyboardProc(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32Capture::keyboardProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && s_active != nullptr) {
         s_active->keyboard(wParam, *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam));
     }
@@ -188,7 +195,7 @@ LRESULT CALLBACK Win32Capture::Impl::keyboardProc(int code, WPARAM wParam, LPARA
 
 // The hook procedures only record and post: Windows drops a low-level hook that answers slowly,
 // so the replay of a click and every notice happen after the procedure has returned.
-bool Win32Capture::Impl::mouse(WPARAM message, const MSLLHOOKSTRUCT& info) {
+bool Win32Capture::mouse(WPARAM message, const MSLLHOOKSTRUCT& info) {
     m_watch.seen(GetTickCount());
     if (info.dwExtraInfo == kReplayTag) {
         return false;
@@ -233,7 +240,7 @@ bool Win32Capture::Impl::mouse(WPARAM message, const MSLLHOOKSTRUCT& info) {
     return false;
 }
 
-bool Win32Capture::Impl::press(const MSLLHOOKSTRUCT& info) {
+bool Win32Capture::press(const MSLLHOOKSTRUCT& info) {
     // A press while a stroke is still open means its release never reached us: that stroke is
     // dropped and this press answered like any other.
     m_recorder.cancel();
@@ -260,14 +267,14 @@ bool Win32Capture::Impl::press(const MSLLHOOKSTRUCT& info) {
     return true;
 }
 
-void Win32Capture::Impl::endHold() {
+void Win32Capture::endHold() {
     if (m_holdTimer != 0) {
         KillTimer(nullptr, m_holdTimer);
         m_holdTimer = 0;
     }
 }
 
-void Win32Capture::Impl::holdElapsed() {
+void Win32Capture::holdElapsed() {
     endHold();
     if (!m_recorder.recording()) {
         return;
@@ -279,7 +286,7 @@ void Win32Capture::Impl::holdElapsed() {
     sendButton(m_current.button, true, false);
 }
 
-void Win32Capture::Impl::keyboard(WPARAM message, const KBDLLHOOKSTRUCT& info) {
+void Win32Capture::keyboard(WPARAM message, const KBDLLHOOKSTRUCT& info) {
     m_watch.seen(GetTickCount());
     Modifier modifier;
     switch (info.vkCode) {
@@ -310,7 +317,7 @@ void Win32Capture::Impl::keyboard(WPARAM message, const KBDLLHOOKSTRUCT& info) {
     }
 }
 
-void Win32Capture::Impl::abandonStroke() {
+void Win32Capture::abandonStroke() {
     endHold();
     if (!m_recorder.recording()) {
         return;
@@ -322,7 +329,7 @@ void Win32Capture::Impl::abandonStroke() {
     m_swallowButton = m_current.button;
 }
 
-void Win32Capture::Impl::applyOptions() {
+void Win32Capture::applyOptions() {
     CaptureOptions wanted = requested();
     if (wanted.button != m_current.button) {
         abandonStroke();
@@ -334,15 +341,15 @@ void Win32Capture::Impl::applyOptions() {
     }
 }
 
-bool Win32Capture::Impl::installHooks() {
+bool Win32Capture::installHooks() {
     HMODULE module = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&Impl::mouseProc), &module);
-    m_mouseHook = SetWindowsHookExW(WH_MOUSE_LL, &Impl::mouseProc, module, 0);
+                       reinterpret_cast<LPCWSTR>(&Win32Capture::mouseProc), &module);
+    m_mouseHook = SetWindowsHookExW(WH_MOUSE_LL, &Win32Capture::mouseProc, module, 0);
     if (m_mouseHook == nullptr) {
         return false;
     }
-    m_keyboardHook = SetWindowsHookExW(WH_KEYBOARD_LL, &Impl::keyboardProc, module, 0);
+    m_keyboardHook = SetWindowsHookExW(WH_KEYBOARD_LL, &Win32Capture::keyboardProc, module, 0);
     if (m_keyboardHook == nullptr) {
         removeHooks();
         return false;
@@ -350,7 +357,7 @@ bool Win32Capture::Impl::installHooks() {
     return true;
 }
 
-void Win32Capture::Impl::removeHooks() {
+void Win32Capture::removeHooks() {
     if (m_mouseHook != nullptr) {
         UnhookWindowsHookEx(m_mouseHook);
         m_mouseHook = nullptr;
@@ -361,7 +368,7 @@ void Win32Capture::Impl::removeHooks() {
     }
 }
 
-void Win32Capture::Impl::watch() {
+void Win32Capture::watch() {
     LASTINPUTINFO last{};
     last.cbSize = sizeof last;
     if (GetLastInputInfo(&last) == FALSE) {
@@ -387,7 +394,7 @@ void Win32Capture::Impl::watch() {
     m_quit = true;
 }
 
-void Win32Capture::Impl::apply(Command command) {
+void Win32Capture::apply(Command command) {
     switch (command) {
     case Command::Suspend:
         abandonStroke();
@@ -406,7 +413,7 @@ void Win32Capture::Impl::apply(Command command) {
     }
 }
 
-void Win32Capture::Impl::finish(bool started) {
+void Win32Capture::finish(bool started) {
     {
         const std::lock_guard lock(m_mutex);
         m_started = started;
@@ -415,7 +422,7 @@ void Win32Capture::Impl::finish(bool started) {
     m_changed.notify_all();
 }
 
-void Win32Capture::Impl::run() {
+void Win32Capture::run() {
     MSG message;
     // The thread's message queue exists from here on, so commands posted to it are kept.
     PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
@@ -469,98 +476,55 @@ void Win32Capture::Impl::run() {
     end();
 }
 
-bool Win32Capture::Impl::post(Command command) {
-    return CaptureShared::post(command, [this](Command posted, std::uint64_t id) {
+bool Win32Capture::post(Command command) {
+    return postAndWait(command, [this](Command posted, std::uint64_t id) {
         return PostThreadMessageW(m_threadId, kCommandMessage, static_cast<WPARAM>(posted), static_cast<LPARAM>(id)) !=
                FALSE;
     });
 }
 
-Win32Capture::Win32Capture() : m_impl(std::make_unique<Impl>(m_last)) {}
-
-Win32Capture::~Win32Capture() {
-    stop();
-}
-
-bool Win32Capture::start(std::uint32_t window) {
-    if (m_impl->m_thread.joinable()) {
-        if (!m_impl->ended()) {
-            m_impl->setError("La capture des gestes est déjà démarrée.");
-            return false;
-        }
-        stop();
-    }
-    m_impl = std::make_unique<Impl>(m_last);
-    Impl& impl = *m_impl;
-    impl.request(m_options);
-    impl.m_target = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
-    if (IsWindow(impl.m_target) == FALSE) {
-        impl.setError("La capture des gestes n'a aucune fenêtre à prévenir (fenêtre inconnue).");
+bool Win32Capture::begin(std::uint32_t window) {
+    m_target = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+    if (IsWindow(m_target) == FALSE) {
+        setError("La capture des gestes n'a aucune fenêtre à prévenir (fenêtre inconnue).");
         return false;
     }
-    impl.m_failedMessage = RegisterWindowMessageA(QS_HOOK_FAILED_MESSAGE);
-    impl.m_strokeMessage = RegisterWindowMessageA(QS_HOOK_STROKE_MESSAGE);
+    m_failedMessage = RegisterWindowMessageA(QS_HOOK_FAILED_MESSAGE);
+    m_strokeMessage = RegisterWindowMessageA(QS_HOOK_STROKE_MESSAGE);
     SetLastError(ERROR_SUCCESS);
-    impl.m_instance = CreateMutexA(nullptr, FALSE, QS_HOOK_INSTANCE_MUTEX);
-    if (impl.m_instance == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
-        if (impl.m_instance != nullptr) {
-            CloseHandle(impl.m_instance);
-            impl.m_instance = nullptr;
+    m_instance = CreateMutexA(nullptr, FALSE, QS_HOOK_INSTANCE_MUTEX);
+    if (m_instance == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
+        if (m_instance != nullptr) {
+            CloseHandle(m_instance);
+            m_instance = nullptr;
         }
-        impl.setError("Quillstorm est déjà lancé dans cette session : une seule capture des gestes à la fois.");
+        setError("Quillstorm est déjà lancé dans cette session : une seule capture des gestes à la fois.");
         return false;
     }
-    impl.m_thread = std::thread([&impl] { impl.run(); });
-    std::unique_lock lock(impl.m_mutex);
-    impl.m_changed.wait(lock, [&] { return impl.m_started || impl.m_ended; });
-    if (impl.m_started) {
+    m_thread = std::thread([this] { run(); });
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_started || m_ended; });
+    if (m_started) {
         return true;
     }
     lock.unlock();
-    stop();
+    stopThread();
     return false;
 }
 
-bool Win32Capture::setOptions(const CaptureOptions& options) {
-    m_options = options;
-    m_impl->request(options);
-    if (m_impl->m_thread.joinable()) {
-        m_impl->post(Command::Options);
+void Win32Capture::releaseResources() {
+    if (m_instance != nullptr) {
+        CloseHandle(m_instance);
+        m_instance = nullptr;
     }
-    return true;
-}
-
-void Win32Capture::suspend(bool suspended) {
-    if (m_impl->m_thread.joinable()) {
-        m_impl->post(suspended ? Command::Suspend : Command::Resume);
-    }
-}
-
-void Win32Capture::stop() {
-    Impl& impl = *m_impl;
-    if (impl.m_thread.joinable()) {
-        impl.post(Command::Quit);
-        impl.m_thread.join();
-    }
-    if (impl.m_instance != nullptr) {
-        CloseHandle(impl.m_instance);
-        impl.m_instance = nullptr;
-    }
-}
-
-std::string Win32Capture::error() const {
-    return m_impl->error();
-}
-
-void Win32Capture::setError(const std::string& message) {
-    m_impl->setError(message);
 }
 
 Capture& theCapture() {
     // Never destroyed: at process exit Windows has already ended the hook thread and removed its
     // hooks before the library is unloaded, and joining a dead thread there could hang the exit.
-    static auto* instance = new Win32Capture;
-    return *instance;
+    static auto* capture = new Capture(
+        [](LastStroke& last) -> std::unique_ptr<CaptureThread> { return std::make_unique<Win32Capture>(last); });
+    return *capture;
 }
 
 } // namespace qs::hook

@@ -1,7 +1,5 @@
-#include "hook/x11/X11Capture.h"
-
+#include "hook/common/Capture.h"
 #include "hook/include/QuillstormHook.h"
-#include "hook/common/CaptureShared.h"
 #include "hook/common/KeyRelay.h"
 #include "hook/x11/WindowJudge.h"
 #include "hook/x11/XErrorTrap.h"
@@ -10,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -43,8 +42,16 @@ constexpr int kDrawBatchMs = 16;
 
 } // namespace
 
-struct X11Capture::Impl : CaptureShared {
-    explicit Impl(LastStroke& last) : m_last(last) {}
+// The capture on X11: passive grabs of the gesture button, on a connection and thread of its own.
+// Refused when another program holds the button, there is no X server, or another capture owns
+// the display; a new button is grabbed at once, and refused when another program holds it.
+struct X11Capture final : CaptureThread {
+    explicit X11Capture(LastStroke& last) : m_last(last) {}
+
+    bool begin(std::uint32_t window) override;
+    bool post(Command command) override;
+    void releaseResources() override;
+    bool optionsTaken() const override { return error().empty(); }
 
     bool open(std::uint32_t window);
     void closeDisplay();
@@ -68,7 +75,6 @@ struct X11Capture::Impl : CaptureShared {
     void apply(Command command);
     void notify(long kind, long code);
     void fail(const std::string& message);
-    bool post(Command command);
     bool buttonDown();
     void applyOptions();
     bool decidesAtPress() const { return !m_current.excludedClasses.empty() || m_current.fullscreenPassThrough; }
@@ -89,7 +95,6 @@ struct X11Capture::Impl : CaptureShared {
     Display* m_watch = nullptr;
     int m_watchOpcode = -1;
     int m_wake[2] = {-1, -1};
-    std::thread m_thread;
 
     // Posted by the caller's thread, under m_mutex.
     std::deque<std::pair<std::uint64_t, Command>> m_commands;
@@ -117,7 +122,7 @@ struct X11Capture::Impl : CaptureShared {
     KeyRelay m_keys;
 };
 
-void X11Capture::Impl::requestButton() {
+void X11Capture::requestButton() {
     // Every modifier combination but those with Ctrl: a press with Ctrl held is never grabbed
     // and the application under the pointer gets it, with its drag and release, untouched.
     // Asynchronous, because the server loses part of the input that arrives while a
@@ -136,7 +141,7 @@ void X11Capture::Impl::requestButton() {
     }
 }
 
-bool X11Capture::Impl::grabButton() {
+bool X11Capture::grabButton() {
     xtrap::clearError();
     requestButton();
     XSync(m_display, False);
@@ -147,12 +152,12 @@ bool X11Capture::Impl::grabButton() {
     return false;
 }
 
-void X11Capture::Impl::releaseButton() {
+void X11Capture::releaseButton() {
     XUngrabButton(m_display, m_button, AnyModifier, m_root);
     XSync(m_display, False);
 }
 
-void X11Capture::Impl::closeDisplay() {
+void X11Capture::closeDisplay() {
     if (m_display == nullptr) {
         return;
     }
@@ -175,7 +180,7 @@ void X11Capture::Impl::closeDisplay() {
     }
 }
 
-bool X11Capture::Impl::open(std::uint32_t window) {
+bool X11Capture::open(std::uint32_t window) {
     xtrap::install();
     xtrap::setConnectionLost(false);
     m_display = XOpenDisplay(nullptr);
@@ -255,7 +260,7 @@ bool X11Capture::Impl::open(std::uint32_t window) {
     return true;
 }
 
-void X11Capture::Impl::openWatch() {
+void X11Capture::openWatch() {
     if (m_xiOpcode < 0) {
         return;
     }
@@ -283,7 +288,7 @@ void X11Capture::Impl::openWatch() {
     XSync(m_watch, False);
 }
 
-void X11Capture::Impl::notify(long kind, long code) {
+void X11Capture::notify(long kind, long code) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.display = m_display;
@@ -297,7 +302,7 @@ void X11Capture::Impl::notify(long kind, long code) {
     XFlush(m_display);
 }
 
-void X11Capture::Impl::fail(const std::string& message) {
+void X11Capture::fail(const std::string& message) {
     setError(message);
     if (!xtrap::connectionLost()) {
         notify(QS_HOOK_FAILED, 0);
@@ -322,7 +327,7 @@ void X11Capture::Impl::fail(const std::string& message) {
     xtrap::setConnectionLost(true);
 }
 
-void X11Capture::Impl::abandonStroke() {
+void X11Capture::abandonStroke() {
     if (!m_recorder.recording()) {
         return;
     }
@@ -333,7 +338,7 @@ void X11Capture::Impl::abandonStroke() {
     XFlush(m_display);
 }
 
-bool X11Capture::Impl::buttonDown() {
+bool X11Capture::buttonDown() {
     // The core pointer state has no bit for the side buttons; XInput 2 has one for every button.
     int pointer = 0;
     if (m_xiOpcode >= 0 && XIGetClientPointer(m_display, None, &pointer) != False) {
@@ -360,7 +365,7 @@ bool X11Capture::Impl::buttonDown() {
     return m_button <= Button5 && (mask & (Button1Mask << (m_button - Button1))) != 0;
 }
 
-void X11Capture::Impl::applyOptions() {
+void X11Capture::applyOptions() {
     CaptureOptions wanted = requested();
     const bool retry = m_suspended && m_buttonLost;
     const bool regrab = retry || wanted.button != m_button ||
@@ -392,7 +397,7 @@ void X11Capture::Impl::applyOptions() {
     }
 }
 
-void X11Capture::Impl::replayClicks() {
+void X11Capture::replayClicks() {
     if (m_pendingClicks == 0 || xtrap::connectionLost()) {
         return;
     }
@@ -429,7 +434,7 @@ void X11Capture::Impl::replayClicks() {
     }
 }
 
-int X11Capture::Impl::msUntilHandOn() const {
+int X11Capture::msUntilHandOn() const {
     if (!holdPending()) {
         return -1;
     }
@@ -438,7 +443,7 @@ int X11Capture::Impl::msUntilHandOn() const {
     return static_cast<int>(std::max<std::int64_t>(0, m_current.holdToDragMs - held.count()));
 }
 
-void X11Capture::Impl::fakeButton(XDevice* device, unsigned button, bool pressed) {
+void X11Capture::fakeButton(XDevice* device, unsigned button, bool pressed) {
     if (device != nullptr) {
         XTestFakeDeviceButtonEvent(m_display, device, button, pressed ? True : False, nullptr, 0, CurrentTime);
     } else {
@@ -446,7 +451,7 @@ void X11Capture::Impl::fakeButton(XDevice* device, unsigned button, bool pressed
     }
 }
 
-void X11Capture::Impl::handOnHeldPress() {
+void X11Capture::handOnHeldPress() {
     // The press was taken by the grab and the application never saw it. The server counts a
     // button down once whichever device holds it, so the press cannot simply be sent again: the
     // device that made it lets go, and presses anew where the hand first pressed, with our grab
@@ -505,7 +510,7 @@ void X11Capture::Impl::handOnHeldPress() {
     }
 }
 
-void X11Capture::Impl::handleRawKey(const XIRawEvent& raw, bool pressed) {
+void X11Capture::handleRawKey(const XIRawEvent& raw, bool pressed) {
     const KeySym sym = XkbKeycodeToKeysym(m_display, static_cast<KeyCode>(raw.detail), 0, 0);
     Modifier modifier;
     if (sym == XK_Control_L || sym == XK_Control_R) {
@@ -529,7 +534,7 @@ void X11Capture::Impl::handleRawKey(const XIRawEvent& raw, bool pressed) {
     }
 }
 
-void X11Capture::Impl::handle(XEvent& event) {
+void X11Capture::handle(XEvent& event) {
     switch (event.type) {
     case ButtonPress:
         m_releaseHeard = false;
@@ -586,7 +591,7 @@ void X11Capture::Impl::handle(XEvent& event) {
     }
 }
 
-void X11Capture::Impl::apply(Command command) {
+void X11Capture::apply(Command command) {
     switch (command) {
     case Command::Suspend:
         abandonStroke();
@@ -619,7 +624,7 @@ void X11Capture::Impl::apply(Command command) {
     }
 }
 
-void X11Capture::Impl::drainWatch() {
+void X11Capture::drainWatch() {
     if (m_watch == nullptr) {
         return;
     }
@@ -646,7 +651,7 @@ void X11Capture::Impl::drainWatch() {
     }
 }
 
-bool X11Capture::Impl::waitWhileDrawing() {
+bool X11Capture::waitWhileDrawing() {
     // Only the release and the commands wake the thread here; the motion that arrives in the
     // meantime is taken in one go afterwards.
     pollfd fds[2] = {{ConnectionNumber(m_watch), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
@@ -663,7 +668,7 @@ bool X11Capture::Impl::waitWhileDrawing() {
     return true;
 }
 
-void X11Capture::Impl::runCommands() {
+void X11Capture::runCommands() {
     char drain[64];
     while (read(m_wake[0], drain, sizeof drain) > 0) {
     }
@@ -678,7 +683,7 @@ void X11Capture::Impl::runCommands() {
     }
 }
 
-void X11Capture::Impl::run() {
+void X11Capture::run() {
     openWatch();
     const char* waitRefused = "La capture des gestes s'est arrêtée (attente refusée par le système).";
     bool gathering = false;
@@ -739,8 +744,8 @@ void X11Capture::Impl::run() {
     end();
 }
 
-bool X11Capture::Impl::post(Command command) {
-    return CaptureShared::post(command, [this](Command posted, std::uint64_t id) {
+bool X11Capture::post(Command command) {
+    return postAndWait(command, [this](Command posted, std::uint64_t id) {
         m_commands.emplace_back(id, posted);
         const char byte = 1;
         // The pipe is non-blocking: when it is full the thread is already due to wake up.
@@ -749,53 +754,18 @@ bool X11Capture::Impl::post(Command command) {
     });
 }
 
-X11Capture::X11Capture() : m_impl(std::make_unique<Impl>(m_last)) {}
-
-X11Capture::~X11Capture() {
-    stop();
-}
-
-bool X11Capture::start(std::uint32_t window) {
-    if (m_impl->m_thread.joinable()) {
-        if (!m_impl->ended()) {
-            m_impl->setError("La capture des gestes est déjà démarrée.");
-            return false;
-        }
-        stop();
-    }
-    m_impl = std::make_unique<Impl>(m_last);
-    m_impl->request(m_options);
-    if (!m_impl->open(window)) {
+bool X11Capture::begin(std::uint32_t window) {
+    if (!open(window)) {
         return false;
     }
-    m_impl->m_thread = std::thread([impl = m_impl.get()] { impl->run(); });
+    m_thread = std::thread([this] { run(); });
     // Named so that its share shows in top -H and the capture benchmark can find it.
-    pthread_setname_np(m_impl->m_thread.native_handle(), "qs-capture");
+    pthread_setname_np(m_thread.native_handle(), "qs-capture");
     return true;
 }
 
-bool X11Capture::setOptions(const CaptureOptions& options) {
-    m_options = options;
-    m_impl->request(options);
-    if (m_impl->m_thread.joinable()) {
-        m_impl->post(Command::Options);
-    }
-    return error().empty();
-}
-
-void X11Capture::suspend(bool suspended) {
-    if (m_impl->m_thread.joinable()) {
-        m_impl->post(suspended ? Command::Suspend : Command::Resume);
-    }
-}
-
-void X11Capture::stop() {
-    if (!m_impl->m_thread.joinable()) {
-        return;
-    }
-    m_impl->post(Command::Quit);
-    m_impl->m_thread.join();
-    for (int& fd : m_impl->m_wake) {
+void X11Capture::releaseResources() {
+    for (int& fd : m_wake) {
         if (fd >= 0) {
             close(fd);
             fd = -1;
@@ -803,17 +773,10 @@ void X11Capture::stop() {
     }
 }
 
-void X11Capture::setError(const std::string& message) {
-    m_impl->setError(message);
-}
-
-std::string X11Capture::error() const {
-    return m_impl->error();
-}
-
 Capture& theCapture() {
-    static X11Capture instance;
-    return instance;
+    static Capture capture(
+        [](LastStroke& last) -> std::unique_ptr<CaptureThread> { return std::make_unique<X11Capture>(last); });
+    return capture;
 }
 
 } // namespace qs::hook

@@ -18,7 +18,7 @@ struct Runner {
     std::thread thread;
 
     bool post(Command command) {
-        return shared.post(command, [this](Command posted, std::uint64_t id) {
+        return shared.postAndWait(command, [this](Command posted, std::uint64_t id) {
             queue.emplace_back(id, posted);
             shared.m_changed.notify_all();
             return true;
@@ -60,13 +60,13 @@ TEST(CaptureShared, APostReturnsOnceTheThreadHasRunItAndNotAfterTheEnd) {
     EXPECT_EQ(runner.ran, (std::vector<Command>{Command::Suspend, Command::Resume, Command::Quit}));
 
     bool sent = false;
-    EXPECT_FALSE(runner.shared.post(Command::Options, [&](Command, std::uint64_t) { return sent = true; }));
+    EXPECT_FALSE(runner.shared.postAndWait(Command::Options, [&](Command, std::uint64_t) { return sent = true; }));
     EXPECT_FALSE(sent);
 }
 
 TEST(CaptureShared, AThreadThatCannotBeWokenIsNotWaitedFor) {
     CaptureShared shared;
-    EXPECT_FALSE(shared.post(Command::Options, [](Command, std::uint64_t) { return false; }));
+    EXPECT_FALSE(shared.postAndWait(Command::Options, [](Command, std::uint64_t) { return false; }));
 }
 
 } // namespace
