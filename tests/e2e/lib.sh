@@ -27,6 +27,18 @@ wait_in() {
     return 1
 }
 
+# wait_for TENTHS COMMAND...: runs COMMAND (its output dropped) every tenth of a second until it
+# succeeds, for at most TENTHS tenths.
+wait_for() {
+    local tenths=$1 i
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # wait_gone TITLE [TENTHS]: waits up to TENTHS tenths of a second (default 50) until no window
 # whose title matches TITLE is on screen.
 wait_gone() {

@@ -24,15 +24,7 @@ fail() {
     ls -R "$work" | head -20 >&2
     exit 1
 }
-wait_for() { # tenths command...
-    local tenths=$1 i
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/../lib.sh"
 
 (cd "$build" && cpack -G ZIP -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 zip=$(ls "$work"/out/Quillstorm-*-windows-x86_64.zip)

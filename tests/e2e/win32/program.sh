@@ -41,15 +41,7 @@ fail() {
     exit 1
 }
 
-wait_for() { # tenths command...
-    local tenths=$1 i
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/../lib.sh"
 
 patrons=$work/Quillstorm.AI
 export QS_PATRON_FILE="Z:${patrons//\//\\}" QS_STATUS_LOG="Z:${work//\//\\}\\status.log"
