@@ -5,10 +5,21 @@
 
 namespace qs::hook {
 
-WindowJudge::WindowJudge(Display* display)
-    : m_display(display), m_root(DefaultRootWindow(display)), m_wmState(XInternAtom(display, "WM_STATE", False)),
-      m_netWmState(XInternAtom(display, "_NET_WM_STATE", False)),
-      m_fullscreen(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)) {}
+namespace {
+
+WindowJudge::Atoms internAtoms(Display* display) {
+    std::array<Atom, WindowJudge::kAtomNames.size()> atoms{};
+    auto names = WindowJudge::kAtomNames;
+    XInternAtoms(display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False, atoms.data());
+    return {atoms[0], atoms[1], atoms[2]};
+}
+
+} // namespace
+
+WindowJudge::WindowJudge(Display* display) : WindowJudge(display, internAtoms(display)) {}
+
+WindowJudge::WindowJudge(Display* display, const Atoms& atoms)
+    : m_display(display), m_root(DefaultRootWindow(display)), m_atoms(atoms) {}
 
 Window WindowJudge::clientOf(Window frame) const {
     // The application's own window is the one the window manager marks with WM_STATE, somewhere
@@ -20,7 +31,7 @@ Window WindowJudge::clientOf(Window frame) const {
         unsigned long count = 0;
         unsigned long after = 0;
         unsigned char* data = nullptr;
-        XGetWindowProperty(m_display, pending[i], m_wmState, 0, 0, False, AnyPropertyType, &type, &format, &count,
+        XGetWindowProperty(m_display, pending[i], m_atoms.wmState, 0, 0, False, AnyPropertyType, &type, &format, &count,
                            &after, &data);
         if (data != nullptr) {
             XFree(data);
@@ -47,12 +58,12 @@ bool WindowJudge::isFullscreen(Window client) const {
     unsigned long after = 0;
     unsigned char* data = nullptr;
     bool fullscreen = false;
-    if (XGetWindowProperty(m_display, client, m_netWmState, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+    if (XGetWindowProperty(m_display, client, m_atoms.netWmState, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
                            &data) == Success &&
         data != nullptr) {
         const auto* states = reinterpret_cast<const Atom*>(data);
         for (unsigned long k = 0; k < count; ++k) {
-            fullscreen = fullscreen || states[k] == m_fullscreen;
+            fullscreen = fullscreen || states[k] == m_atoms.fullscreen;
         }
         XFree(data);
     }

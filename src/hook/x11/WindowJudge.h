@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,18 @@ namespace qs::hook {
 // Xlib on the caller's connection.
 class WindowJudge {
 public:
+    // The atoms it reads, in the order Atoms holds them: a caller with atoms of its own interns
+    // them all in one round trip and hands these over.
+    static constexpr std::array<const char*, 3> kAtomNames = {"WM_STATE", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"};
+    struct Atoms {
+        Atom wmState;
+        Atom netWmState;
+        Atom fullscreen;
+    };
+
+    // Interns the atoms itself, in one round trip.
     explicit WindowJudge(Display* display);
+    WindowJudge(Display* display, const Atoms& atoms);
 
     // frame: the child of the root window under the pointer (None: the bare desktop, never left
     // alone). A window manager's frame is looked through to the application's window.
@@ -25,9 +37,7 @@ private:
 
     Display* m_display;
     Window m_root;
-    Atom m_wmState;
-    Atom m_netWmState;
-    Atom m_fullscreen;
+    Atoms m_atoms;
 };
 
 } // namespace qs::hook

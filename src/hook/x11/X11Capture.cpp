@@ -5,6 +5,7 @@
 #include "hook/x11/XErrorTrap.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -197,29 +198,22 @@ bool X11Capture::open(std::uint32_t window) {
     m_current = requested();
     m_button = m_current.button;
 
-    int event = 0;
-    int error = 0;
-    int major = 0;
-    int minor = 0;
-    if (XTestQueryExtension(m_display, &event, &error, &major, &minor) == False) {
-        setError("Le serveur X n'offre pas l'extension XTEST : les clics droits ne pourraient pas être rendus "
-                 "aux applications, la capture des gestes reste arrêtée.");
-        closeDisplay();
-        return false;
-    }
-    if (XQueryExtension(m_display, "XInputExtension", &m_xiOpcode, &event, &error) == False) {
-        m_xiOpcode = -1;
-    } else {
-        major = 2;
-        minor = 2;
-        if (XIQueryVersion(m_display, &major, &minor) != Success) {
-            m_xiOpcode = -1;
-        }
-    }
+    // The grab is what the user waits for, and it needs nothing but the root window: it goes out
+    // with the first round trip, the atoms', and is let go below when this capture may not run.
+    xtrap::clearError();
+    requestButton();
+    std::array<const char*, 2 + WindowJudge::kAtomNames.size()> names{QS_HOOK_NOTICE_ATOM, QS_HOOK_INSTANCE_ATOM};
+    std::copy(WindowJudge::kAtomNames.begin(), WindowJudge::kAtomNames.end(), names.begin() + 2);
+    std::array<Atom, names.size()> atoms{};
+    XInternAtoms(m_display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False, atoms.data());
+    // The reply comes after the grab's errors, which the trap has seen by now.
+    const bool grabbed = xtrap::lastError() == 0 && !xtrap::connectionLost();
+    m_noticeAtom = atoms[0];
+    m_instanceAtom = atoms[1];
+    m_judge.emplace(m_display, WindowJudge::Atoms{atoms[2], atoms[3], atoms[4]});
 
-    m_noticeAtom = XInternAtom(m_display, QS_HOOK_NOTICE_ATOM, False);
-    m_instanceAtom = XInternAtom(m_display, QS_HOOK_INSTANCE_ATOM, False);
-    m_judge.emplace(m_display);
+    // Another capture owning the display is the reason given even when it holds the button too:
+    // closing the connection lets go of whatever part of the grab this one got.
     const std::string alreadyRunning =
         "Quillstorm est déjà lancé sur cet écran : une seule capture des gestes à la fois.";
     if (XGetSelectionOwner(m_display, m_instanceAtom) != None) {
@@ -238,11 +232,33 @@ bool X11Capture::open(std::uint32_t window) {
         closeDisplay();
         return false;
     }
-    if (!grabButton()) {
+    if (!grabbed) {
         setError("Un autre programme tient déjà le bouton droit de la souris : la capture des gestes est "
                  "impossible tant qu'il le garde.");
         closeDisplay();
         return false;
+    }
+
+    // What only later events need: XTEST for the clicks handed back, XInput 2 for Ctrl and Shift
+    // and for the device a press came from.
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (XTestQueryExtension(m_display, &event, &error, &major, &minor) == False) {
+        setError("Le serveur X n'offre pas l'extension XTEST : les clics droits ne pourraient pas être rendus "
+                 "aux applications, la capture des gestes reste arrêtée.");
+        closeDisplay();
+        return false;
+    }
+    if (XQueryExtension(m_display, "XInputExtension", &m_xiOpcode, &event, &error) == False) {
+        m_xiOpcode = -1;
+    } else {
+        major = 2;
+        minor = 2;
+        if (XIQueryVersion(m_display, &major, &minor) != Success) {
+            m_xiOpcode = -1;
+        }
     }
     if (m_xiOpcode >= 0) {
         unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
