@@ -119,12 +119,13 @@ void checkPointList(const std::string& list) {
     std::vector<std::string> texts;
     const qs::PointList read = qs::ReadPointList(list, values, &texts);
     std::vector<float> valuesOnly;
-    qs::ReadPointList(list, valuesOnly, nullptr);
+    const qs::PointList readOnly = qs::ReadPointList(list, valuesOnly, nullptr);
     const std::vector<std::string> pieces = referencePieces(list);
     if (texts != pieces || read.pieces != static_cast<int>(pieces.size()) || values.size() != pieces.size()) {
         fault("a point list split otherwise than the format splits it", list);
     }
-    if (valuesOnly.size() != values.size() ||
+    if (valuesOnly.size() != values.size() || readOnly.pieces != read.pieces ||
+        readOnly.notNumbers != read.notNumbers ||
         (!values.empty() && std::memcmp(values.data(), valuesOnly.data(), values.size() * sizeof(float)) != 0)) {
         fault("a point list read otherwise with its texts kept", list);
     }
