@@ -60,9 +60,9 @@ start_witness() {
 # Waits up to 5 s for a line matching $1 from the witness.
 wait_witness() { wait_in "$work/witness.out" "$1"; }
 
-# A drag of button $1 from ($2, $3), 20 steps of 10 pixels to the right; with $4 (seconds) the
-# press is first held that long, trembling by a pixel or two as a hand does.
-drag() {
+# A drag of button $1 from ($2, $3), 20 steps of 10 pixels to the right, the button still down;
+# with $4 (seconds) the press is first held that long, trembling by a pixel or two as a hand does.
+drag_held() {
     local button=$1 x=$2 y=$3 hold=${4:-} i
     xdotool mousemove "$x" "$y" mousedown "$button"
     sleep 0.05
@@ -71,7 +71,12 @@ drag() {
         sleep "$hold"
     fi
     for ((i = 1; i <= 20; i++)); do xdotool mousemove $((x + i * 10)) "$y"; done
-    xdotool mouseup "$button"
+}
+
+# The same drag, let go at its end.
+drag() {
+    drag_held "$@"
+    xdotool mouseup "$1"
 }
 
 # The witness got the whole drag of button $1 that started at ($2, $3): its press there, the
@@ -144,9 +149,7 @@ excluded)
     start_witness
     start_app_hidden
     x=$((witness_x + 50)) y=$((witness_y + 150))
-    xdotool mousemove $x $y mousedown 3
-    sleep 0.05
-    for ((i = 1; i <= 20; i++)); do xdotool mousemove $((x + i * 10)) $y; done
+    drag_held 3 $x $y
     sleep 0.3
     overlay_shown Trace && fail "the trail is drawn over the excluded window"
     xdotool mouseup 3
@@ -199,9 +202,7 @@ trail)
     start_witness
     start_app_hidden
     x=$((witness_x + 50)) y=$((witness_y + 50))
-    xdotool mousemove $x $y mousedown 3
-    sleep 0.05
-    for ((i = 1; i <= 20; i++)); do xdotool mousemove $((x + i * 10)) $y; done
+    drag_held 3 $x $y
     sleep 0.3
     overlay_shown Trace || fail "no trail on screen while drawing"
     [ "$(green_pixels 180x7+$((x + 10))+$((y - 3)))" -ge 100 ] || fail "the trail is not drawn along the stroke"
