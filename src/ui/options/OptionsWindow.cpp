@@ -24,8 +24,12 @@ namespace qs::ui {
 namespace {
 
 constexpr int kWidth = 500;
-constexpr int kHeight = 352;
+constexpr int kHeight = 384;
+// Where a problem is told in full, red on black, between the last control and the bottom bar
+// (red on the accent gradient of the bar reads poorly, and a long reason did not fit it).
+constexpr int kProblemTop = 316;
 constexpr int kFontPixels = 11;
+constexpr int kSmallestProblemPixels = 8;
 constexpr std::int32_t kRed = 255;
 
 struct ButtonChoice {
@@ -96,6 +100,13 @@ void OptionsWindow::buildControls() {
     m_lblinfo->setObjectName(QStringLiteral("lblinfo"));
     m_lblinfo->setGeometry(8, 0, kWidth - 18, 18);
     m_lblinfo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_lblproblem = new Label(this);
+    m_lblproblem->setObjectName(QStringLiteral("lblProbleme"));
+    m_lblproblem->setGeometry(14, kProblemTop, kWidth - 28, kHeight - 22 - kProblemTop);
+    m_lblproblem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lblproblem->setFitting(kSmallestProblemPixels);
+    m_lblproblem->setForeColor(packedColour(kRed));
+    m_lblproblem->hide();
 
     for (PictureBox* bar : {m_pictitre, m_picRes}) {
         connect(bar, &PictureBox::mousePressed, this,
@@ -198,7 +209,7 @@ void OptionsWindow::applyFont(const QString& family) {
         label->setFont(bold);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{m_excluded, m_pick, m_remove, m_fullscreen, m_hold, m_holdMs,
-                                                      m_trail, m_feedback, m_lblinfo}) {
+                                                      m_trail, m_feedback, m_lblinfo, m_lblproblem}) {
         w->setFont(display);
     }
     for (QAbstractButton* b : m_buttons->buttons()) {
@@ -217,9 +228,7 @@ void OptionsWindow::recolour() {
     }
     m_pick->setForeColor(accent);
     m_remove->setForeColor(accent);
-    if (!m_problemShown) {
-        m_lblinfo->setForeColor(accent);
-    }
+    m_lblinfo->setForeColor(accent);
     FadeColour(*m_pictitre, m_theme, true, false, false);
     FadeColour(*m_picRes, m_theme, true, false, false);
     const QString a = rgb(accent);
@@ -308,15 +317,15 @@ void OptionsWindow::removeSelected() {
 }
 
 void OptionsWindow::tell(const QString& text, bool problem) {
-    m_problemShown = problem;
-    m_lblinfo->setForeColor(problem ? packedColour(kRed) : packedColour(m_theme));
-    m_lblinfo->setText(text);
-    // A long reason runs past the bar: the whole of it shows over the bar.
-    m_picRes->setToolTip(text);
+    m_lblproblem->setText(problem ? text : QString());
+    m_lblproblem->setVisible(problem);
+    m_lblinfo->setText(problem ? QString() : text);
+    // A hint longer than the bar shows whole when the pointer rests on it.
+    m_picRes->setToolTip(problem ? QString() : text);
 }
 
 QString OptionsWindow::statusText() const {
-    return m_lblinfo->text();
+    return m_lblproblem->isVisibleTo(this) ? m_lblproblem->text() : m_lblinfo->text();
 }
 
 void OptionsWindow::barPressed(PictureBox* bar, Qt::MouseButton button, QPointF pos) {

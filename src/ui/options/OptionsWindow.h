@@ -38,7 +38,7 @@ public:
     // the font could not be loaded).
     void open(const Options& current, std::int32_t themeColour, const QString& fontFamily);
     Options options() const { return m_options; }
-    // A line in the bottom bar, in red when it reports a problem.
+    // A line in the bottom bar; a problem instead in red above it, whole, until the next line.
     void tell(const QString& text, bool problem = false);
     QString statusText() const;
 
@@ -83,7 +83,7 @@ private:
     QCheckBox* m_feedback = nullptr;
     PictureBox* m_picRes = nullptr;
     Label* m_lblinfo = nullptr;
-    bool m_problemShown = false;
+    Label* m_lblproblem = nullptr;
 };
 
 } // namespace qs::ui

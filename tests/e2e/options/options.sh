@@ -274,10 +274,12 @@ refused)
     tray_menu_item 4
     wait_options_window
     shot refused-options
-    # Its bottom line says it in red.
+    # It says it in red, on the black above the bottom bar, not on the bar's gradient.
     eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Réglages$' | head -1)")"
-    [ "$(colour_pixels 255,0,0 $((WIDTH - 20))x16+$((ox + 8))+$((oy + HEIGHT - 18)))" -ge 50 ] ||
+    [ "$(colour_pixels 255,0,0 $((WIDTH - 28))x44+$((ox + 14))+$((oy + HEIGHT - 66)))" -ge 50 ] ||
         fail "the options window does not tell the refusal in red"
+    [ "$(colour_pixels 255,0,0 $((WIDTH - 4))x16+$((ox + 2))+$((oy + HEIGHT - 18)))" = 0 ] ||
+        fail "the refusal is still drawn in red on the bottom bar"
     # "Droit": the right button, free, takes the capture back at once.
     xdotool mousemove $((ox + 30)) $((oy + 53)) click 1
     wait_conf '^GestureButton=3' || fail "choosing the right button did not reach the options file"
