@@ -61,6 +61,24 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+char* Cp1252ToUtf8(std::string_view bytes, char* out) {
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        const char32_t cp = b < 0x80U ? char32_t{b} : b >= 0xA0U ? char32_t{b} : char32_t{kHigh[b - 0x80U]};
+        if (cp < 0x80) {
+            *out++ = c;
+        } else if (cp < 0x800) {
+            *out++ = static_cast<char>(0xC0U | (cp >> 6U));
+            *out++ = static_cast<char>(0x80U | (cp & 0x3FU));
+        } else {
+            *out++ = static_cast<char>(0xE0U | (cp >> 12U));
+            *out++ = static_cast<char>(0x80U | ((cp >> 6U) & 0x3FU));
+            *out++ = static_cast<char>(0x80U | (cp & 0x3FU));
+        }
+    }
+    return out;
+}
+
 std::string Utf8ToCp1252(std::string_view utf8, bool* unmappable) {
     std::string out;
     out.reserve(utf8.size());

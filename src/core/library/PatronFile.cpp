@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <span>
 
 namespace qs {
 
@@ -51,29 +53,29 @@ std::string fromUtf8Bytes(const std::string& value) {
 
 // Keys of a section that no read reaches and the rewrite would therefore drop: names the
 // program does not use, and every key after the first of its name.
-std::vector<std::string> unusedKeys(const ProfileFile& profile, std::size_t index,
-                                    std::initializer_list<std::string_view> used) {
-    std::vector<std::string> unused;
+std::vector<std::string_view> unusedKeys(const ProfileFile& profile, std::size_t index,
+                                         std::initializer_list<std::string_view> used) {
+    std::vector<std::string_view> unused;
     std::set<std::string> seen;
-    for (const std::string& key : profile.keysIn(index)) {
+    for (const ProfileFile::Entry& e : profile.entriesIn(index)) {
         const bool known =
-            std::any_of(used.begin(), used.end(), [&key](std::string_view u) { return EqualsIgnoringCase(key, u); });
-        if (!known || !seen.insert(Utf8ToUpper(key)).second) {
-            unused.push_back(key);
+            std::any_of(used.begin(), used.end(), [&e](std::string_view u) { return EqualsIgnoringCase(e.key, u); });
+        if (!known || !seen.insert(Utf8ToUpper(e.key)).second) {
+            unused.push_back(e.key);
         }
     }
     return unused;
 }
 
-std::string keyList(const std::vector<std::string>& keys) {
+std::string keyList(const std::vector<std::string_view>& keys) {
     std::string out;
-    for (const std::string& key : keys) {
+    for (const std::string_view key : keys) {
         out += (out.empty() ? "" : ", ") + guillemets(key);
     }
     return out;
 }
 
-std::optional<int> readInd(const std::optional<std::string>& text) {
+std::optional<int> readInd(std::optional<std::string_view> text) {
     if (!text) {
         return std::nullopt;
     }
@@ -84,77 +86,159 @@ std::optional<int> readInd(const std::optional<std::string>& text) {
     return static_cast<int>(*v);
 }
 
-void loadPatron(ProfileFile& profile, std::size_t index, Patron& p, std::vector<std::string>& problems, bool& dropped) {
-    const std::optional<std::string> realName = profile.findIn(index, kNameKey);
-    p.name = realName && !realName->empty() ? *realName : profile.sectionName(index);
+// A stored value as the profile rules give it back; only a value that starts with "&" can be
+// encoded, and only such a one is decoded (into room).
+std::string_view decoded(std::string_view stored, std::string& room) {
+    if (stored.empty() || stored.front() != '&') {
+        return stored;
+    }
+    room = DecodeProfileValue(stored);
+    return room;
+}
+
+// The keys a patron section may hold.
+enum class PatronKey : std::uint8_t { Ind, X, Y, Name, Action, ActionInUtf8, Other };
+constexpr std::size_t kPatronKeys = static_cast<std::size_t>(PatronKey::Other);
+
+bool sameKey(std::string_view key, std::string_view name) {
+    return key == name || EqualsIgnoringCase(key, name); // the file's own spelling first
+}
+
+// Which of them a key name is, without regard to case. Every one starts with an ASCII letter,
+// and upper case takes no other character to an ASCII letter, so the first byte tells which one
+// name alone can match.
+PatronKey patronKey(std::string_view key) {
+    if (key.empty()) {
+        return PatronKey::Other;
+    }
+    switch (key.front()) {
+    case 'I':
+    case 'i':
+        return sameKey(key, "Ind") ? PatronKey::Ind : PatronKey::Other;
+    case 'X':
+    case 'x':
+        return key.size() == 1 ? PatronKey::X : PatronKey::Other;
+    case 'Y':
+    case 'y':
+        return key.size() == 1 ? PatronKey::Y : PatronKey::Other;
+    case 'N':
+    case 'n':
+        return sameKey(key, kNameKey) ? PatronKey::Name : PatronKey::Other;
+    case 'A':
+    case 'a':
+        if (sameKey(key, kActionKey)) {
+            return PatronKey::Action;
+        }
+        return sameKey(key, actionKeyInUtf8Bytes()) ? PatronKey::ActionInUtf8 : PatronKey::Other;
+    default:
+        return PatronKey::Other;
+    }
+}
+
+void loadPatron(const ProfileFile& profile, std::size_t index, Patron& p, std::vector<std::string>& problems,
+                bool& dropped) {
+    // The first entry of each key, as the profile rules read them.
+    std::array<const ProfileFile::Entry*, kPatronKeys> first{};
+    const std::span<const ProfileFile::Entry> entries = profile.entriesIn(index);
+    for (const ProfileFile::Entry& e : entries) {
+        const PatronKey k = patronKey(e.key);
+        if (k != PatronKey::Other && first[static_cast<std::size_t>(k)] == nullptr) {
+            first[static_cast<std::size_t>(k)] = &e;
+        }
+    }
+    const auto stored = [&first](PatronKey k) -> std::optional<std::string_view> {
+        const ProfileFile::Entry* e = first[static_cast<std::size_t>(k)];
+        return e != nullptr ? std::optional<std::string_view>(e->value) : std::nullopt;
+    };
+    std::string room;
+    std::string_view name = profile.sectionName(index);
+    if (const std::optional<std::string_view> realName = stored(PatronKey::Name)) {
+        if (const std::string_view real = decoded(*realName, room); !real.empty()) {
+            name = real;
+        }
+    }
+    p.name.assign(name);
     if (p.name.empty() || p.name == kEmptiedName) {
         problems.push_back("Une section au nom inutilisable (" + guillemets(p.name) +
                            ") est chargée sous le nom « SANS_NOM ».");
         p.name = "SANS_NOM";
     }
-    const std::optional<std::string> indText = profile.findIn(index, "Ind");
-    std::string xs = profile.takeStoredIn(index, "X").value_or(std::string());
-    std::string ys = profile.takeStoredIn(index, "Y").value_or(std::string());
+    std::string indRoom;
+    std::optional<std::string_view> indText = stored(PatronKey::Ind);
+    if (indText) {
+        indText = decoded(*indText, indRoom);
+    }
+    const std::string_view xs = stored(PatronKey::X).value_or(std::string_view());
+    const std::string_view ys = stored(PatronKey::Y).value_or(std::string_view());
     const PointList lx = ReadPointList(xs, p.x, nullptr);
     const PointList ly = ReadPointList(ys, p.y, nullptr);
     const int held = std::min(lx.pieces, ly.pieces);
     const int most = std::max(lx.pieces, ly.pieces);
-    const std::string who = "Patron " + guillemets(p.name) + " : ";
+    // Built only for a remark: a clean patron needs none.
+    const auto who = [&p] { return "Patron " + guillemets(p.name) + " : "; };
 
     int count = std::min(held, kMaxPointCount);
     if (const std::optional<int> ind = readInd(indText); !ind) {
-        problems.push_back(
-            who + (indText ? "valeur « Ind » non numérique (" + guillemets(*indText) + ")" : "valeur « Ind » absente") +
-            " ; " + std::to_string(count) + " points retenus d'après ses listes X et Y.");
+        problems.push_back(who() +
+                           (indText ? "valeur « Ind » non numérique (" + guillemets(*indText) + ")"
+                                    : std::string("valeur « Ind » absente")) +
+                           " ; " + std::to_string(count) + " points retenus d'après ses listes X et Y.");
     } else if (*ind > held) {
-        problems.push_back(who + "« Ind » annonce " + std::to_string(*ind) +
+        problems.push_back(who() + "« Ind » annonce " + std::to_string(*ind) +
                            " points, ses listes X et Y n'en donnent que " + std::to_string(held) + " ; " +
                            std::to_string(count) + " points retenus.");
     } else {
         count = *ind;
     }
     if (most > count) {
-        problems.push_back(who + std::to_string(most - count) + " valeurs au-delà de ses " + std::to_string(count) +
+        problems.push_back(who() + std::to_string(most - count) + " valeurs au-delà de ses " + std::to_string(count) +
                            " points ne seront pas réécrites.");
         dropped = true;
     }
     if (most > kSplitBufferSize) {
-        problems.push_back(who + "ses listes dépassent 5001 valeurs (" + std::to_string(most) + ").");
+        problems.push_back(who() + "ses listes dépassent 5001 valeurs (" + std::to_string(most) + ").");
     }
     if (lx.notNumbers + ly.notNumbers > 0) {
-        problems.push_back(who + std::to_string(lx.notNumbers + ly.notNumbers) +
+        problems.push_back(who() + std::to_string(lx.notNumbers + ly.notNumbers) +
                            " valeurs non numériques comptées comme 0 (leur texte est gardé).");
     }
     p.pointCount = static_cast<std::int16_t>(count);
     // Lists in the usual form are kept whole; others piece by piece, so a rewrite gives them back.
-    const auto keep = [count](std::string&& raw, const PointList& list, std::string& whole,
+    const auto keep = [count](std::string_view raw, const PointList& list, std::string& whole,
                               std::vector<std::string>& texts) {
-        if (list.usualForm) {
-            whole = list.pieces == count ? std::move(raw) : FirstPieces(std::move(raw), count);
-        } else {
+        if (!list.usualForm) {
             std::vector<float> ignored;
             ReadPointList(raw, ignored, &texts);
             texts.resize(static_cast<std::size_t>(count));
+        } else if (list.pieces == count) {
+            whole.assign(raw);
+        } else {
+            whole = FirstPieces(std::string(raw), count);
         }
     };
-    keep(std::move(xs), lx, p.xList, p.xText);
-    keep(std::move(ys), ly, p.yList, p.yText);
-    std::optional<std::string> action = profile.findIn(index, kActionKey);
+    keep(xs, lx, p.xList, p.xText);
+    keep(ys, ly, p.yList, p.yText);
     bool actionInUtf8 = false;
-    if (!action) {
-        if (const std::optional<std::string> saved = profile.findIn(index, actionKeyInUtf8Bytes())) {
-            action = fromUtf8Bytes(*saved);
-            actionInUtf8 = true;
-            problems.push_back(who + "clé « Actionassocié » enregistrée en UTF-8 ; son action est reprise.");
-            dropped = true;
+    if (const std::optional<std::string_view> action = stored(PatronKey::Action)) {
+        p.action.assign(decoded(*action, room));
+    } else if (const std::optional<std::string_view> saved = stored(PatronKey::ActionInUtf8)) {
+        p.action = fromUtf8Bytes(std::string(decoded(*saved, room)));
+        actionInUtf8 = true;
+        problems.push_back(who() + "clé « Actionassocié » enregistrée en UTF-8 ; son action est reprise.");
+        dropped = true;
+    }
+    // Keys that no read reaches and the rewrite would drop: names the program does not use (the
+    // action key of the other encoding among them), and every key after the first of its name.
+    std::vector<std::string_view> unused;
+    for (std::size_t j = 0; j < entries.size(); ++j) {
+        const PatronKey k = patronKey(entries[j].key);
+        const bool known = k != PatronKey::Other && k != (actionInUtf8 ? PatronKey::Action : PatronKey::ActionInUtf8);
+        if (!known || first[static_cast<std::size_t>(k)] != &entries[j]) {
+            unused.push_back(entries[j].key);
         }
     }
-    p.action = action.value_or(std::string());
-    const std::vector<std::string> unused =
-        actionInUtf8 ? unusedKeys(profile, index, {"Ind", "X", "Y", kNameKey, actionKeyInUtf8Bytes()})
-                     : unusedKeys(profile, index, {"Ind", "X", "Y", kNameKey, kActionKey});
     if (!unused.empty()) {
-        problems.push_back(who + "clé(s) inconnue(s) ou en double, non réécrite(s) : " + keyList(unused) + ".");
+        problems.push_back(who() + "clé(s) inconnue(s) ou en double, non réécrite(s) : " + keyList(unused) + ".");
         dropped = true;
     }
 }
@@ -313,22 +397,23 @@ Result AdoptOldPatronFile(const fs::path& file, const fs::path& old) {
 }
 
 PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {
-    table = PatronTable{};
     PatronFileLoad load;
-    std::string bytes;
+    FileBytes bytes;
     bool missing = false;
     const Result read = ReadWholeFile(file, bytes, missing);
     if (missing) {
+        table = PatronTable{};
         return load;
     }
     if (!read) {
+        table = PatronTable{};
         load.problems.push_back("Le fichier des Patrons " + guillemets(file.string()) + " n'a pu être lu (" +
                                 read.message() +
                                 ") : aucun Patron chargé. Il sera mis de côté, non écrasé, à la prochaine écriture.");
         return load;
     }
-    ProfileFile profile = ProfileFile::parseFile(bytes);
-    bytes = std::string();
+    const std::size_t size = bytes.size();
+    const ProfileFile profile = ProfileFile::parseFile(bytes.release(), size);
     bool dropped = false;
     if (profile.readAsUtf8()) {
         load.problems.push_back("Le fichier des Patrons est enregistré en UTF-8 : il est lu comme tel et sera réécrit "
@@ -370,13 +455,18 @@ PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {
         load.posY = nonEmpty(profile.findIn(i, "Y"));
         break;
     }
+    // The slots the file fills keep the room of their lists; the others are emptied whole.
     const std::size_t patrons = std::min(posIndex, static_cast<std::size_t>(kSlotCount));
     for (std::size_t i = 0; i < patrons; ++i) {
+        table.patrons[i].clearKeepingRoom();
         loadPatron(profile, i, table.patrons[i], load.problems, dropped);
+    }
+    for (std::size_t i = patrons; i < table.patrons.size(); ++i) {
+        table.patrons[i] = Patron{};
     }
     table.PatronCount = static_cast<std::uint8_t>(patrons);
     if (posIndex < profile.sectionCount()) {
-        if (const std::vector<std::string> unused = unusedKeys(profile, posIndex, {"X", "Y"}); !unused.empty()) {
+        if (const std::vector<std::string_view> unused = unusedKeys(profile, posIndex, {"X", "Y"}); !unused.empty()) {
             load.problems.push_back(
                 "Section « Pos » : clé(s) inconnue(s) ou en double, non réécrite(s) : " + keyList(unused) + ".");
             dropped = true;

@@ -32,6 +32,20 @@ struct Patron {
     std::int16_t pointCount = 0;
     std::string action; // the ActionString; empty when none
 
+    // Vacant again, every field as a new Patron has it, but with the room of its lists and texts
+    // kept: a reload of the file fills them again without allocating.
+    void clearKeepingRoom() {
+        name.clear();
+        x.clear();
+        y.clear();
+        xText.clear();
+        yText.clear();
+        xList.clear();
+        yList.clear();
+        pointCount = 0;
+        action.clear();
+    }
+
     bool isVacant() const { return name.empty(); }
     bool isEmptied() const { return name == kEmptiedName; }
     bool isStored() const { return !isVacant() && !isEmptied(); }

@@ -3,7 +3,14 @@
 #include "core/library/Cp1252.h"
 #include "core/library/Utf8.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qs {
 
@@ -48,38 +55,98 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // How parseFile tells an editor's UTF-8 from Windows-1252: valid UTF-8 marked as such or holding
 // a multi-byte sequence. Every file the program writes holds the key "Actionassocié" in
-// Windows-1252 (or is plain ASCII), so it is never taken for UTF-8.
-bool looksLikeUtf8(std::string_view bytes, bool marked) {
+// Windows-1252 (or is plain ASCII), so it is never taken for UTF-8. The file is looked at line
+// by line, and only the lines that hold a byte beyond ASCII: line ends are ASCII, so they break
+// a multi-byte sequence whether it is decoded across them or stops at them.
+struct Utf8Evidence {
+    bool malformed = false;
     bool multiByte = false;
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[pos]) < 0x80U) {
-            ++pos;
-            continue;
+
+    void look(std::string_view line) {
+        for (std::size_t pos = 0; pos < line.size() && !malformed;) {
+            if (static_cast<unsigned char>(line[pos]) < 0x80U) {
+                ++pos;
+                continue;
+            }
+            DecodeUtf8(line, pos, &malformed);
+            multiByte = true;
         }
-        bool malformed = false;
-        DecodeUtf8(bytes, pos, &malformed);
-        if (malformed) {
-            return false;
-        }
-        multiByte = true;
     }
-    return marked || multiByte;
+    bool isUtf8(bool marked) const { return !malformed && (marked || multiByte); }
+};
+
+// The bytes that stop the scan of a line: CR, LF, and those beyond ASCII, which the line must
+// know of. Other controls below CR are picked out with them and passed over.
+constexpr unsigned char kBelowStops = 0x0E;
+
+bool stopsOrHigh(char c, bool& high) {
+    if (c == '\n' || c == '\r') {
+        return true;
+    }
+    high = high || static_cast<unsigned char>(c) >= 0x80U;
+    return false;
+}
+
+// Where the line starting at p ends (its first CR or LF, else stop), and whether a byte beyond
+// ASCII comes before that. One pass, a block at a time: a patron file is mostly long lines of
+// numbers, which hold no such byte until their end.
+const char* lineEnd(const char* p, const char* stop, bool& high) {
+#if defined(__SSE2__)
+    // A signed compare: bytes beyond ASCII are negative and so fail it with the controls.
+    const __m128i lastControl = _mm_set1_epi8(static_cast<char>(kBelowStops - 1));
+    const auto clear = [&lastControl](const char* at) {
+        return _mm_cmpgt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), lastControl);
+    };
+    constexpr int kAllClear = 0xFFFF;
+    while (stop - p >= 16) {
+        if (stop - p >= 64) {
+            const __m128i all =
+                _mm_and_si128(_mm_and_si128(clear(p), clear(p + 16)), _mm_and_si128(clear(p + 32), clear(p + 48)));
+            if (_mm_movemask_epi8(all) == kAllClear) {
+                p += 64;
+                continue;
+            }
+        }
+        for (auto picked = static_cast<unsigned>(~_mm_movemask_epi8(clear(p)) & kAllClear); picked != 0;
+             picked &= picked - 1) {
+            const int at = std::countr_zero(picked);
+            if (stopsOrHigh(p[at], high)) {
+                return p + at;
+            }
+        }
+        p += 16;
+    }
+#else
+    // Eight bytes a word: a byte is picked out when its top bit is set or its low seven bits are
+    // below the stops (no carry crosses from one byte to the next).
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t kTop = 0x8080808080808080ULL;
+    constexpr std::uint64_t kLift = 0x0101010101010101ULL * (0x80U - kBelowStops);
+    while (stop - p >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        if (((word | ~((word & kLow7) + kLift)) & kTop) != 0) {
+            for (int at = 0; at < 8; ++at) {
+                if (stopsOrHigh(p[at], high)) {
+                    return p + at;
+                }
+            }
+        }
+        p += 8;
+    }
+#endif
+    for (; p < stop; ++p) {
+        if (stopsOrHigh(*p, high)) {
+            return p;
+        }
+    }
+    return stop;
 }
 
 void appendEscape(std::string& out, char32_t cp) {
     out += "&#";
     out += std::to_string(static_cast<unsigned long>(cp));
     out += ';';
-}
-
-// The first entry whose name matches without regard to case (const or not).
-template <typename Section> auto* firstEntry(Section& section, std::string_view key) {
-    for (auto& e : section.entries) {
-        if (EqualsIgnoringCase(e.key, key)) {
-            return &e;
-        }
-    }
-    return static_cast<decltype(&section.entries.front())>(nullptr);
 }
 
 } // namespace
@@ -158,50 +225,76 @@ std::string DecodeProfileValue(std::string_view stored) {
 }
 
 ProfileFile ProfileFile::parseFile(std::string_view bytes) {
-    // A mark in front of bytes that are not UTF-8 after all is dropped all the same: taken as
-    // text it would hide the first section line.
-    const bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-    if (marked) {
-        bytes.remove_prefix(kByteOrderMark.size());
+    auto copy = std::make_unique_for_overwrite<char[]>(bytes.size());
+    if (!bytes.empty()) {
+        std::memcpy(copy.get(), bytes.data(), bytes.size());
     }
-    return parseLines(bytes, looksLikeUtf8(bytes, marked));
+    return parseFile(std::move(copy), bytes.size());
+}
+
+ProfileFile ProfileFile::parseFile(std::unique_ptr<char[]> bytes, std::size_t size) {
+    ProfileFile profile;
+    profile.m_text = std::move(bytes);
+    profile.parseLines(std::string_view(profile.m_text.get(), size), true);
+    return profile;
 }
 
 ProfileFile ProfileFile::parseCp1252(std::string_view bytes) {
-    return parseLines(bytes, false);
+    ProfileFile profile;
+    profile.m_text = std::make_unique_for_overwrite<char[]>(bytes.size());
+    if (!bytes.empty()) {
+        std::memcpy(profile.m_text.get(), bytes.data(), bytes.size());
+    }
+    profile.parseLines(std::string_view(profile.m_text.get(), bytes.size()), false);
+    return profile;
 }
 
-ProfileFile ProfileFile::parseLines(std::string_view text, bool utf8) {
-    ProfileFile profile;
-    profile.m_utf8 = utf8;
-    std::string converted;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        end = end == std::string_view::npos ? text.size() : end;
-        if (const std::size_t cr = text.substr(pos, end - pos).find('\r'); cr != std::string_view::npos) {
-            end = pos + cr;
+void ProfileFile::parseLines(std::string_view text, bool detect) {
+    // A mark in front of bytes that are not UTF-8 after all is dropped all the same: taken as
+    // text it would hide the first section line.
+    const bool marked = detect && text.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    if (marked) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    Utf8Evidence evidence;
+    // Names and values of lines beyond ASCII, converted once the encoding of the whole file is
+    // known. Line ends, blanks, quotes, "[", "]", "=" and ";" are ASCII in both encodings and no
+    // other Windows-1252 byte becomes one of them, so a line cut before it is converted gives
+    // the pieces of the converted line.
+    std::vector<std::string_view*> beyondAscii;
+    std::size_t convertedRoom = 0;
+    const auto convertLater = [&beyondAscii, &convertedRoom](std::string_view& piece) {
+        if (!IsAscii(piece)) {
+            beyondAscii.push_back(&piece);
+            convertedRoom += 3 * piece.size();
         }
-        std::string_view line = text.substr(pos, end - pos);
-        // Line ends are ASCII in both encodings, so a line converted alone is the line of the
-        // converted file.
-        if (!utf8 && !IsAscii(line)) {
-            converted = Cp1252ToUtf8(line);
-            line = converted;
+    };
+    std::vector<bool> lineBeyondAscii; // per entry, while the entries may still move
+    std::vector<bool> nameBeyondAscii; // per section
+    m_entries.reserve(text.size() / 512 + 8);
+    const char* const begin = text.data();
+    const char* const stop = begin + text.size();
+    for (const char* p = begin; p < stop;) {
+        bool high = false;
+        const char* const end = lineEnd(p, stop, high);
+        const std::string_view line(p, static_cast<std::size_t>(end - p));
+        p = end;
+        if (p < stop && *p == '\r') {
+            ++p;
         }
-        pos = end;
-        if (pos < text.size() && text[pos] == '\r') {
-            ++pos;
+        if (p < stop && *p == '\n' && (p == end || p[-1] == '\r')) {
+            ++p;
         }
-        if (pos < text.size() && text[pos] == '\n' && (pos == end || text[pos - 1] == '\r')) {
-            ++pos;
+        if (high && detect) {
+            evidence.look(line);
         }
 
         const std::string_view trimmed = trim(line);
         // The last "]" is looked for only on a line that starts a section: a point list is long.
         if (!trimmed.empty() && trimmed.front() == '[') {
             if (const std::size_t close = trimmed.rfind(']'); close != std::string_view::npos) {
-                profile.m_sections.push_back(Section{std::string(trim(trimmed.substr(1, close - 1))), {}});
+                m_sections.push_back(Section{trim(trimmed.substr(1, close - 1)), m_entries.size(), 0});
+                nameBeyondAscii.push_back(high);
                 continue;
             }
         }
@@ -209,39 +302,57 @@ ProfileFile ProfileFile::parseLines(std::string_view text, bool utf8) {
         if (trimmed.empty() || trimmed.front() == ';' || eq == std::string_view::npos) {
             continue;
         }
-        if (profile.m_sections.empty()) {
-            ++profile.m_keysBeforeSections;
+        if (m_sections.empty()) {
+            ++m_keysBeforeSections;
             continue;
         }
-        profile.m_sections.back().entries.push_back(
-            Entry{std::string(trim(trimmed.substr(0, eq))), std::string(unquote(trim(trimmed.substr(eq + 1))))});
+        m_entries.push_back(Entry{trim(trimmed.substr(0, eq)), unquote(trim(trimmed.substr(eq + 1)))});
+        lineBeyondAscii.push_back(high);
+        ++m_sections.back().count;
     }
-    return profile;
+    m_utf8 = detect && evidence.isUtf8(marked);
+    if (m_utf8) {
+        return;
+    }
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        if (nameBeyondAscii[i]) {
+            convertLater(m_sections[i].name);
+        }
+    }
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (lineBeyondAscii[i]) {
+            convertLater(m_entries[i].key);
+            convertLater(m_entries[i].value);
+        }
+    }
+    if (beyondAscii.empty()) {
+        return;
+    }
+    m_converted = std::make_unique_for_overwrite<char[]>(convertedRoom);
+    char* out = m_converted.get();
+    for (std::string_view* piece : beyondAscii) {
+        char* const start = out;
+        out = Cp1252ToUtf8(*piece, out);
+        *piece = std::string_view(start, static_cast<std::size_t>(out - start));
+    }
 }
 
 std::optional<std::string> ProfileFile::findIn(std::size_t index, std::string_view key) const {
-    const auto* e = firstEntry(m_sections[index], key);
-    if (e == nullptr) {
-        return std::nullopt;
+    for (const Entry& e : entriesIn(index)) {
+        if (EqualsIgnoringCase(e.key, key)) {
+            return DecodeProfileValue(e.value);
+        }
     }
-    return DecodeProfileValue(e->value);
+    return std::nullopt;
 }
 
 std::vector<std::string> ProfileFile::keysIn(std::size_t index) const {
     std::vector<std::string> keys;
-    keys.reserve(m_sections[index].entries.size());
-    for (const Entry& e : m_sections[index].entries) {
-        keys.push_back(e.key);
+    keys.reserve(m_sections[index].count);
+    for (const Entry& e : entriesIn(index)) {
+        keys.emplace_back(e.key);
     }
     return keys;
-}
-
-std::optional<std::string> ProfileFile::takeStoredIn(std::size_t index, std::string_view key) {
-    auto* e = firstEntry(m_sections[index], key);
-    if (e == nullptr) {
-        return std::nullopt;
-    }
-    return std::move(e->value);
 }
 
 } // namespace qs

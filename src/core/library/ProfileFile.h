@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,13 @@ namespace qs {
 // when it starts with "&" and every "&" after that begins a well-formed "&#N;" (there is at least one).
 class ProfileFile {
 public:
+    // One key line of a section: the key's name and its value as stored (encoded when it had to
+    // be), both into the text that the profile keeps.
+    struct Entry {
+        std::string_view key;
+        std::string_view value;
+    };
+
     // Parses the bytes as they stand on disk (CR LF, LF or CR line ends). They are Windows-1252,
     // unless they are valid UTF-8 that starts with a byte-order mark or holds at least one
     // multi-byte sequence (an editor re-saved the file so; a Windows-1252 file of real text is
@@ -28,38 +37,52 @@ public:
     // hold a byte beyond ASCII are converted, so that a file of number lists is not copied once more. A section line
     // holds the name between "[" and the last "]"; a line with "[" and no "]" is a key line like any other. A key line
     // is name=value; other lines (comments, malformed ones, keys before the first section) are never matched.
+    // The profile keeps a copy of the bytes.
     static ProfileFile parseFile(std::string_view bytes);
+    // The same with the bytes handed over (size of them at bytes), so that a large file is not copied.
+    static ProfileFile parseFile(std::unique_ptr<char[]> bytes, std::size_t size);
     // The same, the bytes taken as Windows-1252 whatever they hold.
     static ProfileFile parseCp1252(std::string_view bytes);
+
+    // Names and values point into the profile's own text, which moves with it.
+    ProfileFile(ProfileFile&&) noexcept = default;
+    ProfileFile& operator=(ProfileFile&&) noexcept = default;
+    ProfileFile(const ProfileFile&) = delete;
+    ProfileFile& operator=(const ProfileFile&) = delete;
+    ~ProfileFile() = default;
+
     // The file was read as UTF-8 (see parseFile).
     bool readAsUtf8() const { return m_utf8; }
 
     // The sections one by one in file order, so that two sections of the same name stay apart.
     std::size_t sectionCount() const { return m_sections.size(); }
-    const std::string& sectionName(std::size_t index) const { return m_sections[index].name; }
+    std::string_view sectionName(std::size_t index) const { return m_sections[index].name; }
+    // The key lines of that section in file order, repeats included; a read only ever sees the
+    // first of each name.
+    std::span<const Entry> entriesIn(std::size_t index) const {
+        return std::span<const Entry>(m_entries).subspan(m_sections[index].first, m_sections[index].count);
+    }
     // The decoded value of the first matching key of that one section; nullopt when the key does
     // not exist (to tell "missing" from "empty").
     std::optional<std::string> findIn(std::size_t index, std::string_view key) const;
-    // The value as it stands in the file (not decoded), moved out of the profile.
-    std::optional<std::string> takeStoredIn(std::size_t index, std::string_view key);
-    // The keys of that section, in file order, repeats included; a read only ever sees the first
-    // of each name.
+    // The keys of that section, in file order, repeats included.
     std::vector<std::string> keysIn(std::size_t index) const;
     // Key lines before the first section, which no read can reach.
     std::size_t keysBeforeSections() const { return m_keysBeforeSections; }
 
 private:
-    struct Entry {
-        std::string key;
-        std::string value; // as stored: encoded when it had to be
-    };
     struct Section {
-        std::string name;
-        std::vector<Entry> entries;
+        std::string_view name;
+        std::size_t first = 0; // its entries in m_entries
+        std::size_t count = 0;
     };
-    static ProfileFile parseLines(std::string_view text, bool utf8);
+    ProfileFile() = default;
+    void parseLines(std::string_view text, bool detect);
 
+    std::unique_ptr<char[]> m_text;
+    std::unique_ptr<char[]> m_converted; // the lines of a Windows-1252 file that were not ASCII, in UTF-8
     std::vector<Section> m_sections;
+    std::vector<Entry> m_entries;
     std::size_t m_keysBeforeSections = 0;
     bool m_utf8 = false;
 };

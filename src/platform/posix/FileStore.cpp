@@ -74,28 +74,25 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 // Appends the rest of the file; errno says why when it fails. The bytes go straight into the
-// string (sized to its capacity, which the caller set to the file's size and one more so that
-// the end is seen without growing): a patron file is large and is not copied a second time.
-bool readAll(int fd, std::string& bytes) {
-    std::size_t used = bytes.size();
-    bytes.resize(std::max(bytes.capacity(), used + std::size_t{4096}));
+// buffer (the caller gave it room for the file's size and one more, so that the end is seen
+// without growing): a patron file is large and is not copied a second time.
+bool readAll(int fd, FileBytes& bytes) {
+    bytes.reserve(std::max(bytes.capacity(), bytes.size() + std::size_t{4096}));
     for (;;) {
-        if (used == bytes.size()) {
-            bytes.resize(bytes.size() * 2);
+        if (bytes.size() == bytes.capacity()) {
+            bytes.reserve(bytes.capacity() * 2);
         }
-        const ssize_t n = Calls().read(fd, bytes.data() + used, bytes.size() - used);
+        const ssize_t n = Calls().read(fd, bytes.data() + bytes.size(), bytes.capacity() - bytes.size());
         if (n == 0) {
-            bytes.resize(used);
             return true;
         }
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            bytes.resize(used);
             return false;
         }
-        used += static_cast<std::size_t>(n);
+        bytes.setSize(bytes.size() + static_cast<std::size_t>(n));
     }
 }
 
@@ -182,7 +179,7 @@ Result followLinks(const fs::path& file, fs::path& target) {
 
 } // namespace
 
-Result ReadWholeFile(const fs::path& file, std::string& bytes, bool& missing) {
+Result ReadWholeFile(const fs::path& file, FileBytes& bytes, bool& missing) {
     bytes.clear();
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);

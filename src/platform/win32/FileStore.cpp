@@ -60,7 +60,7 @@ std::string quoted(const fs::path& p) {
 
 } // namespace
 
-Result ReadWholeFile(const fs::path& file, std::string& bytes, bool& missing) {
+Result ReadWholeFile(const fs::path& file, FileBytes& bytes, bool& missing) {
     bytes.clear();
     missing = false;
     const DWORD attributes = GetFileAttributesW(file.c_str());
@@ -76,14 +76,19 @@ Result ReadWholeFile(const fs::path& file, std::string& bytes, bool& missing) {
     if (!h.valid()) {
         return Result::Failed(Describe(GetLastError()));
     }
+    // Room for the whole file and one byte more, so that its end is seen without growing.
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(h.get(), &size) != FALSE && size.QuadPart > 0) {
-        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-    }
-    char buffer[65536];
+    const std::size_t expected =
+        GetFileSizeEx(h.get(), &size) != FALSE && size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) : 0;
+    bytes.reserve(expected + 1 > 4096 ? expected + 1 : 4096);
     for (;;) {
+        if (bytes.size() == bytes.capacity()) {
+            bytes.reserve(bytes.capacity() * 2);
+        }
+        const std::size_t room = bytes.capacity() - bytes.size();
+        const DWORD chunk = room > 1U << 30 ? DWORD{1U << 30} : static_cast<DWORD>(room);
         DWORD n = 0;
-        if (ReadFile(h.get(), buffer, sizeof buffer, &n, nullptr) == FALSE) {
+        if (ReadFile(h.get(), bytes.data() + bytes.size(), chunk, &n, nullptr) == FALSE) {
             const DWORD err = GetLastError();
             bytes.clear();
             return Result::Failed("lecture interrompue : " + Describe(err));
@@ -91,7 +96,7 @@ Result ReadWholeFile(const fs::path& file, std::string& bytes, bool& missing) {
         if (n == 0) {
             return Result::Ok();
         }
-        bytes.append(buffer, n);
+        bytes.setSize(bytes.size() + n);
     }
 }
 

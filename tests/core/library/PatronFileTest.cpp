@@ -211,6 +211,18 @@ std::string section(const std::string& name, const std::string& ind, const std::
     return "[" + name + "]\r\n" + (ind == "-" ? "" : "Ind=" + ind + "\r\n") + "X=" + x + "\r\nY=" + y + "\r\n";
 }
 
+// Every field of every slot, for a table loaded over another.
+void expectSameTable(const qs::PatronTable& a, const qs::PatronTable& b, const std::string& what) {
+    ASSERT_EQ(a.PatronCount, b.PatronCount) << what;
+    for (std::size_t i = 0; i < a.patrons.size(); ++i) {
+        const qs::Patron& p = a.patrons[i];
+        const qs::Patron& q = b.patrons[i];
+        EXPECT_TRUE(p.name == q.name && p.x == q.x && p.y == q.y && p.xText == q.xText && p.yText == q.yText &&
+                    p.xList == q.xList && p.yList == q.yList && p.pointCount == q.pointCount && p.action == q.action)
+            << what << ": slot " << i << " (" << p.name << " / " << q.name << ")";
+    }
+}
+
 TEST_F(PatronFileTest, MalformedFilesLoadWhatTheyCanAndSaySo) {
     std::string manySections;
     for (int i = 0; i < 103; ++i) {
@@ -282,6 +294,8 @@ TEST_F(PatronFileTest, MalformedFilesLoadWhatTheyCanAndSaySo) {
          {1, 3},
          {"enregistrée en UTF-8", "copie"}},
     };
+    // Each file is also loaded over the table of the case before, which must leave no trace.
+    qs::PatronTable reused = basicTable();
     for (const auto& c : cases) {
         const fs::path file = m_dir / "bad.AI";
         fs::remove(file);
@@ -314,6 +328,8 @@ TEST_F(PatronFileTest, MalformedFilesLoadWhatTheyCanAndSaySo) {
         if (load.keptCopy) {
             EXPECT_EQ(readBytes(*load.keptCopy), c.file) << c.what;
         }
+        qs::LoadPatronFile(file, reused);
+        expectSameTable(reused, t, c.what);
         // Loading and rewriting go on.
         EXPECT_TRUE(qs::WritePatronFile(file, t, 0, 0).ok) << c.what;
     }

@@ -21,7 +21,7 @@ qs::ProfileFile parseUtf8(std::string_view text) {
 std::vector<std::string> sectionNames(const qs::ProfileFile& p) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < p.sectionCount(); ++i) {
-        names.push_back(p.sectionName(i));
+        names.emplace_back(p.sectionName(i));
     }
     return names;
 }
@@ -103,6 +103,35 @@ TEST(ProfileFile, ReadsUtf8FilesAsUtf8) {
         ASSERT_EQ(p.sectionCount(), 1U) << c.what;
         EXPECT_EQ(p.sectionName(0), c.section) << c.what;
         EXPECT_EQ(p.findIn(0, "K"), c.value) << c.what;
+    }
+}
+
+// Line ends, bytes beyond ASCII and other controls are found wherever they stand, across the
+// blocks that the scan looks at together.
+TEST(ProfileFile, FindsLineEndsAndEncodingsAtAnyOffset) {
+    for (std::size_t n = 0; n < 140; ++n) {
+        const std::string pad(n, '7');
+        const qs::ProfileFile p =
+            qs::ProfileFile::parseFile("[S]\r\nA=" + pad + "\xE9" + pad + "\tz\r\nB=" + pad + "\rC=" + pad + "\nD=x" +
+                                       pad + "\f1\n\r\nE=" + pad + "\x80");
+        EXPECT_FALSE(p.readAsUtf8()) << n;
+        EXPECT_EQ(p.keysIn(0), (std::vector<std::string>{"A", "B", "C", "D", "E"})) << n;
+        EXPECT_EQ(p.findIn(0, "A"), pad + "é" + pad + "\tz") << n;
+        EXPECT_EQ(p.findIn(0, "B"), pad) << n;
+        EXPECT_EQ(p.findIn(0, "C"), pad) << n;
+        EXPECT_EQ(p.findIn(0, "D"), "x" + pad + "\f1") << n;
+        EXPECT_EQ(p.findIn(0, "E"), pad + "€") << n;
+
+        const qs::ProfileFile utf8 =
+            qs::ProfileFile::parseFile("[S" + pad + "\xC3\xA9]\nA=" + pad + "\xE2\x82\xAC\r\n");
+        EXPECT_TRUE(utf8.readAsUtf8()) << n;
+        EXPECT_EQ(utf8.sectionName(0), "S" + pad + "é") << n;
+        EXPECT_EQ(utf8.findIn(0, "A"), pad + "€") << n;
+        // A sequence cut by a line end is no UTF-8, whatever comes before it.
+        const qs::ProfileFile cut = qs::ProfileFile::parseFile("[S]\nA=\xC3\xA9" + pad + "\nB=" + pad + "\xC3\r\n\xA9");
+        EXPECT_FALSE(cut.readAsUtf8()) << n;
+        EXPECT_EQ(cut.findIn(0, "A"), "Ã©" + pad) << n;
+        EXPECT_EQ(cut.findIn(0, "B"), pad + "Ã") << n;
     }
 }
 
