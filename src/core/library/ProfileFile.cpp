@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QS_SCAN_AVX2 1
+#endif
 
 namespace qs {
 
@@ -87,10 +91,40 @@ bool stopsOrHigh(char c, bool& high) {
     return false;
 }
 
+#if defined(QS_SCAN_AVX2)
+// Past the blocks of 128 bytes from p that hold none of the bytes that stop the scan, where the
+// processor has 32-byte compares (chosen when the profile is read: the build targets the x86-64
+// baseline, which has only the 16-byte ones).
+__attribute__((target("avx2"))) const char* pastClearBlocks(const char* p, const char* stop) {
+    const __m256i lastControl = _mm256_set1_epi8(static_cast<char>(kBelowStops - 1));
+    while (stop - p >= 128) {
+        const __m256i a = _mm256_cmpgt_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), lastControl);
+        const __m256i b = _mm256_cmpgt_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), lastControl);
+        const __m256i c = _mm256_cmpgt_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64)), lastControl);
+        const __m256i d = _mm256_cmpgt_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 96)), lastControl);
+        if (_mm256_movemask_epi8(_mm256_and_si256(_mm256_and_si256(a, b), _mm256_and_si256(c, d))) != -1) {
+            break;
+        }
+        p += 128;
+    }
+    return p;
+}
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+#endif
+
 // Where the line starting at p ends (its first CR or LF, else stop), and whether a byte beyond
 // ASCII comes before that. One pass, a block at a time: a patron file is mostly long lines of
 // numbers, which hold no such byte until their end.
-const char* lineEnd(const char* p, const char* stop, bool& high) {
+const char* lineEnd(const char* p, const char* stop, bool& high, [[maybe_unused]] bool wide) {
+#if defined(QS_SCAN_AVX2)
+    if (wide) {
+        p = pastClearBlocks(p, stop);
+    }
+#endif
 #if defined(__SSE2__)
     // A signed compare: bytes beyond ASCII are negative and so fail it with the controls.
     const __m128i lastControl = _mm_set1_epi8(static_cast<char>(kBelowStops - 1));
@@ -272,11 +306,16 @@ void ProfileFile::parseLines(std::string_view text, bool detect) {
     std::vector<bool> lineBeyondAscii; // per entry, while the entries may still move
     std::vector<bool> nameBeyondAscii; // per section
     m_entries.reserve(text.size() / 512 + 8);
+#if defined(QS_SCAN_AVX2)
+    const bool wide = hasAvx2();
+#else
+    const bool wide = false;
+#endif
     const char* const begin = text.data();
     const char* const stop = begin + text.size();
     for (const char* p = begin; p < stop;) {
         bool high = false;
-        const char* const end = lineEnd(p, stop, high);
+        const char* const end = lineEnd(p, stop, high, wide);
         const std::string_view line(p, static_cast<std::size_t>(end - p));
         p = end;
         if (p < stop && *p == '\r') {
