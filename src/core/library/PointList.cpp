@@ -3,11 +3,27 @@
 #include "core/library/NumberText.h"
 #include "core/library/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+
+// The wide reader needs the compiler's per-function targets; the Windows build keeps to the
+// portable reader (its compiler cannot align the stack for 64-byte spills).
+#if defined(__x86_64__) && !defined(_WIN32) && (defined(__GNUC__) || defined(__clang__))
+#define QS_POINT_LIST_WIDE 1
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12's own 512-bit intrinsics trip its uninitialised-use warning.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+#else
+#include <immintrin.h>
+#endif
+#endif
 
 namespace qs {
 
@@ -150,6 +166,226 @@ const char* readPieces(const char* p, const char* stop, std::vector<float>& valu
     return p;
 }
 
+#ifdef QS_POINT_LIST_WIDE
+#define QS_WIDE_TARGET                                                                                                 \
+    __attribute__((target("avx512f,avx512bw,avx512dq,avx512cd,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
+
+// Processors with the 512-bit byte permutes and compress (and the bit instructions that go with
+// them) read the lists 64 bytes at a time.
+bool wideReader() {
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512cd") &&
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+               __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    }();
+    return supported;
+}
+
+float parsedPiece(const char* s, const char* e, int& notNumbers) {
+    const std::optional<double> v = ParseNumberText(std::string_view(s, static_cast<std::size_t>(e - s)));
+    notNumbers += v ? 0 : 1;
+    return static_cast<float>(v.value_or(0.0));
+}
+
+// A piece that the wide reader leaves, mostly one of 9 to 11 characters in the usual form
+// ("0,00113344"): read as the character loop reads it, any other by ParseNumberText.
+float otherPiece(const char* s, const char* e, int& notNumbers) {
+    const bool negative = s < e && *s == '-';
+    const char* comma = nullptr;
+    std::uint64_t m = 0;
+    const char* q = s + (negative ? 1 : 0);
+    for (; q < e; ++q) {
+        const auto d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - unsigned{'0'};
+        if (d < 10U) {
+            m = m * 10U + d;
+        } else if (*q == ',' && comma == nullptr) {
+            comma = q;
+        } else {
+            break;
+        }
+    }
+    const std::ptrdiff_t digits = (e - s) - (negative ? 1 : 0) - (comma != nullptr ? 1 : 0);
+    if (q == e && digits > 0 && digits <= 15) {
+        const std::ptrdiff_t frac = comma != nullptr ? e - comma - 1 : 0;
+        return static_cast<float>(withSign(static_cast<double>(m) / kPow10[static_cast<std::size_t>(frac)], negative));
+    }
+    return parsedPiece(s, e, notNumbers);
+}
+
+struct WideConstants {
+    alignas(64) std::array<std::uint8_t, 64> iota;      // 0..63
+    alignas(64) std::array<std::uint8_t, 64> lane;      // the lane (0..7) of each byte
+    alignas(64) std::array<std::uint8_t, 64> offset;    // the byte within its lane, minus 8
+    alignas(64) std::array<std::uint8_t, 64> previous;  // 64 (the carried separator), then 0..62
+    alignas(64) std::array<double, 8> inverseLow;       // 10^-k for k < 8
+    alignas(64) std::array<double, 8> inverseHigh;      // index 8: no comma
+    alignas(64) std::array<double, 8> powLow;
+    alignas(64) std::array<double, 8> powHigh;
+};
+
+constexpr WideConstants makeWideConstants() {
+    WideConstants c{};
+    for (int i = 0; i < 64; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        c.iota[u] = static_cast<std::uint8_t>(i);
+        c.lane[u] = static_cast<std::uint8_t>(i / 8);
+        c.offset[u] = static_cast<std::uint8_t>(i % 8 - 8);
+        c.previous[u] = static_cast<std::uint8_t>(i == 0 ? 64 : i - 1);
+    }
+    c.inverseLow = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
+    c.inverseHigh = {1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0};
+    c.powLow = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    c.powHigh = {1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0};
+    return c;
+}
+
+constexpr WideConstants kWide = makeWideConstants();
+
+// Where the wide reader is in a list, between two calls.
+struct WideState {
+    const char* scan;       // the next block
+    const char* last;       // the last separator seen (before the first piece: the skipped character)
+    std::size_t count = 0;  // pieces stored
+    bool blanks = false;
+};
+
+// Room for the pieces the wide reader leaves, and beyond it for a round's 8 stored whatever their number.
+constexpr std::size_t kLeftRoom = 256;
+
+// Reads the pieces of a list 64 bytes at a time, from state.scan on, into out (room for room
+// pieces) until the list ends or out or left runs short of room. The separators of a block are
+// found at once and their positions packed, so that no piece waits for the end of the one
+// before; then, eight pieces at a time, the 8 bytes that end each piece are gathered from this
+// block and the one before (a piece of at most 8 characters lies right-aligned in its lane) and
+// the lanes are read as the word reader reads one word: digits to values, sign and comma out,
+// what lies before the piece as leading zeros. The quotient is one multiplication by the
+// correctly rounded reciprocal: within 3 units of its last place of the correctly rounded one,
+// which is what the format reads, so both round to the same float unless the product lies that
+// close to a midpoint between two floats (29 low bits 1 followed by zeros), where the lane is
+// divided. A lane whose piece is longer or not in the usual form is listed in left (its index in
+// the high half, where it ends from first in the low half); answers how many were. Calls
+// nothing, so that its constants stay in registers.
+QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, const char* first, const char* end,
+                                                              float* out, std::size_t room, std::uint64_t* left) {
+    const __m512i dot = _mm512_set1_epi8('.');
+    const __m512i blank = _mm512_set1_epi8(' ');
+    const __m512i zeroChar = _mm512_set1_epi8('0');
+    const __m512i nine = _mm512_set1_epi8(9);
+    const __m512i comma = _mm512_set1_epi8(',');
+    const __m512i minus = _mm512_set1_epi8('-');
+    const __m512i one = _mm512_set1_epi8(1);
+    const __m512i iota = _mm512_load_si512(kWide.iota.data());
+    const __m512i lane = _mm512_load_si512(kWide.lane.data());
+    const __m512i offset = _mm512_load_si512(kWide.offset.data());
+    const __m512i previous = _mm512_load_si512(kWide.previous.data());
+    const __m512i window = _mm512_set1_epi8(64);
+    const __m512i tens = _mm512_set1_epi16(0x010A);         // bytes 10, 1
+    const __m512i hundreds = _mm512_set1_epi32(0x00010064); // words 100, 1
+    const __m512i tenThousand = _mm512_set1_epi64(10000);
+    const __m512i highBits = _mm512_set1_epi64(static_cast<long long>(kHighBits));
+    const __m512i signBit = _mm512_set1_epi64(static_cast<long long>(std::uint64_t{1} << 63U));
+    constexpr std::uint64_t kNear = 8;
+    const __m512i nearMidpoint = _mm512_set1_epi64(static_cast<long long>(kNear - (std::uint64_t{1} << 28U)));
+    const __m512i low29 = _mm512_set1_epi64((1LL << 29) - 1);
+    const __m512i twiceNear = _mm512_set1_epi64(static_cast<long long>(2 * kNear));
+    const __m512d inverseLow = _mm512_load_pd(kWide.inverseLow.data());
+    const __m512d inverseHigh = _mm512_load_pd(kWide.inverseHigh.data());
+
+    std::size_t count = state.count;
+    std::size_t leftCount = 0;
+    const char* last = state.last;
+    bool anyBlank = state.blanks;
+    const char* scan = state.scan;
+    const __m512i byteMask = _mm512_set1_epi64(0xFF);
+    const __m512i laneIndex = _mm512_set_epi64(7LL << 32, 6LL << 32, 5LL << 32, 4LL << 32, 3LL << 32, 2LL << 32, 1LL << 32, 0);
+    for (; scan < end && count + 72 <= room && leftCount + 64 <= kLeftRoom; scan += 64) {
+        const auto rest = static_cast<std::size_t>(end - scan);
+        const __m512i block = rest >= 64 ? _mm512_loadu_si512(scan)
+                                         : _mm512_maskz_loadu_epi8(_bzhi_u64(~0ULL, static_cast<unsigned>(rest)), scan);
+        const __m512i before = scan - first >= 64 ? _mm512_loadu_si512(scan - 64) : _mm512_setzero_si512();
+        const __mmask64 blanksHere = _mm512_cmpeq_epi8_mask(block, blank);
+        anyBlank |= blanksHere != 0;
+        const __mmask64 separators = _mm512_cmpeq_epi8_mask(block, dot) | blanksHere;
+        const auto n = static_cast<std::size_t>(_mm_popcnt_u64(separators));
+        // Window coordinates: the block before is 0-63, this one 64-127.
+        const std::ptrdiff_t carried = std::max<std::ptrdiff_t>(last - (scan - 64), 0);
+        const __m512i ends = _mm512_add_epi8(_mm512_maskz_compress_epi8(separators, iota), window);
+        const __m512i starts =
+            _mm512_permutex2var_epi8(ends, previous, _mm512_set1_epi8(static_cast<char>(carried)));
+        for (std::size_t r = 0; r < n; r += 8) {
+            const __m512i pick = _mm512_add_epi8(lane, _mm512_set1_epi8(static_cast<char>(r)));
+            const __m512i e = _mm512_permutexvar_epi8(pick, ends);   // the separator of the lane's piece
+            const __m512i s = _mm512_permutexvar_epi8(pick, starts); // the separator before it
+            const __m512i x = _mm512_add_epi8(e, offset);           // where each byte of the lane comes from
+            const __m512i w = _mm512_permutex2var_epi8(before, x, block);
+            const __mmask64 inPiece = _mm512_cmpgt_epu8_mask(x, s);
+            const __mmask64 sign =
+                _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(x, _mm512_add_epi8(s, one)), w, minus);
+            const __m512i d = _mm512_sub_epi8(w, zeroChar);
+            const __mmask64 digits = _mm512_mask_cmple_epu8_mask(inPiece, d, nine);
+            const __mmask64 commas = _mm512_mask_cmpeq_epi8_mask(inPiece, w, comma);
+            const __mmask64 others = inPiece & ~(digits | commas | sign);
+            const __m512i commaBytes = _mm512_movm_epi8(commas);
+            const __m512i commaHigh = _mm512_and_si512(commaBytes, highBits);
+            const __mmask8 twoCommas = _mm512_test_epi64_mask(
+                commaHigh, _mm512_and_si512(commaHigh, _mm512_sub_epi64(commaHigh, _mm512_set1_epi64(1))));
+            const auto longPieces = static_cast<__mmask8>(
+                _pext_u64(_mm512_cmpgt_epu8_mask(_mm512_sub_epi8(e, s), _mm512_set1_epi8(9)), kOnes));
+            const __mmask8 commaLanes = _mm512_test_epi64_mask(commaBytes, commaBytes);
+            const __m512i digitBytes = _mm512_movm_epi8(digits);
+            const __m512i otherBytes = _mm512_movm_epi8(others);
+            const __m512i signBytes = _mm512_movm_epi8(sign);
+            const auto lanes =
+                static_cast<__mmask8>(_bzhi_u32(0xFFU, static_cast<unsigned>(std::min<std::size_t>(n - r, 8))));
+            const auto usual = static_cast<__mmask8>(lanes & ~longPieces & ~twoCommas &
+                                                     ~_mm512_test_epi64_mask(otherBytes, otherBytes) &
+                                                     _mm512_test_epi64_mask(digitBytes, digitBytes));
+            // Digit values with everything else 0; the bytes up to the comma take the byte below.
+            const __m512i v0 = _mm512_maskz_mov_epi8(digits, d);
+            const __mmask64 upTo = (commas << 1U) - _pdep_u64(commaLanes, kOnes);
+            const __m512i v = _mm512_mask_mov_epi8(v0, upTo, _mm512_slli_epi64(v0, 8));
+            const __m512i quads = _mm512_madd_epi16(_mm512_maddubs_epi16(v, tens), hundreds);
+            const __m512i m = _mm512_add_epi64(_mm512_mul_epu32(quads, tenThousand), _mm512_srli_epi64(quads, 32));
+            const __m512i frac = _mm512_srli_epi64(_mm512_lzcnt_epi64(commaBytes), 3); // 8 without comma
+            const __m512d dm = _mm512_cvtepi64_pd(m);
+            __m512d q = _mm512_mul_pd(dm, _mm512_permutex2var_pd(inverseLow, frac, inverseHigh));
+            const __mmask8 nearHalf = _mm512_mask_cmple_epu64_mask(
+                usual, _mm512_and_si512(_mm512_add_epi64(_mm512_castpd_si512(q), nearMidpoint), low29), twiceNear);
+
+            if (nearHalf != 0) {
+                const __m512d pow = _mm512_permutex2var_pd(_mm512_load_pd(kWide.powLow.data()), frac,
+                                                           _mm512_load_pd(kWide.powHigh.data()));
+                q = _mm512_mask_div_pd(q, nearHalf, dm, pow);
+            }
+            const __mmask8 negative = _mm512_test_epi64_mask(signBytes, signBytes);
+            q = _mm512_castsi512_pd(
+                _mm512_mask_or_epi64(_mm512_castpd_si512(q), negative, _mm512_castpd_si512(q), signBit));
+            _mm256_storeu_ps(out + count + r, _mm512_cvtpd_ps(q));
+            // The lanes left are listed without a branch, packed to the front: the piece's index
+            // in the high half, where it ends (from first) in the low half.
+            const auto bad = static_cast<__mmask8>(lanes & ~usual);
+            const __m512i where = _mm512_add_epi64(
+                _mm512_set1_epi64(static_cast<long long>(((count + r) << 32U) + static_cast<std::size_t>(scan - 64 - first))),
+                _mm512_add_epi64(laneIndex, _mm512_and_si512(e, byteMask)));
+            _mm512_storeu_si512(left + leftCount, _mm512_maskz_compress_epi64(bad, where));
+            leftCount += static_cast<std::size_t>(_mm_popcnt_u32(bad));
+        }
+        if (n != 0) {
+            last = scan + (63 - std::countl_zero(separators));
+        }
+        count += n;
+    }
+    state.scan = scan;
+    state.last = last;
+    state.count = count;
+    state.blanks = anyBlank;
+    return leftCount;
+}
+#endif
+
 } // namespace
 
 PointList ReadPointList(std::string_view s, std::vector<float>& values, std::vector<std::string>* texts) {
@@ -158,6 +394,41 @@ PointList ReadPointList(std::string_view s, std::vector<float>& values, std::vec
     if (s.empty()) {
         return list;
     }
+#ifdef QS_POINT_LIST_WIDE
+    if (texts == nullptr && s.size() < (std::size_t{1} << 31U) && wideReader()) {
+        std::size_t first = 0;
+        DecodeUtf8(s, first); // the first character is skipped
+        const char* const end = s.data() + s.size();
+        WideState state{s.data() + first, s.data() + first - 1};
+        std::array<std::uint64_t, kLeftRoom + 8> left; // written before it is read
+        values.resize(s.size() / 8 + 80);
+        for (;;) {
+            const std::size_t n = readWide(state, s.data() + first, end, values.data(), values.size(), left.data());
+            for (std::size_t i = 0; i < n; ++i) {
+                // The piece starts after the separator before it, or at the first piece.
+                const char* e = s.data() + first + (left[i] & 0xFFFFFFFFU);
+                const char* p = e;
+                while (p > s.data() + first && p[-1] != '.' && p[-1] != ' ') {
+                    --p;
+                }
+                values[left[i] >> 32U] = otherPiece(p, e, list.notNumbers);
+            }
+            if (state.scan >= end) {
+                break;
+            }
+            if (state.count + 72 > values.size()) {
+                values.resize(values.size() * 2);
+            }
+        }
+        values.resize(state.count);
+        if (state.last + 1 < end) {
+            values.push_back(otherPiece(state.last + 1, end, list.notNumbers));
+        }
+        list.usualForm = s.front() == '.' && s.back() != '.' && !state.blanks;
+        list.pieces = static_cast<int>(values.size());
+        return list;
+    }
+#endif
     const bool blanks = s.find(' ') != std::string_view::npos;
     list.usualForm = s.front() == '.' && s.back() != '.' && !blanks;
     std::size_t start = 0;
