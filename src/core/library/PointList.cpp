@@ -216,14 +216,12 @@ float otherPiece(const char* s, const char* e, int& notNumbers) {
 }
 
 struct WideConstants {
-    alignas(64) std::array<std::uint8_t, 64> iota;      // 0..63
-    alignas(64) std::array<std::uint8_t, 64> lane;      // the lane (0..7) of each byte
-    alignas(64) std::array<std::uint8_t, 64> offset;    // the byte within its lane, minus 8
-    alignas(64) std::array<std::uint8_t, 64> previous;  // 64 (the carried separator), then 0..62
-    alignas(64) std::array<double, 8> inverseLow;       // 10^-k for k < 8
-    alignas(64) std::array<double, 8> inverseHigh;      // index 8: no comma
-    alignas(64) std::array<double, 8> powLow;
-    alignas(64) std::array<double, 8> powHigh;
+    alignas(64) std::array<std::uint8_t, 64> iota;     // 0..63
+    alignas(64) std::array<std::uint8_t, 64> lane;     // the lane (0..7) of each byte
+    alignas(64) std::array<std::uint8_t, 64> offset;   // the byte within its lane, minus 8
+    alignas(64) std::array<std::uint8_t, 64> previous; // 64 (the carried separator), then 0..62
+    alignas(64) std::array<double, 8> inverseLow;      // 10^-k for k < 8
+    alignas(64) std::array<double, 8> inverseHigh;     // index 8: no comma
 };
 
 constexpr WideConstants makeWideConstants() {
@@ -237,8 +235,6 @@ constexpr WideConstants makeWideConstants() {
     }
     c.inverseLow = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
     c.inverseHigh = {1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0};
-    c.powLow = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
-    c.powHigh = {1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0};
     return c;
 }
 
@@ -246,13 +242,14 @@ constexpr WideConstants kWide = makeWideConstants();
 
 // Where the wide reader is in a list, between two calls.
 struct WideState {
-    const char* scan;       // the next block
-    const char* last;       // the last separator seen (before the first piece: the skipped character)
-    std::size_t count = 0;  // pieces stored
+    const char* scan;      // the next block
+    const char* last;      // the last separator seen (before the first piece: the skipped character)
+    std::size_t count = 0; // pieces stored
     bool blanks = false;
 };
 
-// Room for the pieces the wide reader leaves, and beyond it for a round's 8 stored whatever their number.
+// Room for the pieces the wide reader leaves, and beyond it for the 8 a round stores whatever
+// their number.
 constexpr std::size_t kLeftRoom = 256;
 
 // Reads the pieces of a list 64 bytes at a time, from state.scan on, into out (room for room
@@ -262,12 +259,11 @@ constexpr std::size_t kLeftRoom = 256;
 // block and the one before (a piece of at most 8 characters lies right-aligned in its lane) and
 // the lanes are read as the word reader reads one word: digits to values, sign and comma out,
 // what lies before the piece as leading zeros. The quotient is one multiplication by the
-// correctly rounded reciprocal: within 3 units of its last place of the correctly rounded one,
-// which is what the format reads, so both round to the same float unless the product lies that
-// close to a midpoint between two floats (29 low bits 1 followed by zeros), where the lane is
-// divided. A lane whose piece is longer or not in the usual form is listed in left (its index in
-// the high half, where it ends from first in the low half); answers how many were. Calls
-// nothing, so that its constants stay in registers.
+// correctly rounded reciprocal rather than a division: for every piece this reader takes (below
+// 10^8, at most 7 fraction digits) the product rounds to the same float as the correctly rounded
+// quotient, which was checked for all of them. A lane whose piece is longer or not in the usual
+// form is listed in left (its index in the high half, where it ends from first in the low half);
+// answers how many were. Calls nothing, so that its constants stay in registers.
 QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, const char* first, const char* end,
                                                               float* out, std::size_t room, std::uint64_t* left) {
     const __m512i dot = _mm512_set1_epi8('.');
@@ -287,10 +283,6 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
     const __m512i tenThousand = _mm512_set1_epi64(10000);
     const __m512i highBits = _mm512_set1_epi64(static_cast<long long>(kHighBits));
     const __m512i signBit = _mm512_set1_epi64(static_cast<long long>(std::uint64_t{1} << 63U));
-    constexpr std::uint64_t kNear = 8;
-    const __m512i nearMidpoint = _mm512_set1_epi64(static_cast<long long>(kNear - (std::uint64_t{1} << 28U)));
-    const __m512i low29 = _mm512_set1_epi64((1LL << 29) - 1);
-    const __m512i twiceNear = _mm512_set1_epi64(static_cast<long long>(2 * kNear));
     const __m512d inverseLow = _mm512_load_pd(kWide.inverseLow.data());
     const __m512d inverseHigh = _mm512_load_pd(kWide.inverseHigh.data());
 
@@ -300,26 +292,27 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
     bool anyBlank = state.blanks;
     const char* scan = state.scan;
     const __m512i byteMask = _mm512_set1_epi64(0xFF);
-    const __m512i laneIndex = _mm512_set_epi64(7LL << 32, 6LL << 32, 5LL << 32, 4LL << 32, 3LL << 32, 2LL << 32, 1LL << 32, 0);
+    const __m512i laneIndex =
+        _mm512_set_epi64(7LL << 32, 6LL << 32, 5LL << 32, 4LL << 32, 3LL << 32, 2LL << 32, 1LL << 32, 0);
     for (; scan < end && count + 72 <= room && leftCount + 64 <= kLeftRoom; scan += 64) {
         const auto rest = static_cast<std::size_t>(end - scan);
         const __m512i block = rest >= 64 ? _mm512_loadu_si512(scan)
                                          : _mm512_maskz_loadu_epi8(_bzhi_u64(~0ULL, static_cast<unsigned>(rest)), scan);
+        // The first block has none before it: zeros, as the bytes past the end of the list.
         const __m512i before = scan - first >= 64 ? _mm512_loadu_si512(scan - 64) : _mm512_setzero_si512();
         const __mmask64 blanksHere = _mm512_cmpeq_epi8_mask(block, blank);
         anyBlank |= blanksHere != 0;
         const __mmask64 separators = _mm512_cmpeq_epi8_mask(block, dot) | blanksHere;
         const auto n = static_cast<std::size_t>(_mm_popcnt_u64(separators));
         // Window coordinates: the block before is 0-63, this one 64-127.
-        const std::ptrdiff_t carried = std::max<std::ptrdiff_t>(last - (scan - 64), 0);
+        const std::ptrdiff_t carried = std::max<std::ptrdiff_t>((last - scan) + 64, 0);
         const __m512i ends = _mm512_add_epi8(_mm512_maskz_compress_epi8(separators, iota), window);
-        const __m512i starts =
-            _mm512_permutex2var_epi8(ends, previous, _mm512_set1_epi8(static_cast<char>(carried)));
+        const __m512i starts = _mm512_permutex2var_epi8(ends, previous, _mm512_set1_epi8(static_cast<char>(carried)));
         for (std::size_t r = 0; r < n; r += 8) {
             const __m512i pick = _mm512_add_epi8(lane, _mm512_set1_epi8(static_cast<char>(r)));
             const __m512i e = _mm512_permutexvar_epi8(pick, ends);   // the separator of the lane's piece
             const __m512i s = _mm512_permutexvar_epi8(pick, starts); // the separator before it
-            const __m512i x = _mm512_add_epi8(e, offset);           // where each byte of the lane comes from
+            const __m512i x = _mm512_add_epi8(e, offset);            // where each byte of the lane comes from
             const __m512i w = _mm512_permutex2var_epi8(before, x, block);
             const __mmask64 inPiece = _mm512_cmpgt_epu8_mask(x, s);
             const __mmask64 sign =
@@ -351,25 +344,19 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             const __m512i m = _mm512_add_epi64(_mm512_mul_epu32(quads, tenThousand), _mm512_srli_epi64(quads, 32));
             const __m512i frac = _mm512_srli_epi64(_mm512_lzcnt_epi64(commaBytes), 3); // 8 without comma
             const __m512d dm = _mm512_cvtepi64_pd(m);
-            __m512d q = _mm512_mul_pd(dm, _mm512_permutex2var_pd(inverseLow, frac, inverseHigh));
-            const __mmask8 nearHalf = _mm512_mask_cmple_epu64_mask(
-                usual, _mm512_and_si512(_mm512_add_epi64(_mm512_castpd_si512(q), nearMidpoint), low29), twiceNear);
-
-            if (nearHalf != 0) {
-                const __m512d pow = _mm512_permutex2var_pd(_mm512_load_pd(kWide.powLow.data()), frac,
-                                                           _mm512_load_pd(kWide.powHigh.data()));
-                q = _mm512_mask_div_pd(q, nearHalf, dm, pow);
-            }
+            const __m512i q =
+                _mm512_castpd_si512(_mm512_mul_pd(dm, _mm512_permutex2var_pd(inverseLow, frac, inverseHigh)));
+            // The sign bit set, as the word reader does ("-0" reads as -0).
             const __mmask8 negative = _mm512_test_epi64_mask(signBytes, signBytes);
-            q = _mm512_castsi512_pd(
-                _mm512_mask_or_epi64(_mm512_castpd_si512(q), negative, _mm512_castpd_si512(q), signBit));
-            _mm256_storeu_ps(out + count + r, _mm512_cvtpd_ps(q));
+            const __m512i value = _mm512_mask_or_epi64(q, negative, q, signBit);
+            _mm256_storeu_ps(out + count + r, _mm512_cvtpd_ps(_mm512_castsi512_pd(value)));
             // The lanes left are listed without a branch, packed to the front: the piece's index
             // in the high half, where it ends (from first) in the low half.
             const auto bad = static_cast<__mmask8>(lanes & ~usual);
-            const __m512i where = _mm512_add_epi64(
-                _mm512_set1_epi64(static_cast<long long>(((count + r) << 32U) + static_cast<std::size_t>(scan - 64 - first))),
-                _mm512_add_epi64(laneIndex, _mm512_and_si512(e, byteMask)));
+            const __m512i where =
+                _mm512_add_epi64(_mm512_set1_epi64(static_cast<long long>(
+                                     ((count + r) << 32U) + static_cast<std::size_t>((scan - first) - 64))),
+                                 _mm512_add_epi64(laneIndex, _mm512_and_si512(e, byteMask)));
             _mm512_storeu_si512(left + leftCount, _mm512_maskz_compress_epi64(bad, where));
             leftCount += static_cast<std::size_t>(_mm_popcnt_u32(bad));
         }

@@ -138,7 +138,8 @@ TEST_F(PatronFileTest, NumberTextsComeBackUnchanged) {
 }
 
 // Each value is the number its own text reads (0 when none), wherever the piece stands in the
-// list, and the list holds the pieces the split walk finds.
+// list, and the list holds the pieces the split walk finds. The last pieces lie halfway between
+// two floats: they go to the even one, as their correctly rounded quotient does.
 TEST_F(PatronFileTest, EveryPieceReadsAsItsOwnText) {
     const std::vector<std::string> pieces = {"0",
                                              "-0",
@@ -175,13 +176,18 @@ TEST_F(PatronFileTest, EveryPieceReadsAsItsOwnText) {
                                              "1234/567",
                                              "123:4567",
                                              "12\xE9"
-                                             "4567"};
+                                             "4567",
+                                             "8388608,5",
+                                             "8388609,5",
+                                             "16777217",
+                                             "-16777219"};
     const fs::path file = m_dir / "pieces.AI";
     for (const std::string& t : pieces) {
-        // The piece in the middle of a list (short and long ones read differently), then at its
-        // end; a list ending on "." has no last piece.
-        for (const std::string& list :
-             {".1,5." + t + ".-2", "." + t + ".123,4567.-2.3,5", ".1,5.-2." + t, "." + t, "." + t + ".", t}) {
+        // The piece in the middle of a list (short and long ones read differently), across the
+        // 64th byte, then at its end; a list ending on "." has no last piece.
+        const std::string across = ".0,1133446.0,2266855.0,3400301.0,4533747.0,5667194.0,680060.";
+        for (const std::string& list : {".1,5." + t + ".-2", "." + t + ".123,4567.-2.3,5", across + t + ".-2",
+                                        ".1,5.-2." + t, "." + t, "." + t + ".", t}) {
             writeBytes(file, "[A]\r\nX=" + list + "\r\nY=.0\r\n[Pos]\r\nX=0\r\nY=0\r\n");
             qs::PatronTable table;
             qs::LoadPatronFile(file, table);
