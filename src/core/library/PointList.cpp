@@ -323,8 +323,8 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             const __mmask64 others = inPiece & ~(digits | commas | sign);
             const __m512i commaBytes = _mm512_movm_epi8(commas);
             const __m512i commaHigh = _mm512_and_si512(commaBytes, highBits);
-            const __mmask8 twoCommas = _mm512_test_epi64_mask(
-                commaHigh, _mm512_and_si512(commaHigh, _mm512_sub_epi64(commaHigh, _mm512_set1_epi64(1))));
+            const __m512i belowComma = _mm512_sub_epi64(commaHigh, _mm512_set1_epi64(1));
+            const __mmask8 twoCommas = _mm512_test_epi64_mask(commaHigh, belowComma);
             const auto longPieces = static_cast<__mmask8>(
                 _pext_u64(_mm512_cmpgt_epu8_mask(_mm512_sub_epi8(e, s), _mm512_set1_epi8(9)), kOnes));
             const __mmask8 commaLanes = _mm512_test_epi64_mask(commaBytes, commaBytes);
@@ -338,7 +338,8 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
                                                      _mm512_test_epi64_mask(digitBytes, digitBytes));
             // Digit values with everything else 0; the bytes up to the comma take the byte below.
             const __m512i v0 = _mm512_maskz_mov_epi8(digits, d);
-            const __mmask64 upTo = (commas << 1U) - _pdep_u64(commaLanes, kOnes);
+            // (Lane by lane: a lane of two commas, itself left, must not spill into the next.)
+            const __mmask64 upTo = _mm512_movepi8_mask(_mm512_maskz_xor_epi64(commaLanes, commaHigh, belowComma));
             const __m512i v = _mm512_mask_mov_epi8(v0, upTo, _mm512_slli_epi64(v0, 8));
             const __m512i quads = _mm512_madd_epi16(_mm512_maddubs_epi16(v, tens), hundreds);
             const __m512i m = _mm512_add_epi64(_mm512_mul_epu32(quads, tenThousand), _mm512_srli_epi64(quads, 32));
