@@ -256,10 +256,10 @@ constexpr std::size_t kLeftRoom = 256;
 // pieces) until the list ends or out or left runs short of room. The separators of a block are
 // found at once and their positions packed, so that no piece waits for the end of the one
 // before; then, eight pieces at a time, the 8 bytes that end each piece are gathered from this
-// block and the one before (a piece of at most 8 characters lies right-aligned in its lane) and
-// the lanes are read as the word reader reads one word: digits to values, sign and comma out,
-// what lies before the piece as leading zeros. The quotient is one multiplication by the
-// correctly rounded reciprocal rather than a division: for every piece this reader takes (below
+// block and the one before (a piece of at most 8 characters lies right-aligned in its lane, one
+// of 9 but for its first character) and the lanes are read as the word reader reads one
+// word: digits to values, sign and comma out, what lies before the piece as leading zeros. The quotient is one
+// multiplication by the correctly rounded reciprocal rather than a division: for every piece this reader takes (below
 // 10^8, at most 7 fraction digits) the product rounds to the same float as the correctly rounded
 // quotient, which was checked for all of them. A lane whose piece is longer or not in the usual
 // form is listed in left (its index in the high half, where it ends from first in the low half);
@@ -325,9 +325,22 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             const __m512i commaHigh = _mm512_and_si512(commaBytes, highBits);
             const __m512i belowComma = _mm512_sub_epi64(commaHigh, _mm512_set1_epi64(1));
             const __mmask8 twoCommas = _mm512_test_epi64_mask(commaHigh, belowComma);
-            const auto longPieces = static_cast<__mmask8>(
-                _pext_u64(_mm512_cmpgt_epu8_mask(_mm512_sub_epi8(e, s), _mm512_set1_epi8(9)), kOnes));
             const __mmask8 commaLanes = _mm512_test_epi64_mask(commaBytes, commaBytes);
+            // The same lane one byte earlier: the digits that move up over the comma, and the
+            // first character of a piece of 9, read when it is a digit before a comma in the lane
+            // ("0,1133446") or a sign ("-0,113344").
+            const __m512i x1 = _mm512_sub_epi8(x, one);
+            const __m512i d1 = _mm512_sub_epi8(_mm512_permutex2var_epi8(before, x1, block), zeroChar);
+            const __mmask64 digits1 = _mm512_mask_cmple_epu8_mask(_mm512_cmpgt_epu8_mask(x1, s), d1, nine);
+            const __m512i length = _mm512_sub_epi8(e, s); // 1 more than the piece's
+            const auto nineChars =
+                static_cast<__mmask8>(_pext_u64(_mm512_cmpeq_epi8_mask(length, _mm512_set1_epi8(10)), kOnes));
+            const auto minusBefore =
+                static_cast<__mmask8>(_pext_u64(_mm512_cmpeq_epi8_mask(d1, _mm512_set1_epi8('-' - '0')), kOnes));
+            const auto nineRead =
+                static_cast<__mmask8>(nineChars & ((commaLanes & _pext_u64(digits1, kOnes)) | minusBefore));
+            const auto longPieces = static_cast<__mmask8>(
+                _pext_u64(_mm512_cmpgt_epu8_mask(length, _mm512_set1_epi8(10)), kOnes) | (nineChars & ~nineRead));
             const __m512i digitBytes = _mm512_movm_epi8(digits);
             const __m512i otherBytes = _mm512_movm_epi8(others);
             const __m512i signBytes = _mm512_movm_epi8(sign);
@@ -340,7 +353,7 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             const __m512i v0 = _mm512_maskz_mov_epi8(digits, d);
             // (Lane by lane: a lane of two commas, itself left, must not spill into the next.)
             const __mmask64 upTo = _mm512_movepi8_mask(_mm512_maskz_xor_epi64(commaLanes, commaHigh, belowComma));
-            const __m512i v = _mm512_mask_mov_epi8(v0, upTo, _mm512_slli_epi64(v0, 8));
+            const __m512i v = _mm512_mask_mov_epi8(v0, upTo, _mm512_maskz_mov_epi8(digits1, d1));
             const __m512i quads = _mm512_madd_epi16(_mm512_maddubs_epi16(v, tens), hundreds);
             const __m512i m = _mm512_add_epi64(_mm512_mul_epu32(quads, tenThousand), _mm512_srli_epi64(quads, 32));
             const __m512i frac = _mm512_srli_epi64(_mm512_lzcnt_epi64(commaBytes), 3); // 8 without comma
@@ -348,7 +361,8 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             const __m512i q =
                 _mm512_castpd_si512(_mm512_mul_pd(dm, _mm512_permutex2var_pd(inverseLow, frac, inverseHigh)));
             // The sign bit set, as the word reader does ("-0" reads as -0).
-            const __mmask8 negative = _mm512_test_epi64_mask(signBytes, signBytes);
+            const auto negative =
+                static_cast<__mmask8>(_mm512_test_epi64_mask(signBytes, signBytes) | (nineRead & minusBefore));
             const __m512i value = _mm512_mask_or_epi64(q, negative, q, signBit);
             _mm256_storeu_ps(out + count + r, _mm512_cvtpd_ps(_mm512_castsi512_pd(value)));
             // The lanes left are listed without a branch, packed to the front: the piece's index
