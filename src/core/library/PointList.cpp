@@ -282,7 +282,7 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
     const __m512i hundreds = _mm512_set1_epi32(0x00010064); // words 100, 1
     const __m512i tenThousand = _mm512_set1_epi64(10000);
     const __m512i highBits = _mm512_set1_epi64(static_cast<long long>(kHighBits));
-    const __m512i signBit = _mm512_set1_epi64(static_cast<long long>(std::uint64_t{1} << 63U));
+    const __m512i signBit = _mm512_set1_epi64(std::bit_cast<long long>(std::uint64_t{1} << 63U));
     const __m512d inverseLow = _mm512_load_pd(kWide.inverseLow.data());
     const __m512d inverseHigh = _mm512_load_pd(kWide.inverseHigh.data());
 
@@ -368,10 +368,9 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             // The lanes left are listed without a branch, packed to the front: the piece's index
             // in the high half, where it ends (from first) in the low half.
             const auto bad = static_cast<__mmask8>(lanes & ~usual);
-            const __m512i where =
-                _mm512_add_epi64(_mm512_set1_epi64(static_cast<long long>(
-                                     ((count + r) << 32U) + static_cast<std::size_t>((scan - first) - 64))),
-                                 _mm512_add_epi64(laneIndex, _mm512_and_si512(e, byteMask)));
+            const std::uint64_t round = ((count + r) << 32U) + static_cast<std::uint64_t>((scan - first) - 64);
+            const __m512i where = _mm512_add_epi64(_mm512_set1_epi64(std::bit_cast<long long>(round)),
+                                                   _mm512_add_epi64(laneIndex, _mm512_and_si512(e, byteMask)));
             _mm512_storeu_si512(left + leftCount, _mm512_maskz_compress_epi64(bad, where));
             leftCount += static_cast<std::size_t>(_mm_popcnt_u32(bad));
         }
