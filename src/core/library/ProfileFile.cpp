@@ -303,8 +303,9 @@ void ProfileFile::parseLines(std::string_view text, bool detect) {
             convertedRoom += 3 * piece.size();
         }
     };
-    std::vector<bool> lineBeyondAscii; // per entry, while the entries may still move
-    std::vector<bool> nameBeyondAscii; // per section
+    // Indexes (the vectors may still move) of the sections and entries of such lines.
+    std::vector<std::size_t> namesBeyondAscii;
+    std::vector<std::size_t> entriesBeyondAscii;
     m_entries.reserve(text.size() / 512 + 8);
 #if defined(QS_SCAN_AVX2)
     const bool wide = hasAvx2();
@@ -333,7 +334,9 @@ void ProfileFile::parseLines(std::string_view text, bool detect) {
         if (!trimmed.empty() && trimmed.front() == '[') {
             if (const std::size_t close = trimmed.rfind(']'); close != std::string_view::npos) {
                 m_sections.push_back(Section{trim(trimmed.substr(1, close - 1)), m_entries.size(), 0});
-                nameBeyondAscii.push_back(high);
+                if (high) {
+                    namesBeyondAscii.push_back(m_sections.size() - 1);
+                }
                 continue;
             }
         }
@@ -346,23 +349,21 @@ void ProfileFile::parseLines(std::string_view text, bool detect) {
             continue;
         }
         m_entries.push_back(Entry{trim(trimmed.substr(0, eq)), unquote(trim(trimmed.substr(eq + 1)))});
-        lineBeyondAscii.push_back(high);
+        if (high) {
+            entriesBeyondAscii.push_back(m_entries.size() - 1);
+        }
         ++m_sections.back().count;
     }
     m_utf8 = detect && evidence.isUtf8(marked);
     if (m_utf8) {
         return;
     }
-    for (std::size_t i = 0; i < m_sections.size(); ++i) {
-        if (nameBeyondAscii[i]) {
-            convertLater(m_sections[i].name);
-        }
+    for (const std::size_t i : namesBeyondAscii) {
+        convertLater(m_sections[i].name);
     }
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (lineBeyondAscii[i]) {
-            convertLater(m_entries[i].key);
-            convertLater(m_entries[i].value);
-        }
+    for (const std::size_t i : entriesBeyondAscii) {
+        convertLater(m_entries[i].key);
+        convertLater(m_entries[i].value);
     }
     if (beyondAscii.empty()) {
         return;
