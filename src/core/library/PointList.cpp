@@ -216,12 +216,12 @@ float otherPiece(const char* s, const char* e, int& notNumbers) {
 }
 
 struct WideConstants {
-    alignas(64) std::array<std::uint8_t, 64> iota;     // 0..63
-    alignas(64) std::array<std::uint8_t, 64> lane;     // the lane (0..7) of each byte
-    alignas(64) std::array<std::uint8_t, 64> offset;   // the byte within its lane, minus 8
-    alignas(64) std::array<std::uint8_t, 64> previous; // 64 (the carried separator), then 0..62
-    alignas(64) std::array<double, 8> inverseLow;      // 10^-k for k < 8
-    alignas(64) std::array<double, 8> inverseHigh;     // index 8: no comma
+    alignas(64) std::array<std::uint8_t, 64> iota;   // 0..63
+    alignas(64) std::array<std::uint8_t, 64> offset; // the byte within its lane, minus 8
+    alignas(64) std::array<std::uint8_t, 64> pickEnd;   // the first byte of the lane's end
+    alignas(64) std::array<std::uint8_t, 64> pickStart; // the first byte of the lane's start
+    alignas(64) std::array<double, 8> inverseLow;       // 10^-k for k < 8
+    alignas(64) std::array<double, 8> inverseHigh;      // index 8: no comma
 };
 
 constexpr WideConstants makeWideConstants() {
@@ -229,9 +229,9 @@ constexpr WideConstants makeWideConstants() {
     for (int i = 0; i < 64; ++i) {
         const auto u = static_cast<std::size_t>(i);
         c.iota[u] = static_cast<std::uint8_t>(i);
-        c.lane[u] = static_cast<std::uint8_t>(i / 8);
         c.offset[u] = static_cast<std::uint8_t>(i % 8 - 8);
-        c.previous[u] = static_cast<std::uint8_t>(i == 0 ? 64 : i - 1);
+        c.pickEnd[u] = static_cast<std::uint8_t>(4 * (i / 8));
+        c.pickStart[u] = static_cast<std::uint8_t>(32 + 4 * (i / 8));
     }
     c.inverseLow = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
     c.inverseHigh = {1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0};
@@ -240,44 +240,91 @@ constexpr WideConstants makeWideConstants() {
 
 constexpr WideConstants kWide = makeWideConstants();
 
-// Where the wide reader is in a list, between two calls.
+// Blocks of 64 bytes scanned for separators per call of the wide reader.
+constexpr std::size_t kChunkBlocks = 16;
+// Room for the pieces the wide reader leaves in one call (at most one per separator scanned and
+// pending), and beyond it for the 8 a round stores whatever their number.
+constexpr std::size_t kLeftRoom = kChunkBlocks * 64 + 16;
+
+// Where the wide reader is in a list, between two calls. Positions are offsets from the first
+// piece's first byte.
 struct WideState {
-    const char* scan;      // the next block
-    const char* last;      // the last separator seen (before the first piece: the skipped character)
-    std::size_t count = 0; // pieces stored
+    const char* scan = nullptr; // the next block to scan
+    std::size_t count = 0;    // pieces read
+    std::size_t pending = 0;  // separators scanned whose pieces are not read yet: at ends[1..pending]
+    std::int32_t last = -1;   // the last separator scanned (-1: the skipped character)
     bool blanks = false;
+    // ends[0]: the separator before the first pending piece; room for the pending ones, a chunk's,
+    // the 48 a block stores beyond its own and 8 ends past the last.
+    alignas(64) std::array<std::int32_t, 16 + kChunkBlocks * 64 + 64> ends;
 };
 
-// Room for the pieces the wide reader leaves, and beyond it for the 8 a round stores whatever
-// their number.
-constexpr std::size_t kLeftRoom = 256;
-
-// Reads the pieces of a list 64 bytes at a time, from state.scan on, into out (room for room
-// pieces) until the list ends or out or left runs short of room. The separators of a block are
-// found at once and their positions packed, so that no piece waits for the end of the one
-// before; then, eight pieces at a time, the 8 bytes that end each piece are gathered from this
-// block and the one before (a piece of at most 8 characters lies right-aligned in its lane, one
-// of 9 but for its first character) and the lanes are read as the word reader reads one
-// word: digits to values, sign and comma out, what lies before the piece as leading zeros. The quotient is one
-// multiplication by the correctly rounded reciprocal rather than a division: for every piece this reader takes (below
-// 10^8, at most 7 fraction digits) the product rounds to the same float as the correctly rounded
-// quotient, which was checked for all of them. A lane whose piece is longer or not in the usual
-// form is listed in left (its index in the high half, where it ends from first in the low half);
-// answers how many were. Calls nothing, so that its constants stay in registers.
+// Reads a list 64 bytes at a time, from state.scan on, into out (room for room pieces). A
+// chunk of blocks is first scanned for separators ('.' and blank at once), their positions
+// packed by a compress into state.ends; then, eight pieces at a time whatever blocks they lie in,
+// the 8 bytes that end each piece are gathered from the 128 bytes that start 8 before the first
+// piece (a piece of at most 8 characters lies right-aligned in its lane, one of 9 but for its
+// first character), and the lanes are read as the word reader reads one word: digits to
+// values, sign and comma out, what lies before the piece as leading zeros. The quotient is one
+// multiplication by the correctly rounded reciprocal rather than a division: for every piece
+// this reader takes (below 10^8, at most 7 fraction digits) the product rounds to the same float
+// as the correctly rounded quotient, which was checked for all of them. A lane whose piece is
+// longer or not in the usual form is listed in left (its index in the high half, where it ends
+// from first in the low half); answers how many were. Calls nothing, so that its constants stay
+// in registers.
 QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, const char* first, const char* end,
                                                               float* out, std::size_t room, std::uint64_t* left) {
-    const __m512i dot = _mm512_set1_epi8('.');
-    const __m512i blank = _mm512_set1_epi8(' ');
+    const auto length = static_cast<std::int32_t>(end - first);
+    std::int32_t* const ends = state.ends.data();
+    std::size_t n = 1 + state.pending; // the next free slot of ends
+    const char* scan = state.scan;
+    {
+        const __m512i dot = _mm512_set1_epi8('.');
+        const __m512i blank = _mm512_set1_epi8(' ');
+        const __m512i iota = _mm512_load_si512(kWide.iota.data());
+        __m512i at = _mm512_set1_epi32(static_cast<int>(scan - first));
+        const __m512i step = _mm512_set1_epi32(64);
+        std::uint64_t blanks = 0;
+        for (std::size_t b = 0; b < kChunkBlocks && scan < end && state.count + n + 72 <= room; ++b, scan += 64) {
+            const auto rest = static_cast<std::size_t>(end - scan);
+            const __m512i block = rest >= 64
+                                      ? _mm512_loadu_si512(scan)
+                                      : _mm512_maskz_loadu_epi8(_bzhi_u64(~0ULL, static_cast<unsigned>(rest)), scan);
+            const __mmask64 blanksHere = _mm512_cmpeq_epi8_mask(block, blank);
+            blanks |= blanksHere;
+            const __mmask64 separators = _mm512_cmpeq_epi8_mask(block, dot) | blanksHere;
+            const __m512i packed = _mm512_maskz_compress_epi8(separators, iota);
+            _mm512_storeu_si512(ends + n, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(packed)), at));
+            const auto k = static_cast<std::size_t>(_mm_popcnt_u64(separators));
+            if (k > 16) [[unlikely]] {
+                _mm512_storeu_si512(ends + n + 16,
+                                    _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(packed, 1)), at));
+                _mm512_storeu_si512(ends + n + 32,
+                                    _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(packed, 2)), at));
+                _mm512_storeu_si512(ends + n + 48,
+                                    _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(packed, 3)), at));
+            }
+            n += k;
+            at = _mm512_add_epi32(at, step);
+        }
+        state.blanks |= blanks != 0;
+    }
+    state.scan = scan;
+    state.last = ends[n - 1];
+    const bool finished = scan >= end;
+    if (finished) {
+        // Past the last: ends no lane reaches, so that the last round takes only what is there.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(ends + n), _mm256_set1_epi32(0x7FFFFF00));
+    }
+
     const __m512i zeroChar = _mm512_set1_epi8('0');
     const __m512i nine = _mm512_set1_epi8(9);
     const __m512i comma = _mm512_set1_epi8(',');
     const __m512i minus = _mm512_set1_epi8('-');
     const __m512i one = _mm512_set1_epi8(1);
-    const __m512i iota = _mm512_load_si512(kWide.iota.data());
-    const __m512i lane = _mm512_load_si512(kWide.lane.data());
     const __m512i offset = _mm512_load_si512(kWide.offset.data());
-    const __m512i previous = _mm512_load_si512(kWide.previous.data());
-    const __m512i window = _mm512_set1_epi8(64);
+    const __m512i pickEnd = _mm512_load_si512(kWide.pickEnd.data());
+    const __m512i pickStart = _mm512_load_si512(kWide.pickStart.data());
     const __m512i tens = _mm512_set1_epi16(0x010A);         // bytes 10, 1
     const __m512i hundreds = _mm512_set1_epi32(0x00010064); // words 100, 1
     const __m512i tenThousand = _mm512_set1_epi64(10000);
@@ -285,104 +332,110 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
     const __m512i signBit = _mm512_set1_epi64(std::bit_cast<long long>(std::uint64_t{1} << 63U));
     const __m512d inverseLow = _mm512_load_pd(kWide.inverseLow.data());
     const __m512d inverseHigh = _mm512_load_pd(kWide.inverseHigh.data());
-
-    std::size_t count = state.count;
-    std::size_t leftCount = 0;
-    const char* last = state.last;
-    bool anyBlank = state.blanks;
-    const char* scan = state.scan;
-    const __m512i byteMask = _mm512_set1_epi64(0xFF);
     const __m512i laneIndex =
         _mm512_set_epi64(7LL << 32, 6LL << 32, 5LL << 32, 4LL << 32, 3LL << 32, 2LL << 32, 1LL << 32, 0);
-    for (; scan < end && count + 72 <= room && leftCount + 64 <= kLeftRoom; scan += 64) {
-        const auto rest = static_cast<std::size_t>(end - scan);
-        const __m512i block = rest >= 64 ? _mm512_loadu_si512(scan)
-                                         : _mm512_maskz_loadu_epi8(_bzhi_u64(~0ULL, static_cast<unsigned>(rest)), scan);
-        // The first block has none before it: zeros, as the bytes past the end of the list.
-        const __m512i before = scan - first >= 64 ? _mm512_loadu_si512(scan - 64) : _mm512_setzero_si512();
-        const __mmask64 blanksHere = _mm512_cmpeq_epi8_mask(block, blank);
-        anyBlank |= blanksHere != 0;
-        const __mmask64 separators = _mm512_cmpeq_epi8_mask(block, dot) | blanksHere;
-        const auto n = static_cast<std::size_t>(_mm_popcnt_u64(separators));
-        // Window coordinates: the block before is 0-63, this one 64-127.
-        const std::ptrdiff_t carried = std::max<std::ptrdiff_t>((last - scan) + 64, 0);
-        const __m512i ends = _mm512_add_epi8(_mm512_maskz_compress_epi8(separators, iota), window);
-        const __m512i starts = _mm512_permutex2var_epi8(ends, previous, _mm512_set1_epi8(static_cast<char>(carried)));
-        for (std::size_t r = 0; r < n; r += 8) {
-            const __m512i pick = _mm512_add_epi8(lane, _mm512_set1_epi8(static_cast<char>(r)));
-            const __m512i e = _mm512_permutexvar_epi8(pick, ends);   // the separator of the lane's piece
-            const __m512i s = _mm512_permutexvar_epi8(pick, starts); // the separator before it
-            const __m512i x = _mm512_add_epi8(e, offset);            // where each byte of the lane comes from
-            const __m512i w = _mm512_permutex2var_epi8(before, x, block);
-            const __mmask64 inPiece = _mm512_cmpgt_epu8_mask(x, s);
-            const __mmask64 sign =
-                _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(x, _mm512_add_epi8(s, one)), w, minus);
-            const __m512i d = _mm512_sub_epi8(w, zeroChar);
-            const __mmask64 digits = _mm512_mask_cmple_epu8_mask(inPiece, d, nine);
-            const __mmask64 commas = _mm512_mask_cmpeq_epi8_mask(inPiece, w, comma);
-            const __mmask64 others = inPiece & ~(digits | commas | sign);
-            const __m512i commaBytes = _mm512_movm_epi8(commas);
-            const __m512i commaHigh = _mm512_and_si512(commaBytes, highBits);
-            const __m512i belowComma = _mm512_sub_epi64(commaHigh, _mm512_set1_epi64(1));
-            const __mmask8 twoCommas = _mm512_test_epi64_mask(commaHigh, belowComma);
-            const __mmask8 commaLanes = _mm512_test_epi64_mask(commaBytes, commaBytes);
-            // The same lane one byte earlier: the digits that move up over the comma, and the
-            // first character of a piece of 9, read when it is a digit before a comma in the lane
-            // ("0,1133446") or a sign ("-0,113344").
-            const __m512i x1 = _mm512_sub_epi8(x, one);
-            const __m512i d1 = _mm512_sub_epi8(_mm512_permutex2var_epi8(before, x1, block), zeroChar);
-            const __mmask64 digits1 = _mm512_mask_cmple_epu8_mask(_mm512_cmpgt_epu8_mask(x1, s), d1, nine);
-            const __m512i length = _mm512_sub_epi8(e, s); // 1 more than the piece's
-            const auto nineChars =
-                static_cast<__mmask8>(_pext_u64(_mm512_cmpeq_epi8_mask(length, _mm512_set1_epi8(10)), kOnes));
-            const auto minusBefore =
-                static_cast<__mmask8>(_pext_u64(_mm512_cmpeq_epi8_mask(d1, _mm512_set1_epi8('-' - '0')), kOnes));
-            const auto nineRead =
-                static_cast<__mmask8>(nineChars & ((commaLanes & _pext_u64(digits1, kOnes)) | minusBefore));
-            const auto longPieces = static_cast<__mmask8>(
-                _pext_u64(_mm512_cmpgt_epu8_mask(length, _mm512_set1_epi8(10)), kOnes) | (nineChars & ~nineRead));
-            const __m512i digitBytes = _mm512_movm_epi8(digits);
-            const __m512i otherBytes = _mm512_movm_epi8(others);
-            const __m512i signBytes = _mm512_movm_epi8(sign);
-            const auto lanes =
-                static_cast<__mmask8>(_bzhi_u32(0xFFU, static_cast<unsigned>(std::min<std::size_t>(n - r, 8))));
-            const auto usual = static_cast<__mmask8>(lanes & ~longPieces & ~twoCommas &
-                                                     ~_mm512_test_epi64_mask(otherBytes, otherBytes) &
-                                                     _mm512_test_epi64_mask(digitBytes, digitBytes));
-            // Digit values with everything else 0; the bytes up to the comma take the byte below.
-            const __m512i v0 = _mm512_maskz_mov_epi8(digits, d);
-            // (Lane by lane: a lane of two commas, itself left, must not spill into the next.)
-            const __mmask64 upTo = _mm512_movepi8_mask(_mm512_maskz_xor_epi64(commaLanes, commaHigh, belowComma));
-            const __m512i v = _mm512_mask_mov_epi8(v0, upTo, _mm512_maskz_mov_epi8(digits1, d1));
-            const __m512i quads = _mm512_madd_epi16(_mm512_maddubs_epi16(v, tens), hundreds);
-            const __m512i m = _mm512_add_epi64(_mm512_mul_epu32(quads, tenThousand), _mm512_srli_epi64(quads, 32));
-            const __m512i frac = _mm512_srli_epi64(_mm512_lzcnt_epi64(commaBytes), 3); // 8 without comma
-            const __m512d dm = _mm512_cvtepi64_pd(m);
-            const __m512i q =
-                _mm512_castpd_si512(_mm512_mul_pd(dm, _mm512_permutex2var_pd(inverseLow, frac, inverseHigh)));
-            // The sign bit set, as the word reader does ("-0" reads as -0).
-            const auto negative =
-                static_cast<__mmask8>(_mm512_test_epi64_mask(signBytes, signBytes) | (nineRead & minusBefore));
-            const __m512i value = _mm512_mask_or_epi64(q, negative, q, signBit);
-            _mm256_storeu_ps(out + count + r, _mm512_cvtpd_ps(_mm512_castsi512_pd(value)));
-            // The lanes left are listed without a branch, packed to the front: the piece's index
-            // in the high half, where it ends (from first) in the low half.
-            const auto bad = static_cast<__mmask8>(lanes & ~usual);
-            const std::uint64_t round = ((count + r) << 32U) + static_cast<std::uint64_t>((scan - first) - 64);
-            const __m512i where = _mm512_add_epi64(_mm512_set1_epi64(std::bit_cast<long long>(round)),
-                                                   _mm512_add_epi64(laneIndex, _mm512_and_si512(e, byteMask)));
-            _mm512_storeu_si512(left + leftCount, _mm512_maskz_compress_epi64(bad, where));
-            leftCount += static_cast<std::size_t>(_mm_popcnt_u32(bad));
+    const __m256i reach = _mm256_set1_epi32(127);
+
+    std::size_t leftCount = 0;
+    std::size_t i = 1; // the first piece of the round
+    // Before the end, only rounds whose eight ends are all scanned.
+    const std::size_t stop = finished ? n : (n >= 8 ? n - 7 : 0);
+    while (i < stop) {
+        const std::int32_t base = ends[i - 1] - 8; // the window's first byte
+        __m512i low;
+        __m512i high;
+        if (base >= 0 && base <= length - 128) {
+            low = _mm512_loadu_si512(first + base);
+            high = _mm512_loadu_si512(first + base + 64);
+        } else {
+            // At the ends of the list: zeros beyond it (the masked bytes are not read).
+            const auto* at = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(first) +
+                                                           static_cast<std::uintptr_t>(static_cast<std::intptr_t>(base)));
+            // Bytes from..to of each half (from and to counted from the half's first byte).
+            const auto cut = [](std::int32_t v) { return static_cast<unsigned>(std::clamp(v, 0, 64)); };
+            const std::uint64_t lowBytes = _bzhi_u64(~0ULL, cut(length - base)) & ~_bzhi_u64(~0ULL, cut(-base));
+            const std::uint64_t highBytes = _bzhi_u64(~0ULL, cut(length - base - 64));
+            low = _mm512_maskz_loadu_epi8(lowBytes, at);
+            high = _mm512_maskz_loadu_epi8(highBytes, at + 64);
         }
-        if (n != 0) {
-            last = scan + (63 - std::countl_zero(separators));
-        }
-        count += n;
+        const __m256i where = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ends + i));
+        const __m256i origin = _mm256_set1_epi32(base);
+        const __m256i endsHere = _mm256_sub_epi32(where, origin);
+        const __m256i startsHere =
+            _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ends + i - 1)), origin);
+        // A piece that ends beyond the window waits for the next round, but the first is taken.
+        const __mmask8 inWindow = _mm256_cmple_epu32_mask(endsHere, reach);
+        const auto taken = static_cast<unsigned>(std::max(std::countr_one(static_cast<unsigned>(inWindow)), 1));
+        const auto lanes = static_cast<__mmask8>(_bzhi_u32(0xFFU, taken));
+        const __m512i both = _mm512_inserti64x4(_mm512_castsi256_si512(endsHere), startsHere, 1);
+        const __m512i e = _mm512_permutexvar_epi8(pickEnd, both);   // the separator of the lane's piece
+        const __m512i s = _mm512_permutexvar_epi8(pickStart, both); // the separator before it
+        const __m512i x = _mm512_add_epi8(e, offset);                // where each byte of the lane comes from
+        const __m512i w = _mm512_permutex2var_epi8(low, x, high);
+        const __mmask64 inPiece = _mm512_cmpgt_epu8_mask(x, s);
+        const __mmask64 sign =
+            _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(x, _mm512_add_epi8(s, one)), w, minus);
+        const __m512i d = _mm512_sub_epi8(w, zeroChar);
+        const __mmask64 digits = _mm512_mask_cmple_epu8_mask(inPiece, d, nine);
+        const __mmask64 commas = _mm512_mask_cmpeq_epi8_mask(inPiece, w, comma);
+        const __mmask64 others = inPiece & ~(digits | commas | sign);
+        const __m512i commaBytes = _mm512_movm_epi8(commas);
+        const __m512i commaHigh = _mm512_and_si512(commaBytes, highBits);
+        const __m512i belowComma = _mm512_sub_epi64(commaHigh, _mm512_set1_epi64(1));
+        const __mmask8 twoCommas = _mm512_test_epi64_mask(commaHigh, belowComma);
+        const __mmask8 commaLanes = _mm512_test_epi64_mask(commaBytes, commaBytes);
+        // The same lane one byte earlier: the digits that move up over the comma, and the
+        // first character of a piece of 9, read when it is a digit before a comma in the lane
+        // ("0,1133446") or a sign ("-0,113344").
+        const __m512i x1 = _mm512_sub_epi8(x, one);
+        const __m512i d1 = _mm512_sub_epi8(_mm512_permutex2var_epi8(low, x1, high), zeroChar);
+        const __mmask64 digits1 = _mm512_mask_cmple_epu8_mask(_mm512_cmpgt_epu8_mask(x1, s), d1, nine);
+        const __m512i size = _mm512_sub_epi8(e, s); // 1 more than the piece's
+        const auto nineChars =
+            static_cast<__mmask8>(_pext_u64(_mm512_cmpeq_epi8_mask(size, _mm512_set1_epi8(10)), kOnes));
+        const auto minusBefore =
+            static_cast<__mmask8>(_pext_u64(_mm512_cmpeq_epi8_mask(d1, _mm512_set1_epi8('-' - '0')), kOnes));
+        const auto nineRead =
+            static_cast<__mmask8>(nineChars & ((commaLanes & _pext_u64(digits1, kOnes)) | minusBefore));
+        const auto longPieces = static_cast<__mmask8>(
+            _pext_u64(_mm512_cmpgt_epu8_mask(size, _mm512_set1_epi8(10)), kOnes) | (nineChars & ~nineRead));
+        const __m512i digitBytes = _mm512_movm_epi8(digits);
+        const __m512i otherBytes = _mm512_movm_epi8(others);
+        const __m512i signBytes = _mm512_movm_epi8(sign);
+        const auto usual = static_cast<__mmask8>(inWindow & ~longPieces & ~twoCommas &
+                                                 ~_mm512_test_epi64_mask(otherBytes, otherBytes) &
+                                                 _mm512_test_epi64_mask(digitBytes, digitBytes));
+        // Digit values with everything else 0; the bytes up to the comma take the byte below.
+        const __m512i v0 = _mm512_maskz_mov_epi8(digits, d);
+        // (Lane by lane: a lane of two commas, itself left, must not spill into the next.)
+        const __mmask64 upTo = _mm512_movepi8_mask(_mm512_maskz_xor_epi64(commaLanes, commaHigh, belowComma));
+        const __m512i v = _mm512_mask_mov_epi8(v0, upTo, _mm512_maskz_mov_epi8(digits1, d1));
+        const __m512i quads = _mm512_madd_epi16(_mm512_maddubs_epi16(v, tens), hundreds);
+        const __m512i m = _mm512_add_epi64(_mm512_mul_epu32(quads, tenThousand), _mm512_srli_epi64(quads, 32));
+        const __m512i frac = _mm512_srli_epi64(_mm512_lzcnt_epi64(commaBytes), 3); // 8 without comma
+        const __m512d dm = _mm512_cvtepi64_pd(m);
+        const __m512i q =
+            _mm512_castpd_si512(_mm512_mul_pd(dm, _mm512_permutex2var_pd(inverseLow, frac, inverseHigh)));
+        // The sign bit set, as the word reader does ("-0" reads as -0).
+        const auto negative =
+            static_cast<__mmask8>(_mm512_test_epi64_mask(signBytes, signBytes) | (nineRead & minusBefore));
+        const __m512i value = _mm512_mask_or_epi64(q, negative, q, signBit);
+        const std::size_t index = state.count + i - 1;
+        _mm256_storeu_ps(out + index, _mm512_cvtpd_ps(_mm512_castsi512_pd(value)));
+        // The lanes left are listed without a branch, packed to the front: the piece's index
+        // in the high half, where it ends (from first) in the low half.
+        const auto bad = static_cast<__mmask8>(lanes & ~usual);
+        const __m512i listed = _mm512_add_epi64(_mm512_set1_epi64(static_cast<long long>(index << 32U)),
+                                                _mm512_add_epi64(laneIndex, _mm512_cvtepu32_epi64(where)));
+        _mm512_storeu_si512(left + leftCount, _mm512_maskz_compress_epi64(bad, listed));
+        leftCount += static_cast<std::size_t>(_mm_popcnt_u32(bad));
+        i += taken;
     }
-    state.scan = scan;
-    state.last = last;
-    state.count = count;
-    state.blanks = anyBlank;
+    // The separator before the first piece not read and those after it go to the front.
+    const __m512i kept = _mm512_loadu_si512(ends + i - 1);
+    _mm512_store_si512(ends, kept);
+    state.count += i - 1;
+    state.pending = n - i;
     return leftCount;
 }
 #endif
@@ -397,33 +450,36 @@ PointList ReadPointList(std::string_view s, std::vector<float>& values, std::vec
     }
 #ifdef QS_POINT_LIST_WIDE
     if (texts == nullptr && s.size() < (std::size_t{1} << 31U) && wideReader()) {
-        std::size_t first = 0;
-        DecodeUtf8(s, first); // the first character is skipped
+        std::size_t start = 0;
+        DecodeUtf8(s, start); // the first character is skipped
+        const char* const first = s.data() + start;
         const char* const end = s.data() + s.size();
-        WideState state{s.data() + first, s.data() + first - 1};
+        WideState state; // its ends are written before they are read
+        state.scan = first;
+        state.ends[0] = -1;
         std::array<std::uint64_t, kLeftRoom + 8> left; // written before it is read
         values.resize(s.size() / 8 + 80);
         for (;;) {
-            const std::size_t n = readWide(state, s.data() + first, end, values.data(), values.size(), left.data());
+            const std::size_t n = readWide(state, first, end, values.data(), values.size(), left.data());
             for (std::size_t i = 0; i < n; ++i) {
                 // The piece starts after the separator before it, or at the first piece.
-                const char* e = s.data() + first + (left[i] & 0xFFFFFFFFU);
+                const char* e = first + (left[i] & 0xFFFFFFFFU);
                 const char* p = e;
-                while (p > s.data() + first && p[-1] != '.' && p[-1] != ' ') {
+                while (p > first && p[-1] != '.' && p[-1] != ' ') {
                     --p;
                 }
                 values[left[i] >> 32U] = otherPiece(p, e, list.notNumbers);
             }
-            if (state.scan >= end) {
+            if (state.scan >= end && state.pending == 0) {
                 break;
             }
-            if (state.count + 72 > values.size()) {
+            if (state.count + state.pending + 64 + 80 > values.size()) {
                 values.resize(values.size() * 2);
             }
         }
         values.resize(state.count);
-        if (state.last + 1 < end) {
-            values.push_back(otherPiece(state.last + 1, end, list.notNumbers));
+        if (state.last + 1 < end - first) {
+            values.push_back(otherPiece(first + state.last + 1, end, list.notNumbers));
         }
         list.usualForm = s.front() == '.' && s.back() != '.' && !state.blanks;
         list.pieces = static_cast<int>(values.size());
