@@ -216,8 +216,8 @@ float otherPiece(const char* s, const char* e, int& notNumbers) {
 }
 
 struct WideConstants {
-    alignas(64) std::array<std::uint8_t, 64> iota;   // 0..63
-    alignas(64) std::array<std::uint8_t, 64> offset; // the byte within its lane, minus 8
+    alignas(64) std::array<std::uint8_t, 64> iota;      // 0..63
+    alignas(64) std::array<std::uint8_t, 64> offset;    // the byte within its lane, minus 8
     alignas(64) std::array<std::uint8_t, 64> pickEnd;   // the first byte of the lane's end
     alignas(64) std::array<std::uint8_t, 64> pickStart; // the first byte of the lane's start
     alignas(64) std::array<double, 8> inverseLow;       // 10^-k for k < 8
@@ -250,9 +250,9 @@ constexpr std::size_t kLeftRoom = kChunkBlocks * 64 + 16;
 // piece's first byte.
 struct WideState {
     const char* scan = nullptr; // the next block to scan
-    std::size_t count = 0;    // pieces read
-    std::size_t pending = 0;  // separators scanned whose pieces are not read yet: at ends[1..pending]
-    std::int32_t last = -1;   // the last separator scanned (-1: the skipped character)
+    std::size_t count = 0;      // pieces read
+    std::size_t pending = 0;    // separators scanned whose pieces are not read yet: at ends[1..pending]
+    std::int32_t last = -1;     // the last separator scanned (-1: the skipped character)
     bool blanks = false;
     // ends[0]: the separator before the first pending piece; room for the pending ones, a chunk's,
     // the 48 a block stores beyond its own and 8 ends past the last.
@@ -278,6 +278,7 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
     std::int32_t* const ends = state.ends.data();
     std::size_t n = 1 + state.pending; // the next free slot of ends
     const char* scan = state.scan;
+    const std::size_t done = state.count;
     {
         const __m512i dot = _mm512_set1_epi8('.');
         const __m512i blank = _mm512_set1_epi8(' ');
@@ -285,7 +286,7 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
         __m512i at = _mm512_set1_epi32(static_cast<int>(scan - first));
         const __m512i step = _mm512_set1_epi32(64);
         std::uint64_t blanks = 0;
-        for (std::size_t b = 0; b < kChunkBlocks && scan < end && state.count + n + 72 <= room; ++b, scan += 64) {
+        for (std::size_t b = 0; b < kChunkBlocks && scan < end && done + n + 72 <= room; ++b, scan += 64) {
             const auto rest = static_cast<std::size_t>(end - scan);
             const __m512i block = rest >= 64
                                       ? _mm512_loadu_si512(scan)
@@ -335,6 +336,7 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
     const __m512i laneIndex =
         _mm512_set_epi64(7LL << 32, 6LL << 32, 5LL << 32, 4LL << 32, 3LL << 32, 2LL << 32, 1LL << 32, 0);
     const __m256i reach = _mm256_set1_epi32(127);
+    const __m512i byteMask = _mm512_set1_epi64(0xFF);
 
     std::size_t leftCount = 0;
     std::size_t i = 1; // the first piece of the round
@@ -349,8 +351,9 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             high = _mm512_loadu_si512(first + base + 64);
         } else {
             // At the ends of the list: zeros beyond it (the masked bytes are not read).
-            const auto* at = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(first) +
-                                                           static_cast<std::uintptr_t>(static_cast<std::intptr_t>(base)));
+            const auto* at =
+                reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(first) +
+                                              static_cast<std::uintptr_t>(static_cast<std::intptr_t>(base)));
             // Bytes from..to of each half (from and to counted from the half's first byte).
             const auto cut = [](std::int32_t v) { return static_cast<unsigned>(std::clamp(v, 0, 64)); };
             const std::uint64_t lowBytes = _bzhi_u64(~0ULL, cut(length - base)) & ~_bzhi_u64(~0ULL, cut(-base));
@@ -364,13 +367,19 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
         const __m256i startsHere =
             _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ends + i - 1)), origin);
         // A piece that ends beyond the window waits for the next round, but the first is taken.
+        // That is rare (pieces of 15 characters on average): the next round does not wait for
+        // this one's ends to be compared, only for the branch to be confirmed.
         const __mmask8 inWindow = _mm256_cmple_epu32_mask(endsHere, reach);
-        const auto taken = static_cast<unsigned>(std::max(std::countr_one(static_cast<unsigned>(inWindow)), 1));
-        const auto lanes = static_cast<__mmask8>(_bzhi_u32(0xFFU, taken));
+        std::size_t taken = 8;
+        auto lanes = static_cast<__mmask8>(0xFF);
+        if (inWindow != 0xFF) [[unlikely]] {
+            taken = static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(inWindow) | 1U));
+            lanes = static_cast<__mmask8>(_bzhi_u32(0xFFU, static_cast<unsigned>(taken)));
+        }
         const __m512i both = _mm512_inserti64x4(_mm512_castsi256_si512(endsHere), startsHere, 1);
         const __m512i e = _mm512_permutexvar_epi8(pickEnd, both);   // the separator of the lane's piece
         const __m512i s = _mm512_permutexvar_epi8(pickStart, both); // the separator before it
-        const __m512i x = _mm512_add_epi8(e, offset);                // where each byte of the lane comes from
+        const __m512i x = _mm512_add_epi8(e, offset);               // where each byte of the lane comes from
         const __m512i w = _mm512_permutex2var_epi8(low, x, high);
         const __mmask64 inPiece = _mm512_cmpgt_epu8_mask(x, s);
         const __mmask64 sign =
@@ -390,15 +399,15 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
         const __m512i x1 = _mm512_sub_epi8(x, one);
         const __m512i d1 = _mm512_sub_epi8(_mm512_permutex2var_epi8(low, x1, high), zeroChar);
         const __mmask64 digits1 = _mm512_mask_cmple_epu8_mask(_mm512_cmpgt_epu8_mask(x1, s), d1, nine);
-        const __m512i size = _mm512_sub_epi8(e, s); // 1 more than the piece's
-        const auto nineChars =
-            static_cast<__mmask8>(_pext_u64(_mm512_cmpeq_epi8_mask(size, _mm512_set1_epi8(10)), kOnes));
-        const auto minusBefore =
-            static_cast<__mmask8>(_pext_u64(_mm512_cmpeq_epi8_mask(d1, _mm512_set1_epi8('-' - '0')), kOnes));
-        const auto nineRead =
-            static_cast<__mmask8>(nineChars & ((commaLanes & _pext_u64(digits1, kOnes)) | minusBefore));
-        const auto longPieces = static_cast<__mmask8>(
-            _pext_u64(_mm512_cmpgt_epu8_mask(size, _mm512_set1_epi8(10)), kOnes) | (nineChars & ~nineRead));
+        const __m256i size = _mm256_sub_epi32(endsHere, startsHere); // 1 more than the piece's
+        const __mmask8 nineChars = _mm256_cmpeq_epi32_mask(size, _mm256_set1_epi32(10));
+        // The lane's first byte one byte earlier: the first character of a piece of 9.
+        const __m512i firstOf9 = _mm512_and_si512(d1, byteMask);
+        const __mmask8 minusBefore = _mm512_cmpeq_epi64_mask(firstOf9, _mm512_set1_epi64('-' - '0' + 256));
+        const __mmask8 digitBefore = _mm512_cmple_epu64_mask(firstOf9, _mm512_set1_epi64(9));
+        const auto nineRead = static_cast<__mmask8>(nineChars & ((commaLanes & digitBefore) | minusBefore));
+        const auto longPieces =
+            static_cast<__mmask8>(_mm256_cmpgt_epi32_mask(size, _mm256_set1_epi32(10)) | (nineChars & ~nineRead));
         const __m512i digitBytes = _mm512_movm_epi8(digits);
         const __m512i otherBytes = _mm512_movm_epi8(others);
         const __m512i signBytes = _mm512_movm_epi8(sign);
@@ -414,27 +423,28 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
         const __m512i m = _mm512_add_epi64(_mm512_mul_epu32(quads, tenThousand), _mm512_srli_epi64(quads, 32));
         const __m512i frac = _mm512_srli_epi64(_mm512_lzcnt_epi64(commaBytes), 3); // 8 without comma
         const __m512d dm = _mm512_cvtepi64_pd(m);
-        const __m512i q =
-            _mm512_castpd_si512(_mm512_mul_pd(dm, _mm512_permutex2var_pd(inverseLow, frac, inverseHigh)));
+        const __m512i q = _mm512_castpd_si512(_mm512_mul_pd(dm, _mm512_permutex2var_pd(inverseLow, frac, inverseHigh)));
         // The sign bit set, as the word reader does ("-0" reads as -0).
         const auto negative =
             static_cast<__mmask8>(_mm512_test_epi64_mask(signBytes, signBytes) | (nineRead & minusBefore));
         const __m512i value = _mm512_mask_or_epi64(q, negative, q, signBit);
-        const std::size_t index = state.count + i - 1;
+        const std::size_t index = done + i - 1;
         _mm256_storeu_ps(out + index, _mm512_cvtpd_ps(_mm512_castsi512_pd(value)));
-        // The lanes left are listed without a branch, packed to the front: the piece's index
+        // The lanes left (few: a branch that mostly falls through) are listed packed to the front: the piece's index
         // in the high half, where it ends (from first) in the low half.
         const auto bad = static_cast<__mmask8>(lanes & ~usual);
-        const __m512i listed = _mm512_add_epi64(_mm512_set1_epi64(static_cast<long long>(index << 32U)),
-                                                _mm512_add_epi64(laneIndex, _mm512_cvtepu32_epi64(where)));
-        _mm512_storeu_si512(left + leftCount, _mm512_maskz_compress_epi64(bad, listed));
-        leftCount += static_cast<std::size_t>(_mm_popcnt_u32(bad));
+        if (bad != 0) [[unlikely]] {
+            const __m512i listed = _mm512_add_epi64(_mm512_set1_epi64(static_cast<long long>(index << 32U)),
+                                                    _mm512_add_epi64(laneIndex, _mm512_cvtepu32_epi64(where)));
+            _mm512_storeu_si512(left + leftCount, _mm512_maskz_compress_epi64(bad, listed));
+            leftCount += static_cast<std::size_t>(_mm_popcnt_u32(bad));
+        }
         i += taken;
     }
     // The separator before the first piece not read and those after it go to the front.
     const __m512i kept = _mm512_loadu_si512(ends + i - 1);
     _mm512_store_si512(ends, kept);
-    state.count += i - 1;
+    state.count = done + i - 1;
     state.pending = n - i;
     return leftCount;
 }
