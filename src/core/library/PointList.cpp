@@ -244,7 +244,7 @@ constexpr WideConstants kWide = makeWideConstants();
 constexpr std::size_t kChunkBlocks = 16;
 // Room for the pieces the wide reader leaves in one call (at most one per separator scanned and
 // pending), and beyond it for the 8 a round stores whatever their number.
-constexpr std::size_t kLeftRoom = kChunkBlocks * 64 + 16;
+constexpr std::size_t kLeftRoom = 2 * kChunkBlocks * 64 + 16;
 
 // Where the wide reader is in a list, between two calls. Positions are offsets from the first
 // piece's first byte.
@@ -276,16 +276,37 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
                                                               float* out, std::size_t room, std::uint64_t* left) {
     const auto length = static_cast<std::int32_t>(end - first);
     std::int32_t* const ends = state.ends.data();
+    const __m512i dot = _mm512_set1_epi8('.');
+    const __m512i blank = _mm512_set1_epi8(' ');
+    const __m512i iota = _mm512_load_si512(kWide.iota.data());
+    const __m512i step = _mm512_set1_epi32(64);
+    const __m512i zeroChar = _mm512_set1_epi8('0');
+    const __m512i nine = _mm512_set1_epi8(9);
+    const __m512i comma = _mm512_set1_epi8(',');
+    const __m512i minus = _mm512_set1_epi8('-');
+    const __m512i one = _mm512_set1_epi8(1);
+    const __m512i offset = _mm512_load_si512(kWide.offset.data());
+    const __m512i pickEnd = _mm512_load_si512(kWide.pickEnd.data());
+    const __m512i pickStart = _mm512_load_si512(kWide.pickStart.data());
+    const __m512i tens = _mm512_set1_epi16(0x010A);         // bytes 10, 1
+    const __m512i hundreds = _mm512_set1_epi32(0x00010064); // words 100, 1
+    const __m512i tenThousand = _mm512_set1_epi64(10000);
+    const __m512i highBits = _mm512_set1_epi64(static_cast<long long>(kHighBits));
+    const __m512i signBit = _mm512_set1_epi64(std::bit_cast<long long>(std::uint64_t{1} << 63U));
+    const __m512d inverseLow = _mm512_load_pd(kWide.inverseLow.data());
+    const __m512d inverseHigh = _mm512_load_pd(kWide.inverseHigh.data());
+    const __m512i laneIndex =
+        _mm512_set_epi64(7LL << 32, 6LL << 32, 5LL << 32, 4LL << 32, 3LL << 32, 2LL << 32, 1LL << 32, 0);
+    const __m256i reach = _mm256_set1_epi32(127);
+    const __m512i byteMask = _mm512_set1_epi64(0xFF);
+
+    std::size_t done = state.count;
     std::size_t n = 1 + state.pending; // the next free slot of ends
     const char* scan = state.scan;
-    const std::size_t done = state.count;
-    {
-        const __m512i dot = _mm512_set1_epi8('.');
-        const __m512i blank = _mm512_set1_epi8(' ');
-        const __m512i iota = _mm512_load_si512(kWide.iota.data());
+    std::uint64_t blanks = 0;
+    std::size_t leftCount = 0;
+    for (;;) {
         __m512i at = _mm512_set1_epi32(static_cast<int>(scan - first));
-        const __m512i step = _mm512_set1_epi32(64);
-        std::uint64_t blanks = 0;
         for (std::size_t b = 0; b < kChunkBlocks && scan < end && done + n + 72 <= room; ++b, scan += 64) {
             const auto rest = static_cast<std::size_t>(end - scan);
             const __m512i block = rest >= 64
@@ -308,144 +329,129 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             n += k;
             at = _mm512_add_epi32(at, step);
         }
-        state.blanks |= blanks != 0;
+        state.last = ends[n - 1];
+        const bool finished = scan >= end;
+        if (finished) {
+            // Past the last: ends no lane reaches, so that the last round takes only what is there.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(ends + n), _mm256_set1_epi32(0x7FFFFF00));
+        }
+        std::size_t i = 1; // the first piece of the round
+        // Before the end, only rounds whose eight ends are all scanned.
+        const std::size_t stop = finished ? n : (n >= 8 ? n - 7 : 0);
+        while (i < stop) {
+            const std::int32_t base = ends[i - 1] - 8; // the window's first byte
+            __m512i low;
+            __m512i high;
+            if (base >= 0 && base <= length - 128) {
+                low = _mm512_loadu_si512(first + base);
+                high = _mm512_loadu_si512(first + base + 64);
+            } else {
+                // At the ends of the list: zeros beyond it (the masked bytes are not read).
+                const auto* window =
+                    reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(first) +
+                                                  static_cast<std::uintptr_t>(static_cast<std::intptr_t>(base)));
+                // The bytes of each half that lie in the list.
+                const auto cut = [](std::int32_t v) { return static_cast<unsigned>(std::clamp(v, 0, 64)); };
+                const std::uint64_t lowBytes = _bzhi_u64(~0ULL, cut(length - base)) & ~_bzhi_u64(~0ULL, cut(-base));
+                const std::uint64_t highBytes = _bzhi_u64(~0ULL, cut(length - base - 64));
+                low = _mm512_maskz_loadu_epi8(lowBytes, window);
+                high = _mm512_maskz_loadu_epi8(highBytes, window + 64);
+            }
+            const __m256i where = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ends + i));
+            const __m256i origin = _mm256_set1_epi32(base);
+            const __m256i endsHere = _mm256_sub_epi32(where, origin);
+            const __m256i startsHere =
+                _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ends + i - 1)), origin);
+            // A piece that ends beyond the window waits for the next round, but the first is taken.
+            // That is rare (pieces of 15 characters on average): the next round does not wait for
+            // this one's ends to be compared, only for the branch to be confirmed.
+            const __mmask8 inWindow = _mm256_cmple_epu32_mask(endsHere, reach);
+            std::size_t taken = 8;
+            auto lanes = static_cast<__mmask8>(0xFF);
+            if (inWindow != 0xFF) [[unlikely]] {
+                taken = static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(inWindow) | 1U));
+                lanes = static_cast<__mmask8>(_bzhi_u32(0xFFU, static_cast<unsigned>(taken)));
+            }
+            const __m512i both = _mm512_inserti64x4(_mm512_castsi256_si512(endsHere), startsHere, 1);
+            const __m512i e = _mm512_permutexvar_epi8(pickEnd, both);   // the separator of the lane's piece
+            const __m512i s = _mm512_permutexvar_epi8(pickStart, both); // the separator before it
+            const __m512i x = _mm512_add_epi8(e, offset);               // where each byte of the lane comes from
+            const __m512i w = _mm512_permutex2var_epi8(low, x, high);
+            const __mmask64 inPiece = _mm512_cmpgt_epu8_mask(x, s);
+            const __mmask64 sign =
+                _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(x, _mm512_add_epi8(s, one)), w, minus);
+            const __m512i d = _mm512_sub_epi8(w, zeroChar);
+            const __mmask64 digits = _mm512_mask_cmple_epu8_mask(inPiece, d, nine);
+            const __mmask64 commas = _mm512_mask_cmpeq_epi8_mask(inPiece, w, comma);
+            const __mmask64 others = inPiece & ~(digits | commas | sign);
+            const __m512i commaBytes = _mm512_movm_epi8(commas);
+            const __m512i commaHigh = _mm512_and_si512(commaBytes, highBits);
+            const __m512i belowComma = _mm512_sub_epi64(commaHigh, _mm512_set1_epi64(1));
+            const __mmask8 twoCommas = _mm512_test_epi64_mask(commaHigh, belowComma);
+            const __mmask8 commaLanes = _mm512_test_epi64_mask(commaBytes, commaBytes);
+            // The same lane one byte earlier: the digits that move up over the comma, and the
+            // first character of a piece of 9, read when it is a digit before a comma in the lane
+            // ("0,1133446") or a sign ("-0,113344").
+            const __m512i x1 = _mm512_sub_epi8(x, one);
+            const __m512i d1 = _mm512_sub_epi8(_mm512_permutex2var_epi8(low, x1, high), zeroChar);
+            const __mmask64 digits1 = _mm512_mask_cmple_epu8_mask(_mm512_cmpgt_epu8_mask(x1, s), d1, nine);
+            const __m256i size = _mm256_sub_epi32(endsHere, startsHere); // 1 more than the piece's
+            const __mmask8 nineChars = _mm256_cmpeq_epi32_mask(size, _mm256_set1_epi32(10));
+            // The lane's first byte one byte earlier: the first character of a piece of 9.
+            const __m512i firstOf9 = _mm512_and_si512(d1, byteMask);
+            const __mmask8 minusBefore = _mm512_cmpeq_epi64_mask(firstOf9, _mm512_set1_epi64('-' - '0' + 256));
+            const __mmask8 digitBefore = _mm512_cmple_epu64_mask(firstOf9, _mm512_set1_epi64(9));
+            const auto nineRead = static_cast<__mmask8>(nineChars & ((commaLanes & digitBefore) | minusBefore));
+            const auto longPieces =
+                static_cast<__mmask8>(_mm256_cmpgt_epi32_mask(size, _mm256_set1_epi32(10)) | (nineChars & ~nineRead));
+            const __m512i digitBytes = _mm512_movm_epi8(digits);
+            const __m512i otherBytes = _mm512_movm_epi8(others);
+            const __m512i signBytes = _mm512_movm_epi8(sign);
+            const auto usual = static_cast<__mmask8>(inWindow & ~longPieces & ~twoCommas &
+                                                     ~_mm512_test_epi64_mask(otherBytes, otherBytes) &
+                                                     _mm512_test_epi64_mask(digitBytes, digitBytes));
+            // Digit values with everything else 0; the bytes up to the comma take the byte below.
+            const __m512i v0 = _mm512_maskz_mov_epi8(digits, d);
+            // (Lane by lane: a lane of two commas, itself left, must not spill into the next.)
+            const __mmask64 upTo = _mm512_movepi8_mask(_mm512_maskz_xor_epi64(commaLanes, commaHigh, belowComma));
+            const __m512i v = _mm512_mask_mov_epi8(v0, upTo, _mm512_maskz_mov_epi8(digits1, d1));
+            const __m512i quads = _mm512_madd_epi16(_mm512_maddubs_epi16(v, tens), hundreds);
+            const __m512i m = _mm512_add_epi64(_mm512_mul_epu32(quads, tenThousand), _mm512_srli_epi64(quads, 32));
+            const __m512i frac = _mm512_srli_epi64(_mm512_lzcnt_epi64(commaBytes), 3); // 8 without comma
+            const __m512d dm = _mm512_cvtepi64_pd(m);
+            const __m512i q =
+                _mm512_castpd_si512(_mm512_mul_pd(dm, _mm512_permutex2var_pd(inverseLow, frac, inverseHigh)));
+            // The sign bit set, as the word reader does ("-0" reads as -0).
+            const auto negative =
+                static_cast<__mmask8>(_mm512_test_epi64_mask(signBytes, signBytes) | (nineRead & minusBefore));
+            const __m512i value = _mm512_mask_or_epi64(q, negative, q, signBit);
+            const std::size_t index = done + i - 1;
+            _mm256_storeu_ps(out + index, _mm512_cvtpd_ps(_mm512_castsi512_pd(value)));
+            // The lanes left (few: a branch that mostly falls through) are listed packed to the front: the piece's
+            // index in the high half, where it ends (from first) in the low half.
+            const auto bad = static_cast<__mmask8>(lanes & ~usual);
+            if (bad != 0) [[unlikely]] {
+                const __m512i listed = _mm512_add_epi64(_mm512_set1_epi64(static_cast<long long>(index << 32U)),
+                                                        _mm512_add_epi64(laneIndex, _mm512_cvtepu32_epi64(where)));
+                _mm512_storeu_si512(left + leftCount, _mm512_maskz_compress_epi64(bad, listed));
+                leftCount += static_cast<std::size_t>(_mm_popcnt_u32(bad));
+            }
+            i += taken;
+        }
+        // The separator before the first piece not read and those after it go to the front.
+        const __m512i kept = _mm512_loadu_si512(ends + i - 1);
+        _mm512_store_si512(ends, kept);
+        done += i - 1;
+        n -= i - 1;
+        // Another chunk unless the list is read or out or left could run short of room.
+        if (finished || done + n + 72 > room || leftCount + kChunkBlocks * 64 + 16 > kLeftRoom) {
+            break;
+        }
     }
     state.scan = scan;
-    state.last = ends[n - 1];
-    const bool finished = scan >= end;
-    if (finished) {
-        // Past the last: ends no lane reaches, so that the last round takes only what is there.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(ends + n), _mm256_set1_epi32(0x7FFFFF00));
-    }
-
-    const __m512i zeroChar = _mm512_set1_epi8('0');
-    const __m512i nine = _mm512_set1_epi8(9);
-    const __m512i comma = _mm512_set1_epi8(',');
-    const __m512i minus = _mm512_set1_epi8('-');
-    const __m512i one = _mm512_set1_epi8(1);
-    const __m512i offset = _mm512_load_si512(kWide.offset.data());
-    const __m512i pickEnd = _mm512_load_si512(kWide.pickEnd.data());
-    const __m512i pickStart = _mm512_load_si512(kWide.pickStart.data());
-    const __m512i tens = _mm512_set1_epi16(0x010A);         // bytes 10, 1
-    const __m512i hundreds = _mm512_set1_epi32(0x00010064); // words 100, 1
-    const __m512i tenThousand = _mm512_set1_epi64(10000);
-    const __m512i highBits = _mm512_set1_epi64(static_cast<long long>(kHighBits));
-    const __m512i signBit = _mm512_set1_epi64(std::bit_cast<long long>(std::uint64_t{1} << 63U));
-    const __m512d inverseLow = _mm512_load_pd(kWide.inverseLow.data());
-    const __m512d inverseHigh = _mm512_load_pd(kWide.inverseHigh.data());
-    const __m512i laneIndex =
-        _mm512_set_epi64(7LL << 32, 6LL << 32, 5LL << 32, 4LL << 32, 3LL << 32, 2LL << 32, 1LL << 32, 0);
-    const __m256i reach = _mm256_set1_epi32(127);
-    const __m512i byteMask = _mm512_set1_epi64(0xFF);
-
-    std::size_t leftCount = 0;
-    std::size_t i = 1; // the first piece of the round
-    // Before the end, only rounds whose eight ends are all scanned.
-    const std::size_t stop = finished ? n : (n >= 8 ? n - 7 : 0);
-    while (i < stop) {
-        const std::int32_t base = ends[i - 1] - 8; // the window's first byte
-        __m512i low;
-        __m512i high;
-        if (base >= 0 && base <= length - 128) {
-            low = _mm512_loadu_si512(first + base);
-            high = _mm512_loadu_si512(first + base + 64);
-        } else {
-            // At the ends of the list: zeros beyond it (the masked bytes are not read).
-            const auto* at =
-                reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(first) +
-                                              static_cast<std::uintptr_t>(static_cast<std::intptr_t>(base)));
-            // Bytes from..to of each half (from and to counted from the half's first byte).
-            const auto cut = [](std::int32_t v) { return static_cast<unsigned>(std::clamp(v, 0, 64)); };
-            const std::uint64_t lowBytes = _bzhi_u64(~0ULL, cut(length - base)) & ~_bzhi_u64(~0ULL, cut(-base));
-            const std::uint64_t highBytes = _bzhi_u64(~0ULL, cut(length - base - 64));
-            low = _mm512_maskz_loadu_epi8(lowBytes, at);
-            high = _mm512_maskz_loadu_epi8(highBytes, at + 64);
-        }
-        const __m256i where = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ends + i));
-        const __m256i origin = _mm256_set1_epi32(base);
-        const __m256i endsHere = _mm256_sub_epi32(where, origin);
-        const __m256i startsHere =
-            _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ends + i - 1)), origin);
-        // A piece that ends beyond the window waits for the next round, but the first is taken.
-        // That is rare (pieces of 15 characters on average): the next round does not wait for
-        // this one's ends to be compared, only for the branch to be confirmed.
-        const __mmask8 inWindow = _mm256_cmple_epu32_mask(endsHere, reach);
-        std::size_t taken = 8;
-        auto lanes = static_cast<__mmask8>(0xFF);
-        if (inWindow != 0xFF) [[unlikely]] {
-            taken = static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(inWindow) | 1U));
-            lanes = static_cast<__mmask8>(_bzhi_u32(0xFFU, static_cast<unsigned>(taken)));
-        }
-        const __m512i both = _mm512_inserti64x4(_mm512_castsi256_si512(endsHere), startsHere, 1);
-        const __m512i e = _mm512_permutexvar_epi8(pickEnd, both);   // the separator of the lane's piece
-        const __m512i s = _mm512_permutexvar_epi8(pickStart, both); // the separator before it
-        const __m512i x = _mm512_add_epi8(e, offset);               // where each byte of the lane comes from
-        const __m512i w = _mm512_permutex2var_epi8(low, x, high);
-        const __mmask64 inPiece = _mm512_cmpgt_epu8_mask(x, s);
-        const __mmask64 sign =
-            _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(x, _mm512_add_epi8(s, one)), w, minus);
-        const __m512i d = _mm512_sub_epi8(w, zeroChar);
-        const __mmask64 digits = _mm512_mask_cmple_epu8_mask(inPiece, d, nine);
-        const __mmask64 commas = _mm512_mask_cmpeq_epi8_mask(inPiece, w, comma);
-        const __mmask64 others = inPiece & ~(digits | commas | sign);
-        const __m512i commaBytes = _mm512_movm_epi8(commas);
-        const __m512i commaHigh = _mm512_and_si512(commaBytes, highBits);
-        const __m512i belowComma = _mm512_sub_epi64(commaHigh, _mm512_set1_epi64(1));
-        const __mmask8 twoCommas = _mm512_test_epi64_mask(commaHigh, belowComma);
-        const __mmask8 commaLanes = _mm512_test_epi64_mask(commaBytes, commaBytes);
-        // The same lane one byte earlier: the digits that move up over the comma, and the
-        // first character of a piece of 9, read when it is a digit before a comma in the lane
-        // ("0,1133446") or a sign ("-0,113344").
-        const __m512i x1 = _mm512_sub_epi8(x, one);
-        const __m512i d1 = _mm512_sub_epi8(_mm512_permutex2var_epi8(low, x1, high), zeroChar);
-        const __mmask64 digits1 = _mm512_mask_cmple_epu8_mask(_mm512_cmpgt_epu8_mask(x1, s), d1, nine);
-        const __m256i size = _mm256_sub_epi32(endsHere, startsHere); // 1 more than the piece's
-        const __mmask8 nineChars = _mm256_cmpeq_epi32_mask(size, _mm256_set1_epi32(10));
-        // The lane's first byte one byte earlier: the first character of a piece of 9.
-        const __m512i firstOf9 = _mm512_and_si512(d1, byteMask);
-        const __mmask8 minusBefore = _mm512_cmpeq_epi64_mask(firstOf9, _mm512_set1_epi64('-' - '0' + 256));
-        const __mmask8 digitBefore = _mm512_cmple_epu64_mask(firstOf9, _mm512_set1_epi64(9));
-        const auto nineRead = static_cast<__mmask8>(nineChars & ((commaLanes & digitBefore) | minusBefore));
-        const auto longPieces =
-            static_cast<__mmask8>(_mm256_cmpgt_epi32_mask(size, _mm256_set1_epi32(10)) | (nineChars & ~nineRead));
-        const __m512i digitBytes = _mm512_movm_epi8(digits);
-        const __m512i otherBytes = _mm512_movm_epi8(others);
-        const __m512i signBytes = _mm512_movm_epi8(sign);
-        const auto usual = static_cast<__mmask8>(inWindow & ~longPieces & ~twoCommas &
-                                                 ~_mm512_test_epi64_mask(otherBytes, otherBytes) &
-                                                 _mm512_test_epi64_mask(digitBytes, digitBytes));
-        // Digit values with everything else 0; the bytes up to the comma take the byte below.
-        const __m512i v0 = _mm512_maskz_mov_epi8(digits, d);
-        // (Lane by lane: a lane of two commas, itself left, must not spill into the next.)
-        const __mmask64 upTo = _mm512_movepi8_mask(_mm512_maskz_xor_epi64(commaLanes, commaHigh, belowComma));
-        const __m512i v = _mm512_mask_mov_epi8(v0, upTo, _mm512_maskz_mov_epi8(digits1, d1));
-        const __m512i quads = _mm512_madd_epi16(_mm512_maddubs_epi16(v, tens), hundreds);
-        const __m512i m = _mm512_add_epi64(_mm512_mul_epu32(quads, tenThousand), _mm512_srli_epi64(quads, 32));
-        const __m512i frac = _mm512_srli_epi64(_mm512_lzcnt_epi64(commaBytes), 3); // 8 without comma
-        const __m512d dm = _mm512_cvtepi64_pd(m);
-        const __m512i q = _mm512_castpd_si512(_mm512_mul_pd(dm, _mm512_permutex2var_pd(inverseLow, frac, inverseHigh)));
-        // The sign bit set, as the word reader does ("-0" reads as -0).
-        const auto negative =
-            static_cast<__mmask8>(_mm512_test_epi64_mask(signBytes, signBytes) | (nineRead & minusBefore));
-        const __m512i value = _mm512_mask_or_epi64(q, negative, q, signBit);
-        const std::size_t index = done + i - 1;
-        _mm256_storeu_ps(out + index, _mm512_cvtpd_ps(_mm512_castsi512_pd(value)));
-        // The lanes left (few: a branch that mostly falls through) are listed packed to the front: the piece's index
-        // in the high half, where it ends (from first) in the low half.
-        const auto bad = static_cast<__mmask8>(lanes & ~usual);
-        if (bad != 0) [[unlikely]] {
-            const __m512i listed = _mm512_add_epi64(_mm512_set1_epi64(static_cast<long long>(index << 32U)),
-                                                    _mm512_add_epi64(laneIndex, _mm512_cvtepu32_epi64(where)));
-            _mm512_storeu_si512(left + leftCount, _mm512_maskz_compress_epi64(bad, listed));
-            leftCount += static_cast<std::size_t>(_mm_popcnt_u32(bad));
-        }
-        i += taken;
-    }
-    // The separator before the first piece not read and those after it go to the front.
-    const __m512i kept = _mm512_loadu_si512(ends + i - 1);
-    _mm512_store_si512(ends, kept);
-    state.count = done + i - 1;
-    state.pending = n - i;
+    state.blanks |= blanks != 0;
+    state.count = done;
+    state.pending = n - 1;
     return leftCount;
 }
 #endif
