@@ -216,12 +216,11 @@ float otherPiece(const char* s, const char* e, int& notNumbers) {
 }
 
 struct WideConstants {
-    alignas(64) std::array<std::uint8_t, 64> iota;      // 0..63
-    alignas(64) std::array<std::uint8_t, 64> offset;    // the byte within its lane, minus 8
-    alignas(64) std::array<std::uint8_t, 64> pickEnd;   // the first byte of the lane's end
-    alignas(64) std::array<std::uint8_t, 64> pickStart; // the first byte of the lane's start
-    alignas(64) std::array<double, 8> inverseLow;       // 10^-k for k < 8
-    alignas(64) std::array<double, 8> inverseHigh;      // index 8: no comma
+    alignas(64) std::array<std::uint8_t, 64> iota;     // 0..63
+    alignas(64) std::array<std::uint8_t, 64> offset;   // the byte within its lane, minus 8
+    alignas(64) std::array<std::uint8_t, 64> pickLane; // the first byte of the lane's word
+    alignas(64) std::array<double, 8> inverseLow;      // 10^-k for k < 8
+    alignas(64) std::array<double, 8> inverseHigh;     // index 8: no comma
 };
 
 constexpr WideConstants makeWideConstants() {
@@ -230,8 +229,7 @@ constexpr WideConstants makeWideConstants() {
         const auto u = static_cast<std::size_t>(i);
         c.iota[u] = static_cast<std::uint8_t>(i);
         c.offset[u] = static_cast<std::uint8_t>(i % 8 - 8);
-        c.pickEnd[u] = static_cast<std::uint8_t>(4 * (i / 8));
-        c.pickStart[u] = static_cast<std::uint8_t>(32 + 4 * (i / 8));
+        c.pickLane[u] = static_cast<std::uint8_t>(4 * (i / 8));
     }
     c.inverseLow = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
     c.inverseHigh = {1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0};
@@ -286,8 +284,7 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
     const __m512i minus = _mm512_set1_epi8('-');
     const __m512i one = _mm512_set1_epi8(1);
     const __m512i offset = _mm512_load_si512(kWide.offset.data());
-    const __m512i pickEnd = _mm512_load_si512(kWide.pickEnd.data());
-    const __m512i pickStart = _mm512_load_si512(kWide.pickStart.data());
+    const __m512i pickLane = _mm512_load_si512(kWide.pickLane.data());
     const __m512i tens = _mm512_set1_epi16(0x010A);         // bytes 10, 1
     const __m512i hundreds = _mm512_set1_epi32(0x00010064); // words 100, 1
     const __m512i tenThousand = _mm512_set1_epi64(10000);
@@ -329,7 +326,6 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             n += k;
             at = _mm512_add_epi32(at, step);
         }
-        state.last = ends[n - 1];
         const bool finished = scan >= end;
         if (finished) {
             // Past the last: ends no lane reaches, so that the last round takes only what is there.
@@ -350,10 +346,15 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
                 const auto* window =
                     reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(first) +
                                                   static_cast<std::uintptr_t>(static_cast<std::intptr_t>(base)));
-                // The bytes of each half that lie in the list.
-                const auto cut = [](std::int32_t v) { return static_cast<unsigned>(std::clamp(v, 0, 64)); };
-                const std::uint64_t lowBytes = _bzhi_u64(~0ULL, cut(length - base)) & ~_bzhi_u64(~0ULL, cut(-base));
-                const std::uint64_t highBytes = _bzhi_u64(~0ULL, cut(length - base - 64));
+                // The bytes of each half that lie in the list (scalar tests: a clamp here was made
+                // vector code that delayed every round's window).
+                const std::int32_t inList = length - base;                          // at least the window's first piece
+                const unsigned skip = base < 0 ? static_cast<unsigned>(-base) : 0U; // at most 9
+                const std::uint64_t lowBytes =
+                    (inList >= 64 ? ~0ULL : _bzhi_u64(~0ULL, static_cast<unsigned>(inList))) & (~0ULL << skip);
+                const std::uint64_t highBytes =
+                    inList >= 128 ? ~0ULL
+                                  : (inList <= 64 ? 0ULL : _bzhi_u64(~0ULL, static_cast<unsigned>(inList - 64)));
                 low = _mm512_maskz_loadu_epi8(lowBytes, window);
                 high = _mm512_maskz_loadu_epi8(highBytes, window + 64);
             }
@@ -372,10 +373,10 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
                 taken = static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(inWindow) | 1U));
                 lanes = static_cast<__mmask8>(_bzhi_u32(0xFFU, static_cast<unsigned>(taken)));
             }
-            const __m512i both = _mm512_inserti64x4(_mm512_castsi256_si512(endsHere), startsHere, 1);
-            const __m512i e = _mm512_permutexvar_epi8(pickEnd, both);   // the separator of the lane's piece
-            const __m512i s = _mm512_permutexvar_epi8(pickStart, both); // the separator before it
-            const __m512i x = _mm512_add_epi8(e, offset);               // where each byte of the lane comes from
+            // The separator of the lane's piece, and the one before it.
+            const __m512i e = _mm512_permutexvar_epi8(pickLane, _mm512_castsi256_si512(endsHere));
+            const __m512i s = _mm512_permutexvar_epi8(pickLane, _mm512_castsi256_si512(startsHere));
+            const __m512i x = _mm512_add_epi8(e, offset); // where each byte of the lane comes from
             const __m512i w = _mm512_permutex2var_epi8(low, x, high);
             const __mmask64 inPiece = _mm512_cmpgt_epu8_mask(x, s);
             const __mmask64 sign =
@@ -452,6 +453,7 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
     state.blanks |= blanks != 0;
     state.count = done;
     state.pending = n - 1;
+    state.last = ends[n - 1];
     return leftCount;
 }
 #endif
