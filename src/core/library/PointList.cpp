@@ -304,11 +304,13 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
     std::size_t leftCount = 0;
     for (;;) {
         __m512i at = _mm512_set1_epi32(static_cast<int>(scan - first));
-        for (std::size_t b = 0; b < kChunkBlocks && scan < end && done + n + 72 <= room; ++b, scan += 64) {
-            const auto rest = static_cast<std::size_t>(end - scan);
-            const __m512i block = rest >= 64
-                                      ? _mm512_loadu_si512(scan)
-                                      : _mm512_maskz_loadu_epi8(_bzhi_u64(~0ULL, static_cast<unsigned>(rest)), scan);
+        const char* const chunkEnd =
+            static_cast<std::size_t>(end - scan) > kChunkBlocks * 64 ? scan + kChunkBlocks * 64 : end;
+        const char* const lastBlock = end - 64; // a block from here on is the list's last
+        for (; scan < chunkEnd && done + n + 72 <= room; scan += 64) {
+            const __m512i block =
+                scan <= lastBlock ? _mm512_loadu_si512(scan)
+                                  : _mm512_maskz_loadu_epi8(_bzhi_u64(~0ULL, static_cast<unsigned>(end - scan)), scan);
             const __mmask64 blanksHere = _mm512_cmpeq_epi8_mask(block, blank);
             blanks |= blanksHere;
             const __mmask64 separators = _mm512_cmpeq_epi8_mask(block, dot) | blanksHere;
