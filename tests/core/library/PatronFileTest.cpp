@@ -184,10 +184,15 @@ TEST_F(PatronFileTest, EveryPieceReadsAsItsOwnText) {
     const fs::path file = m_dir / "pieces.AI";
     for (const std::string& t : pieces) {
         // The piece in the middle of a list (short and long ones read differently), across the
-        // 64th byte, then at its end; a list ending on "." has no last piece.
+        // 64th byte, after thousands of tiny pieces half of which are no numbers (more than the
+        // reader sets room for at first), then at its end; a list ending on "." has no last piece.
         const std::string across = ".0,1133446.0,2266855.0,3400301.0,4533747.0,5667194.0,680060.";
+        std::string tiny;
+        for (int i = 0; i < 1500; ++i) {
+            tiny += ".x.1";
+        }
         for (const std::string& list : {".1,5." + t + ".-2", "." + t + ".123,4567.-2.3,5", across + t + ".-2",
-                                        ".1,5.-2." + t, "." + t, "." + t + ".", t}) {
+                                        tiny + "." + t + ".-2", ".1,5.-2." + t, "." + t, "." + t + ".", t}) {
             writeBytes(file, "[A]\r\nX=" + list + "\r\nY=.0\r\n[Pos]\r\nX=0\r\nY=0\r\n");
             qs::PatronTable table;
             qs::LoadPatronFile(file, table);
