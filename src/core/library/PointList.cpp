@@ -344,10 +344,9 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
                 low = _mm512_loadu_si512(first + base);
                 high = _mm512_loadu_si512(first + base + 64);
             } else {
-                // At the ends of the list: zeros beyond it (the masked bytes are not read).
-                const auto* window =
-                    reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(first) +
-                                                  static_cast<std::uintptr_t>(static_cast<std::intptr_t>(base)));
+                // At the ends of the list: zeros beyond it. The bytes that lie in the list are
+                // loaded from it into their places (an expanding load reads only those), so that
+                // no address outside the list is formed.
                 // The bytes of each half that lie in the list (scalar tests: a clamp here was made
                 // vector code that delayed every round's window).
                 const std::int32_t inList = length - base;                          // at least the window's first piece
@@ -357,8 +356,8 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
                 const std::uint64_t highBytes =
                     inList >= 128 ? ~0ULL
                                   : (inList <= 64 ? 0ULL : _bzhi_u64(~0ULL, static_cast<unsigned>(inList - 64)));
-                low = _mm512_maskz_loadu_epi8(lowBytes, window);
-                high = _mm512_maskz_loadu_epi8(highBytes, window + 64);
+                low = _mm512_maskz_expandloadu_epi8(lowBytes, first + (base < 0 ? 0 : base));
+                high = _mm512_maskz_expandloadu_epi8(highBytes, first + std::min(base + 64, length));
             }
             const __m256i where = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ends + i));
             const __m256i origin = _mm256_set1_epi32(base);
@@ -434,7 +433,8 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             // index in the high half, where it ends (from first) in the low half.
             const auto bad = static_cast<__mmask8>(lanes & ~usual);
             if (bad != 0) [[unlikely]] {
-                const __m512i listed = _mm512_add_epi64(_mm512_set1_epi64(static_cast<long long>(index << 32U)),
+                const std::uint64_t indexHigh = std::uint64_t{index} << 32U;
+                const __m512i listed = _mm512_add_epi64(_mm512_set1_epi64(std::bit_cast<long long>(indexHigh)),
                                                         _mm512_add_epi64(laneIndex, _mm512_cvtepu32_epi64(where)));
                 _mm512_storeu_si512(left + leftCount, _mm512_maskz_compress_epi64(bad, listed));
                 leftCount += static_cast<std::size_t>(_mm_popcnt_u32(bad));
