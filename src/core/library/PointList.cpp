@@ -221,6 +221,7 @@ struct WideConstants {
     alignas(64) std::array<std::uint8_t, 64> pickLane; // the first byte of the lane's word
     alignas(64) std::array<double, 8> inverseLow;      // 10^-k for k < 8
     alignas(64) std::array<double, 8> inverseHigh;     // index 8: no comma
+    alignas(64) std::array<std::uint8_t, 128> kind;    // per character: digit 1, comma 16, other 128
 };
 
 constexpr WideConstants makeWideConstants() {
@@ -233,6 +234,9 @@ constexpr WideConstants makeWideConstants() {
     }
     c.inverseLow = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
     c.inverseHigh = {1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0};
+    for (int i = 0; i < 128; ++i) {
+        c.kind[static_cast<std::size_t>(i)] = i >= '0' && i <= '9' ? 1 : (i == ',' ? 16 : 128);
+    }
     return c;
 }
 
@@ -288,7 +292,6 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
     const __m512i tens = _mm512_set1_epi16(0x010A);         // bytes 10, 1
     const __m512i hundreds = _mm512_set1_epi32(0x00010064); // words 100, 1
     const __m512i tenThousand = _mm512_set1_epi64(10000);
-    const __m512i highBits = _mm512_set1_epi64(static_cast<long long>(kHighBits));
     const __m512i signBit = _mm512_set1_epi64(std::bit_cast<long long>(std::uint64_t{1} << 63U));
     const __m512d inverseLow = _mm512_load_pd(kWide.inverseLow.data());
     const __m512d inverseHigh = _mm512_load_pd(kWide.inverseHigh.data());
@@ -296,6 +299,9 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
         _mm512_set_epi64(7LL << 32, 6LL << 32, 5LL << 32, 4LL << 32, 3LL << 32, 2LL << 32, 1LL << 32, 0);
     const __m256i reach = _mm256_set1_epi32(127);
     const __m512i byteMask = _mm512_set1_epi64(0xFF);
+    const __m512i kindLow = _mm512_load_si512(kWide.kind.data());
+    const __m512i kindHigh = _mm512_load_si512(kWide.kind.data() + 64);
+    const __m512i lastAscii = _mm512_set1_epi8(0x7F);
 
     std::size_t done = state.count;
     std::size_t n = 1 + state.pending; // the next free slot of ends
@@ -385,12 +391,19 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             const __m512i d = _mm512_sub_epi8(w, zeroChar);
             const __mmask64 digits = _mm512_mask_cmple_epu8_mask(inPiece, d, nine);
             const __mmask64 commas = _mm512_mask_cmpeq_epi8_mask(inPiece, w, comma);
-            const __mmask64 others = inPiece & ~(digits | commas | sign);
             const __m512i commaBytes = _mm512_movm_epi8(commas);
-            const __m512i commaHigh = _mm512_and_si512(commaBytes, highBits);
-            const __m512i belowComma = _mm512_sub_epi64(commaHigh, _mm512_set1_epi64(1));
-            const __mmask8 twoCommas = _mm512_test_epi64_mask(commaHigh, belowComma);
+            // Bits from the lane's top down to its (last) comma: 64 without comma.
+            const __m512i aboveComma = _mm512_lzcnt_epi64(commaBytes);
             const __mmask8 commaLanes = _mm512_test_epi64_mask(commaBytes, commaBytes);
+            // Each character of the piece but its sign weighed (digit 1, comma 16, any other
+            // 128, bytes from 128 up as the last ASCII one) and the weights summed per lane: a
+            // lane in the usual form sums to 1-8 digits and at most one comma, i.e. below 32 and
+            // not a multiple of 16.
+            const __m512i kinds = _mm512_maskz_permutex2var_epi8(static_cast<__mmask64>(inPiece & ~sign), kindLow,
+                                                                 _mm512_min_epu8(w, lastAscii), kindHigh);
+            const __m512i weight = _mm512_sad_epu8(kinds, _mm512_setzero_si512());
+            const auto formed = static_cast<__mmask8>(_mm512_cmplt_epu64_mask(weight, _mm512_set1_epi64(32)) &
+                                                      _mm512_test_epi64_mask(weight, _mm512_set1_epi64(15)));
             // The same lane one byte earlier: the digits that move up over the comma, and the
             // first character of a piece of 9, read when it is a digit before a comma in the lane
             // ("0,1133446") or a sign ("-0,113344").
@@ -406,20 +419,16 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             const auto nineRead = static_cast<__mmask8>(nineChars & ((commaLanes & digitBefore) | minusBefore));
             const auto longPieces =
                 static_cast<__mmask8>(_mm256_cmpgt_epi32_mask(size, _mm256_set1_epi32(10)) | (nineChars & ~nineRead));
-            const __m512i digitBytes = _mm512_movm_epi8(digits);
-            const __m512i otherBytes = _mm512_movm_epi8(others);
             const __m512i signBytes = _mm512_movm_epi8(sign);
-            const auto usual = static_cast<__mmask8>(inWindow & ~longPieces & ~twoCommas &
-                                                     ~_mm512_test_epi64_mask(otherBytes, otherBytes) &
-                                                     _mm512_test_epi64_mask(digitBytes, digitBytes));
+            const auto usual = static_cast<__mmask8>(inWindow & ~longPieces & formed);
             // Digit values with everything else 0; the bytes up to the comma take the byte below.
+            // (A shift of each lane: nothing spills into the next, and a lane without comma keeps none.)
             const __m512i v0 = _mm512_maskz_mov_epi8(digits, d);
-            // (Lane by lane: a lane of two commas, itself left, must not spill into the next.)
-            const __mmask64 upTo = _mm512_movepi8_mask(_mm512_maskz_xor_epi64(commaLanes, commaHigh, belowComma));
-            const __m512i v = _mm512_mask_mov_epi8(v0, upTo, _mm512_maskz_mov_epi8(digits1, d1));
+            const __m512i upTo = _mm512_srlv_epi64(_mm512_set1_epi64(-1), aboveComma);
+            const __m512i v = _mm512_ternarylogic_epi64(upTo, _mm512_maskz_mov_epi8(digits1, d1), v0, 0xCA);
             const __m512i quads = _mm512_madd_epi16(_mm512_maddubs_epi16(v, tens), hundreds);
             const __m512i m = _mm512_add_epi64(_mm512_mul_epu32(quads, tenThousand), _mm512_srli_epi64(quads, 32));
-            const __m512i frac = _mm512_srli_epi64(_mm512_lzcnt_epi64(commaBytes), 3); // 8 without comma
+            const __m512i frac = _mm512_srli_epi64(aboveComma, 3); // 8 without comma
             const __m512d dm = _mm512_cvtepi64_pd(m);
             const __m512i q =
                 _mm512_castpd_si512(_mm512_mul_pd(dm, _mm512_permutex2var_pd(inverseLow, frac, inverseHigh)));
