@@ -221,7 +221,10 @@ struct WideConstants {
     alignas(64) std::array<std::uint8_t, 64> pickLane; // the first byte of the lane's word
     alignas(64) std::array<double, 8> inverseLow;      // 10^-k for k < 8
     alignas(64) std::array<double, 8> inverseHigh;     // index 8: no comma
-    alignas(64) std::array<std::uint8_t, 128> kind;    // per character: digit 1, comma 16, other 128
+    // Per character below 64 (the others are read as the 63rd): digit 1, comma 16, other 128; the
+    // digit's value, 0 for any other.
+    alignas(64) std::array<std::uint8_t, 64> kind;
+    alignas(64) std::array<std::uint8_t, 64> digitValue;
 };
 
 constexpr WideConstants makeWideConstants() {
@@ -234,8 +237,10 @@ constexpr WideConstants makeWideConstants() {
     }
     c.inverseLow = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
     c.inverseHigh = {1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0, 1e0};
-    for (int i = 0; i < 128; ++i) {
-        c.kind[static_cast<std::size_t>(i)] = i >= '0' && i <= '9' ? 1 : (i == ',' ? 16 : 128);
+    for (int i = 0; i < 64; ++i) {
+        const bool digit = i >= '0' && i <= '9';
+        c.kind[static_cast<std::size_t>(i)] = digit ? 1 : (i == ',' ? 16 : 128);
+        c.digitValue[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(digit ? i - '0' : 0);
     }
     return c;
 }
@@ -283,7 +288,6 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
     const __m512i iota = _mm512_load_si512(kWide.iota.data());
     const __m512i step = _mm512_set1_epi32(64);
     const __m512i zeroChar = _mm512_set1_epi8('0');
-    const __m512i nine = _mm512_set1_epi8(9);
     const __m512i comma = _mm512_set1_epi8(',');
     const __m512i minus = _mm512_set1_epi8('-');
     const __m512i one = _mm512_set1_epi8(1);
@@ -299,9 +303,9 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
         _mm512_set_epi64(7LL << 32, 6LL << 32, 5LL << 32, 4LL << 32, 3LL << 32, 2LL << 32, 1LL << 32, 0);
     const __m256i reach = _mm256_set1_epi32(127);
     const __m512i byteMask = _mm512_set1_epi64(0xFF);
-    const __m512i kindLow = _mm512_load_si512(kWide.kind.data());
-    const __m512i kindHigh = _mm512_load_si512(kWide.kind.data() + 64);
-    const __m512i lastAscii = _mm512_set1_epi8(0x7F);
+    const __m512i kind = _mm512_load_si512(kWide.kind.data());
+    const __m512i digitValue = _mm512_load_si512(kWide.digitValue.data());
+    const __m512i lastKind = _mm512_set1_epi8(63);
 
     std::size_t done = state.count;
     std::size_t n = 1 + state.pending; // the next free slot of ends
@@ -388,19 +392,17 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             const __mmask64 inPiece = _mm512_cmpgt_epu8_mask(x, s);
             const __mmask64 sign =
                 _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(x, _mm512_add_epi8(s, one)), w, minus);
-            const __m512i d = _mm512_sub_epi8(w, zeroChar);
-            const __mmask64 digits = _mm512_mask_cmple_epu8_mask(inPiece, d, nine);
             const __mmask64 commas = _mm512_mask_cmpeq_epi8_mask(inPiece, w, comma);
             const __m512i commaBytes = _mm512_movm_epi8(commas);
             // Bits from the lane's top down to its (last) comma: 64 without comma.
             const __m512i aboveComma = _mm512_lzcnt_epi64(commaBytes);
             const __mmask8 commaLanes = _mm512_test_epi64_mask(commaBytes, commaBytes);
-            // Each character of the piece but its sign weighed (digit 1, comma 16, any other
-            // 128, bytes from 128 up as the last ASCII one) and the weights summed per lane: a
-            // lane in the usual form sums to 1-8 digits and at most one comma, i.e. below 32 and
-            // not a multiple of 16.
-            const __m512i kinds = _mm512_maskz_permutex2var_epi8(static_cast<__mmask64>(inPiece & ~sign), kindLow,
-                                                                 _mm512_min_epu8(w, lastAscii), kindHigh);
+            // Each character of the piece but its sign weighed (digit 1, comma 16, any other 128)
+            // and the weights summed per lane: a lane in the usual form sums to 1-8 digits and at
+            // most one comma, i.e. below 32 and not a multiple of 16.
+            const auto body = static_cast<__mmask64>(inPiece & ~sign);
+            const __m512i c = _mm512_min_epu8(w, lastKind);
+            const __m512i kinds = _mm512_maskz_permutexvar_epi8(body, c, kind);
             const __m512i weight = _mm512_sad_epu8(kinds, _mm512_setzero_si512());
             const auto formed = static_cast<__mmask8>(_mm512_cmplt_epu64_mask(weight, _mm512_set1_epi64(32)) &
                                                       _mm512_test_epi64_mask(weight, _mm512_set1_epi64(15)));
@@ -408,8 +410,8 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             // first character of a piece of 9, read when it is a digit before a comma in the lane
             // ("0,1133446") or a sign ("-0,113344").
             const __m512i x1 = _mm512_sub_epi8(x, one);
-            const __m512i d1 = _mm512_sub_epi8(_mm512_permutex2var_epi8(low, x1, high), zeroChar);
-            const __mmask64 digits1 = _mm512_mask_cmple_epu8_mask(_mm512_cmpgt_epu8_mask(x1, s), d1, nine);
+            const __m512i w1 = _mm512_permutex2var_epi8(low, x1, high);
+            const __m512i d1 = _mm512_sub_epi8(w1, zeroChar);
             const __m256i size = _mm256_sub_epi32(endsHere, startsHere); // 1 more than the piece's
             const __mmask8 nineChars = _mm256_cmpeq_epi32_mask(size, _mm256_set1_epi32(10));
             // The lane's first byte one byte earlier: the first character of a piece of 9.
@@ -423,9 +425,11 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             const auto usual = static_cast<__mmask8>(inWindow & ~longPieces & formed);
             // Digit values with everything else 0; the bytes up to the comma take the byte below.
             // (A shift of each lane: nothing spills into the next, and a lane without comma keeps none.)
-            const __m512i v0 = _mm512_maskz_mov_epi8(digits, d);
+            const __m512i v0 = _mm512_maskz_permutexvar_epi8(body, c, digitValue);
+            const __m512i v1 = _mm512_maskz_permutexvar_epi8(_mm512_cmpgt_epu8_mask(x1, s), _mm512_min_epu8(w1, lastKind),
+                                                             digitValue);
             const __m512i upTo = _mm512_srlv_epi64(_mm512_set1_epi64(-1), aboveComma);
-            const __m512i v = _mm512_ternarylogic_epi64(upTo, _mm512_maskz_mov_epi8(digits1, d1), v0, 0xCA);
+            const __m512i v = _mm512_ternarylogic_epi64(upTo, v1, v0, 0xCA);
             const __m512i quads = _mm512_madd_epi16(_mm512_maddubs_epi16(v, tens), hundreds);
             const __m512i m = _mm512_add_epi64(_mm512_mul_epu32(quads, tenThousand), _mm512_srli_epi64(quads, 32));
             const __m512i frac = _mm512_srli_epi64(aboveComma, 3); // 8 without comma
