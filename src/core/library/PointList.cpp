@@ -287,7 +287,6 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
     const __m512i blank = _mm512_set1_epi8(' ');
     const __m512i iota = _mm512_load_si512(kWide.iota.data());
     const __m512i step = _mm512_set1_epi32(64);
-    const __m512i zeroChar = _mm512_set1_epi8('0');
     const __m512i comma = _mm512_set1_epi8(',');
     const __m512i minus = _mm512_set1_epi8('-');
     const __m512i one = _mm512_set1_epi8(1);
@@ -389,10 +388,13 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             const __m512i s = _mm512_permutexvar_epi8(pickLane, _mm512_castsi256_si512(startsHere));
             const __m512i x = _mm512_add_epi8(e, offset); // where each byte of the lane comes from
             const __m512i w = _mm512_permutex2var_epi8(low, x, high);
-            const __mmask64 inPiece = _mm512_cmpgt_epu8_mask(x, s);
-            const __mmask64 sign =
-                _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(x, _mm512_add_epi8(s, one)), w, minus);
-            const __mmask64 commas = _mm512_mask_cmpeq_epi8_mask(inPiece, w, comma);
+            // The piece's first character in every byte of its lane: a sign sets the value's sign
+            // bit (as the word reader does: "-0" reads as -0) and is no part of the body.
+            const __m512i s1 = _mm512_add_epi8(s, one);
+            const __m512i firstChar = _mm512_permutex2var_epi8(low, s1, high);
+            const __mmask8 negative = _mm512_cmpeq_epi64_mask(firstChar, minus);
+            const __mmask64 body = _mm512_cmpgt_epu8_mask(x, _mm512_mask_mov_epi64(s, negative, s1));
+            const __mmask64 commas = _mm512_mask_cmpeq_epi8_mask(body, w, comma);
             const __m512i commaBytes = _mm512_movm_epi8(commas);
             // Bits from the lane's top down to its (last) comma: 64 without comma.
             const __m512i aboveComma = _mm512_lzcnt_epi64(commaBytes);
@@ -400,7 +402,6 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             // Each character of the piece but its sign weighed (digit 1, comma 16, any other 128)
             // and the weights summed per lane: a lane in the usual form sums to 1-8 digits and at
             // most one comma, i.e. below 32 and not a multiple of 16.
-            const auto body = static_cast<__mmask64>(inPiece & ~sign);
             const __m512i c = _mm512_min_epu8(w, lastKind);
             const __m512i kinds = _mm512_maskz_permutexvar_epi8(body, c, kind);
             const __m512i weight = _mm512_sad_epu8(kinds, _mm512_setzero_si512());
@@ -411,17 +412,13 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             // ("0,1133446") or a sign ("-0,113344").
             const __m512i x1 = _mm512_sub_epi8(x, one);
             const __m512i w1 = _mm512_permutex2var_epi8(low, x1, high);
-            const __m512i d1 = _mm512_sub_epi8(w1, zeroChar);
             const __m256i size = _mm256_sub_epi32(endsHere, startsHere); // 1 more than the piece's
             const __mmask8 nineChars = _mm256_cmpeq_epi32_mask(size, _mm256_set1_epi32(10));
-            // The lane's first byte one byte earlier: the first character of a piece of 9.
-            const __m512i firstOf9 = _mm512_and_si512(d1, byteMask);
-            const __mmask8 minusBefore = _mm512_cmpeq_epi64_mask(firstOf9, _mm512_set1_epi64('-' - '0' + 256));
-            const __mmask8 digitBefore = _mm512_cmple_epu64_mask(firstOf9, _mm512_set1_epi64(9));
-            const auto nineRead = static_cast<__mmask8>(nineChars & ((commaLanes & digitBefore) | minusBefore));
+            const __mmask8 digitFirst = _mm512_cmple_epu64_mask(
+                _mm512_sub_epi64(_mm512_and_si512(firstChar, byteMask), _mm512_set1_epi64('0')), _mm512_set1_epi64(9));
+            const auto nineRead = static_cast<__mmask8>(nineChars & ((commaLanes & digitFirst) | negative));
             const auto longPieces =
                 static_cast<__mmask8>(_mm256_cmpgt_epi32_mask(size, _mm256_set1_epi32(10)) | (nineChars & ~nineRead));
-            const __m512i signBytes = _mm512_movm_epi8(sign);
             const auto usual = static_cast<__mmask8>(inWindow & ~longPieces & formed);
             // Digit values with everything else 0; the bytes up to the comma take the byte below.
             // (A shift of each lane: nothing spills into the next, and a lane without comma keeps none.)
@@ -436,9 +433,6 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             const __m512d dm = _mm512_cvtepi64_pd(m);
             const __m512i q =
                 _mm512_castpd_si512(_mm512_mul_pd(dm, _mm512_permutex2var_pd(inverseLow, frac, inverseHigh)));
-            // The sign bit set, as the word reader does ("-0" reads as -0).
-            const auto negative =
-                static_cast<__mmask8>(_mm512_test_epi64_mask(signBytes, signBytes) | (nineRead & minusBefore));
             const __m512i value = _mm512_mask_or_epi64(q, negative, q, signBit);
             const std::size_t index = done + i - 1;
             _mm256_storeu_ps(out + index, _mm512_cvtpd_ps(_mm512_castsi512_pd(value)));
