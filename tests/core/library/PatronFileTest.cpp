@@ -180,7 +180,17 @@ TEST_F(PatronFileTest, EveryPieceReadsAsItsOwnText) {
                                              "8388608,5",
                                              "8388609,5",
                                              "16777217",
-                                             "-16777219"};
+                                             "-16777219",
+                                             "-0,113344",
+                                             "-12345678",
+                                             "a,1133446",
+                                             "-,1133446",
+                                             "1-1234567",
+                                             "-1-2",
+                                             "?",
+                                             "1?2",
+                                             "@5",
+                                             "5\x7F"};
     const fs::path file = m_dir / "pieces.AI";
     for (const std::string& t : pieces) {
         // The piece in the middle of a list (short and long ones read differently), across the
