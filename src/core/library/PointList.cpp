@@ -423,8 +423,8 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
             // Digit values with everything else 0; the bytes up to the comma take the byte below.
             // (A shift of each lane: nothing spills into the next, and a lane without comma keeps none.)
             const __m512i v0 = _mm512_maskz_permutexvar_epi8(body, c, digitValue);
-            const __m512i v1 = _mm512_maskz_permutexvar_epi8(_mm512_cmpgt_epu8_mask(x1, s), _mm512_min_epu8(w1, lastKind),
-                                                             digitValue);
+            const __m512i v1 =
+                _mm512_maskz_permutexvar_epi8(_mm512_cmpgt_epu8_mask(x1, s), _mm512_min_epu8(w1, lastKind), digitValue);
             const __m512i upTo = _mm512_srlv_epi64(_mm512_set1_epi64(-1), aboveComma);
             const __m512i v = _mm512_ternarylogic_epi64(upTo, v1, v0, 0xCA);
             const __m512i quads = _mm512_madd_epi16(_mm512_maddubs_epi16(v, tens), hundreds);
