@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -135,8 +136,8 @@ PatronKey patronKey(std::string_view key) {
     }
 }
 
-void loadPatron(const ProfileFile& profile, std::size_t index, Patron& p, std::vector<std::string>& problems,
-                bool& dropped) {
+void loadPatron(const ProfileFile& profile, const std::shared_ptr<const void>& fileBytes, std::size_t index, Patron& p,
+                std::vector<std::string>& problems, bool& dropped) {
     // The first entry of each key, as the profile rules read them.
     std::array<const ProfileFile::Entry*, kPatronKeys> first{};
     const std::span<const ProfileFile::Entry> entries = profile.entriesIn(index);
@@ -204,16 +205,20 @@ void loadPatron(const ProfileFile& profile, std::size_t index, Patron& p, std::v
     }
     p.pointCount = static_cast<std::int16_t>(count);
     // Lists in the usual form are kept whole; others piece by piece, so a rewrite gives them back.
-    const auto keep = [count](std::string_view raw, const PointList& list, std::string& whole,
-                              std::vector<std::string>& texts) {
+    const auto keep = [count, &profile, &fileBytes](std::string_view raw, const PointList& list, ListText& whole,
+                                                    std::vector<std::string>& texts) {
         if (!list.usualForm) {
             std::vector<float> ignored;
             ReadPointList(raw, ignored, &texts);
             texts.resize(static_cast<std::size_t>(count));
-        } else if (list.pieces == count) {
-            whole.assign(raw);
+        } else if (list.pieces != count) {
+            whole = ListText(FirstPieces(std::string(raw), count));
+        } else if (raw.empty()) {
+            whole.clear();
+        } else if (profile.holds(raw)) {
+            whole = ListText(fileBytes, raw);
         } else {
-            whole = FirstPieces(std::string(raw), count);
+            whole = ListText(std::string(raw));
         }
     };
     keep(xs, lx, p.xList, p.xText);
@@ -285,7 +290,7 @@ void appendKept(std::string& out, std::string_view text) {
 }
 
 void appendList(std::string& out, const std::vector<float>& values, const std::vector<std::string>& texts,
-                const std::string& whole, int n) {
+                std::string_view whole, int n) {
     if (n == 0) {
         return;
     }
@@ -307,8 +312,8 @@ void appendList(std::string& out, const std::vector<float>& values, const std::v
     }
     if (std::count(whole.begin(), whole.end(), '.') == n && whole.front() == '.') {
         const std::size_t lastDot = whole.rfind('.');
-        appendKept(out, std::string_view(whole).substr(0, lastDot + 1));
-        appendLast(std::string_view(whole).substr(lastDot + 1));
+        appendKept(out, whole.substr(0, lastDot + 1));
+        appendLast(whole.substr(lastDot + 1));
         return;
     }
     // Written a chunk at a time: a saved patron's 501 numbers go in with a few appends.
@@ -345,9 +350,9 @@ std::string patronFileText(const PatronTable& table, double posX, double posY) {
         out += "]\r\nInd=";
         out += std::to_string(n);
         out += "\r\nX=";
-        appendList(out, p.x, p.xText, p.xList, n);
+        appendList(out, p.x, p.xText, p.xList.view(), n);
         out += "\r\nY=";
-        appendList(out, p.y, p.yText, p.yList, n);
+        appendList(out, p.y, p.yText, p.yList.view(), n);
         out += "\r\n";
         out += Utf8ToCp1252(kActionKey);
         out += '=';
@@ -414,6 +419,7 @@ PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {
     }
     const std::size_t size = bytes.size();
     const ProfileFile profile = ProfileFile::parseFile(bytes.release(), size);
+    const std::shared_ptr<const void> fileBytes = profile.sharedText();
     bool dropped = false;
     if (profile.readAsUtf8()) {
         load.problems.push_back("Le fichier des Patrons est enregistré en UTF-8 : il est lu comme tel et sera réécrit "
@@ -459,7 +465,22 @@ PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {
     const std::size_t patrons = std::min(posIndex, static_cast<std::size_t>(kSlotCount));
     for (std::size_t i = 0; i < patrons; ++i) {
         table.patrons[i].clearKeepingRoom();
-        loadPatron(profile, i, table.patrons[i], load.problems, dropped);
+        loadPatron(profile, fileBytes, i, table.patrons[i], load.problems, dropped);
+    }
+    // The lists share the file's bytes while they make up most of it; a file that is mostly
+    // something else is not kept alive for them.
+    std::size_t shared = 0;
+    for (std::size_t i = 0; i < patrons; ++i) {
+        shared += table.patrons[i].xList.size() + table.patrons[i].yList.size();
+    }
+    if (shared < size / 2) {
+        for (std::size_t i = 0; i < patrons; ++i) {
+            for (ListText* list : {&table.patrons[i].xList, &table.patrons[i].yList}) {
+                if (!list->empty()) {
+                    *list = ListText(std::string(list->view()));
+                }
+            }
+        }
     }
     for (std::size_t i = patrons; i < table.patrons.size(); ++i) {
         table.patrons[i] = Patron{};

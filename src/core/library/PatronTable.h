@@ -3,9 +3,12 @@
 #include "core/recognition/Drawing.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qs {
@@ -13,6 +16,35 @@ namespace qs {
 inline constexpr int kSlotCount = 101; // slots 0..100
 inline constexpr int kSaveLimit = 100; // a save stores a patron only below this count
 inline constexpr std::string_view kEmptiedName = "-";
+
+// A point list's text as the file held it. A load shares the file's bytes among its patrons
+// instead of copying each list out of them; the bytes never change, so a copy of a Patron holds
+// the same text as its original whatever later happens to either.
+class ListText {
+public:
+    ListText() = default;
+    // A view of bytes that owner keeps alive.
+    ListText(std::shared_ptr<const void> owner, std::string_view text) : m_owner(std::move(owner)), m_text(text) {}
+    // A text of its own.
+    explicit ListText(std::string text) {
+        auto own = std::make_shared<const std::string>(std::move(text));
+        m_text = *own;
+        m_owner = std::move(own);
+    }
+
+    std::string_view view() const { return m_text; }
+    bool empty() const { return m_text.empty(); }
+    std::size_t size() const { return m_text.size(); }
+    void clear() {
+        m_owner.reset();
+        m_text = {};
+    }
+    friend bool operator==(const ListText& a, const ListText& b) { return a.m_text == b.m_text; }
+
+private:
+    std::shared_ptr<const void> m_owner;
+    std::string_view m_text;
+};
 
 // One stored gesture. x/y normally hold at least pointCount values (a saved patron holds all 501
 // of the Drawing, a loaded one what the file listed, which may be more than 501 points); readers
@@ -27,13 +59,14 @@ struct Patron {
     std::vector<float> y;
     std::vector<std::string> xText;
     std::vector<std::string> yText;
-    std::string xList;
-    std::string yList;
+    ListText xList;
+    ListText yList;
     std::int16_t pointCount = 0;
     std::string action; // the ActionString; empty when none
 
     // Vacant again, every field as a new Patron has it, but with the room of its lists and texts
-    // kept: a reload of the file fills them again without allocating.
+    // kept: a reload of the file fills them again without allocating (the lists' texts let go of
+    // the bytes of the file they came from).
     void clearKeepingRoom() {
         name.clear();
         x.clear();

@@ -269,6 +269,7 @@ ProfileFile ProfileFile::parseFile(std::string_view bytes) {
 ProfileFile ProfileFile::parseFile(std::unique_ptr<char[]> bytes, std::size_t size) {
     ProfileFile profile;
     profile.m_text = std::move(bytes);
+    profile.m_size = size;
     profile.parseLines(std::string_view(profile.m_text.get(), size), true);
     return profile;
 }
@@ -276,6 +277,7 @@ ProfileFile ProfileFile::parseFile(std::unique_ptr<char[]> bytes, std::size_t si
 ProfileFile ProfileFile::parseCp1252(std::string_view bytes) {
     ProfileFile profile;
     profile.m_text = std::make_unique_for_overwrite<char[]>(bytes.size());
+    profile.m_size = bytes.size();
     if (!bytes.empty()) {
         std::memcpy(profile.m_text.get(), bytes.data(), bytes.size());
     }
@@ -375,6 +377,12 @@ void ProfileFile::parseLines(std::string_view text, bool detect) {
         out = Cp1252ToUtf8(*piece, out);
         *piece = std::string_view(start, static_cast<std::size_t>(out - start));
     }
+}
+
+bool ProfileFile::holds(std::string_view piece) const {
+    const auto start = reinterpret_cast<std::uintptr_t>(m_text.get());
+    const auto at = reinterpret_cast<std::uintptr_t>(piece.data());
+    return m_text != nullptr && at >= start && at - start <= m_size && piece.size() <= m_size - (at - start);
 }
 
 std::optional<std::string> ProfileFile::findIn(std::size_t index, std::string_view key) const {

@@ -67,6 +67,10 @@ public:
     std::optional<std::string> findIn(std::size_t index, std::string_view key) const;
     // The keys of that section, in file order, repeats included.
     std::vector<std::string> keysIn(std::size_t index) const;
+    // The bytes of the file, for a reader that keeps views of values beyond the profile's life:
+    // the values of the lines that needed no conversion lie in them (holds tells).
+    std::shared_ptr<const char[]> sharedText() const { return m_text; }
+    bool holds(std::string_view piece) const;
     // Key lines before the first section, which no read can reach.
     std::size_t keysBeforeSections() const { return m_keysBeforeSections; }
 
@@ -79,7 +83,8 @@ private:
     ProfileFile() = default;
     void parseLines(std::string_view text, bool detect);
 
-    std::unique_ptr<char[]> m_text;
+    std::shared_ptr<char[]> m_text;
+    std::size_t m_size = 0; // of m_text
     std::unique_ptr<char[]> m_converted; // the lines of a Windows-1252 file that were not ASCII, in UTF-8
     std::vector<Section> m_sections;
     std::vector<Entry> m_entries;
