@@ -402,6 +402,38 @@ TEST_F(PatronFileTest, LoadAndRewriteIsAFixedPoint) {
     }
 }
 
+// The lists a load keeps whole share the file's bytes (or get their own copy when the file is
+// mostly something else): a copy of the table must keep them through later loads into the
+// table it was taken from.
+TEST_F(PatronFileTest, KeptListsOutliveLaterLoads) {
+    std::string longList;
+    for (int i = 0; i < 400; ++i) {
+        longList += "." + std::to_string(i % 97) + ",25";
+    }
+    const std::string mostlyLists = section("A", "400", longList, longList) + section("B", "2", ".1.2", ".3.4");
+    const std::string mostlyOther = ";" + std::string(20000, 'c') + "\r\n" + section("A", "2", ".1.2", ".3.4");
+    const std::string other = section("C", "3", ".7.8.9", ".6.5.4") + section("D", "400", longList, longList);
+    for (const std::string& file : {mostlyLists, mostlyOther}) {
+        const fs::path path = m_dir / "patrons.AI";
+        const fs::path rewritten = m_dir / "rewritten.AI";
+        writeBytes(path, file);
+        qs::PatronTable table;
+        qs::LoadPatronFile(path, table);
+        ASSERT_TRUE(qs::WritePatronFile(rewritten, table, 0, 0).ok);
+        const std::string once = readBytes(rewritten);
+        const qs::PatronTable copy = table;
+
+        writeBytes(path, other);
+        for (int round = 0; round < 3; ++round) {
+            qs::LoadPatronFile(path, table);
+        }
+        ASSERT_EQ(table.patrons[0].xList.view(), ".7.8.9");
+        ASSERT_TRUE(qs::WritePatronFile(rewritten, copy, 0, 0).ok);
+        EXPECT_EQ(readBytes(rewritten), once);
+        EXPECT_EQ(copy.patrons[0].xList.view(), file == mostlyLists ? std::string_view(longList) : ".1.2");
+    }
+}
+
 // A file an editor saved in UTF-8, with a byte-order mark or without: read as UTF-8, told once,
 // kept as a copy, and rewritten in Windows-1252.
 TEST_F(PatronFileTest, Utf8FilesAreReadAsUtf8AndRewrittenInWindows1252) {
