@@ -84,7 +84,7 @@ private:
     void parseLines(std::string_view text, bool detect);
 
     std::shared_ptr<char[]> m_text;
-    std::size_t m_size = 0; // of m_text
+    std::size_t m_size = 0;              // of m_text
     std::unique_ptr<char[]> m_converted; // the lines of a Windows-1252 file that were not ASCII, in UTF-8
     std::vector<Section> m_sections;
     std::vector<Entry> m_entries;
