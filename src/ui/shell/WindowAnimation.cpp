@@ -73,14 +73,22 @@ void completeRunning(QWidget& window) {
     }
 }
 
-// Sets or clears the stays-on-top flag without showing the window.
+// Sets or clears the stays-on-top flag in place. QWidget::setWindowFlags would unmap a shown
+// window and leave the caller to map it again, and a window manager that gets the unmap and the
+// map in one moment may end up with the window withdrawn for good.
 void applyTopmost(QWidget& window, bool above) {
     Qt::WindowFlags flags = window.windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, above);
-    if (flags != window.windowFlags()) {
-        // Qt unmaps a window whose flags change: callers show it again.
-        window.setWindowFlags(flags);
+    if (flags == window.windowFlags()) {
+        return;
     }
+    QWindow* handle = window.windowHandle();
+    if (handle == nullptr) {
+        window.setWindowFlags(flags);
+        return;
+    }
+    window.overrideWindowFlags(flags);
+    handle->setFlags(flags);
 }
 
 void fadeIn(QWidget& window, std::int16_t& duration, std::function<void()> repaint, std::function<void()> done) {
@@ -88,8 +96,7 @@ void fadeIn(QWidget& window, std::int16_t& duration, std::function<void()> repai
         duration = kDefaultShowMs;
     }
     completeRunning(window);
-    window.hide();
-    // Topmost while still hidden: changing the flags of a shown window would unmap it.
+    // A shown window fades in again from nothing without being unmapped first: see applyTopmost.
     applyTopmost(window, true);
     window.setWindowOpacity(0.0);
     window.show();
