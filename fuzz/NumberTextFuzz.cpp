@@ -1,11 +1,14 @@
 // Number texts against the C library: a text the parser accepts reads as strtod reads it, and
 // a value formatted reads back within the 7 significant digits the format keeps, with no
 // exponent and no point, and formats again to the same text. The same bytes taken as a point
-// list read as their pieces do one by one, whatever shortcut the list reader takes.
+// list read as their pieces do one by one, whatever shortcut the list reader takes; taken as
+// values, they are written as a batch just as one by one.
 #include "core/library/NumberText.h"
 #include "core/library/PointList.h"
 #include "core/library/Utf8.h"
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -143,6 +146,19 @@ void checkPointList(const std::string& list) {
     }
 }
 
+void checkBatch(const float* values, std::size_t count) {
+    std::string one;
+    for (std::size_t i = 0; i < count; ++i) {
+        one += '.';
+        qs::AppendNumberText(one, static_cast<double>(values[i]));
+    }
+    std::vector<char> room(qs::kPointBatchRoom);
+    const char* end = qs::WritePointBatch(room.data(), values, count);
+    if (std::string_view(room.data(), static_cast<std::size_t>(end - room.data())) != one) {
+        fault("a batch of values written otherwise than one by one", one);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -158,5 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&f, data, sizeof f);
         checkFormat(static_cast<double>(f));
     }
+    std::array<float, qs::kPointBatch> batch{};
+    const std::size_t count = std::min(batch.size(), size / sizeof(float));
+    std::memcpy(batch.data(), data, count * sizeof(float));
+    checkBatch(batch.data(), count);
     return 0;
 }

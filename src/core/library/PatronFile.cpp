@@ -317,15 +317,15 @@ void appendList(std::string& out, const std::vector<float>& values, const std::v
         return;
     }
     // Written a chunk at a time: a saved patron's 501 numbers go in with a few appends.
-    std::array<char, 4096> chunk{};
+    std::array<char, 16384> chunk; // written before it is read
     char* at = chunk.data();
-    for (int j = 0; j < n; ++j) {
-        if (chunk.data() + chunk.size() - at < static_cast<std::ptrdiff_t>(kNumberTextRoom + 1)) {
+    const auto count = static_cast<std::size_t>(n);
+    for (std::size_t j = 0; j < count; j += kPointBatch) {
+        if (chunk.data() + chunk.size() - at < static_cast<std::ptrdiff_t>(kPointBatchRoom)) {
             out.append(chunk.data(), at);
             at = chunk.data();
         }
-        *at++ = '.';
-        at = WriteNumberText(at, static_cast<double>(values[static_cast<std::size_t>(j)]));
+        at = WritePointBatch(at, values.data() + j, std::min(kPointBatch, count - j));
     }
     out.append(chunk.data(), at);
 }

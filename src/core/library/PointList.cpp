@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 // The wide reader needs the compiler's per-function targets; the Windows build keeps to the
@@ -225,6 +226,10 @@ struct WideConstants {
     // digit's value, 0 for any other.
     alignas(64) std::array<std::uint8_t, 64> kind;
     alignas(64) std::array<std::uint8_t, 64> digitValue;
+    // For the wide writer: the decades a value is decided against, 10^-6 to 10^9 (the literals
+    // below 1, as the number texts use them), and the exact powers 10^0 to 10^15.
+    alignas(64) std::array<double, 16> decade;
+    alignas(64) std::array<double, 16> power;
 };
 
 constexpr WideConstants makeWideConstants() {
@@ -242,6 +247,8 @@ constexpr WideConstants makeWideConstants() {
         c.kind[static_cast<std::size_t>(i)] = digit ? 1 : (i == ',' ? 16 : 128);
         c.digitValue[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(digit ? i - '0' : 0);
     }
+    c.decade = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    c.power = kPow10;
     return c;
 }
 
@@ -465,6 +472,109 @@ QS_WIDE_TARGET __attribute__((noinline)) std::size_t readWide(WideState& state, 
     state.last = ends[n - 1];
     return leftCount;
 }
+
+// The pieces of eight values (".", the number text) written at to at once, the same texts as
+// WriteNumberText gives, for values of 10^-6 up to 10^7 (and 0 or a value that is not finite,
+// written "0"); answers nullptr, having written nothing that counts, when one lies outside.
+// Each lane builds its piece in 16 bytes: the decade from the binary exponent and one
+// comparison, the 7 digits of the scaled value by multiplications in 32-, then 16-bit lanes,
+// the comma placed or "0," and zeros put before them by shifts; a compress packs the pieces.
+// Up to 64 bytes beyond the end are overwritten.
+QS_WIDE_TARGET __attribute__((noinline)) char* writeWide(char* to, const float* values) {
+    const __m512i one = _mm512_set1_epi64(1);
+    const __m512d v = _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(values)); // maskz: GCC 12 warns on the plain form
+    const __m512d a = _mm512_abs_pd(v);
+    const __mmask8 simple = _mm512_cmp_pd_mask(a, _mm512_set1_pd(1e-6), _CMP_GE_OQ) &
+                            _mm512_cmp_pd_mask(a, _mm512_set1_pd(1e7), _CMP_LT_OQ);
+    const __mmask8 zero = _mm512_cmp_pd_mask(a, _mm512_setzero_pd(), _CMP_NGT_UQ) |
+                          _mm512_cmp_pd_mask(a, _mm512_set1_pd(std::numeric_limits<double>::infinity()), _CMP_EQ_OQ);
+    if (static_cast<__mmask8>(simple | zero) != 0xFF) {
+        return nullptr;
+    }
+    // floor(binary exponent x log10 2); the decade is that one (from -7) or the next (up to 6).
+    const __m512i binary = _mm512_sub_epi64(_mm512_srli_epi64(_mm512_castpd_si512(a), 52), _mm512_set1_epi64(1023));
+    const __m512i guess =
+        _mm512_maskz_mov_epi64(simple, _mm512_srai_epi64(_mm512_mul_epi32(binary, _mm512_set1_epi64(78913)), 18));
+    const __m512d next =
+        _mm512_permutex2var_pd(_mm512_load_pd(kWide.decade.data()), _mm512_add_epi64(guess, _mm512_set1_epi64(7)),
+                               _mm512_load_pd(kWide.decade.data() + 8));
+    __m512i e = _mm512_mask_add_epi64(guess, _mm512_cmp_pd_mask(a, next, _CMP_GE_OQ), guess, one);
+    // Seven digits: a x 10^(6 - e) rounded as the scalar writer rounds it (adding and removing
+    // 2^52), once more after a tenth when it reached 10^7.
+    const __m512d two52 = _mm512_set1_pd(4503599627370496.0);
+    const __m512d scale =
+        _mm512_permutex2var_pd(_mm512_load_pd(kWide.power.data()), _mm512_sub_epi64(_mm512_set1_epi64(6), e),
+                               _mm512_load_pd(kWide.power.data() + 8));
+    __m512d r = _mm512_sub_pd(_mm512_add_pd(_mm512_mul_pd(a, scale), two52), two52);
+    const __mmask8 over = _mm512_cmp_pd_mask(r, _mm512_set1_pd(1e7), _CMP_GE_OQ) & simple;
+    if (over != 0) {
+        const __m512d tenth = _mm512_div_pd(r, _mm512_set1_pd(10.0));
+        r = _mm512_mask_sub_pd(r, over, _mm512_add_pd(tenth, two52), two52);
+        e = _mm512_mask_add_epi64(e, over, e, one);
+        if (_mm512_mask_cmpgt_epi64_mask(over, e, _mm512_set1_epi64(6)) != 0) {
+            return nullptr;
+        }
+    }
+    const __m512i m = _mm512_cvttpd_epi64(r);
+    const __m512i high = _mm512_srli_epi64(_mm512_mul_epu32(m, _mm512_set1_epi64(3518437209)), 45); // m / 10^4
+    const __m512i halves = _mm512_or_si512(
+        high, _mm512_slli_epi64(_mm512_sub_epi64(m, _mm512_mul_epu32(high, _mm512_set1_epi64(10000))), 32));
+    const __m512i hundreds = _mm512_srli_epi32(_mm512_mullo_epi32(halves, _mm512_set1_epi32(10486)), 20);
+    const __m512i pairs = _mm512_or_si512(
+        hundreds,
+        _mm512_slli_epi32(_mm512_sub_epi32(halves, _mm512_mullo_epi32(hundreds, _mm512_set1_epi32(100))), 16));
+    const __m512i tens = _mm512_srli_epi16(_mm512_mullo_epi16(pairs, _mm512_set1_epi16(103)), 10);
+    // The seven digits from the first byte, the eighth byte empty.
+    const __m512i digits = _mm512_srli_epi64(
+        _mm512_or_si512(tens,
+                        _mm512_slli_epi16(_mm512_sub_epi16(pairs, _mm512_mullo_epi16(tens, _mm512_set1_epi16(10))), 8)),
+        8);
+    const __m512i trailing = _mm512_sub_epi64(_mm512_srli_epi64(_mm512_lzcnt_epi64(digits), 3), one);
+    const __m512i chars = _mm512_or_si512(digits, _mm512_set1_epi64(0x0030303030303030));
+    // From 1 up: e + 1 digits, the comma, what is left of the fraction once its zeros go.
+    const __m512i whole = _mm512_add_epi64(e, one);
+    const __m512i wholeBits = _mm512_slli_epi64(whole, 3);
+    const __m512i below = _mm512_sub_epi64(_mm512_sllv_epi64(one, wholeBits), one);
+    const __m512i text = _mm512_or_si512(
+        _mm512_or_si512(_mm512_and_si512(chars, below), _mm512_sllv_epi64(_mm512_set1_epi64(','), wholeBits)),
+        _mm512_slli_epi64(_mm512_andnot_si512(below, chars), 8));
+    const __m512i kept =
+        _mm512_sub_epi64(_mm512_set1_epi64(7), _mm512_min_epi64(trailing, _mm512_sub_epi64(_mm512_set1_epi64(6), e)));
+    __m512i length = _mm512_mask_add_epi64(kept, _mm512_cmpgt_epi64_mask(kept, whole), kept, one);
+    // Below 1: "0,", -e - 1 zeros, the digits but their trailing zeros (into a second word).
+    const __mmask8 small = _mm512_cmplt_epi64_mask(e, _mm512_setzero_si512());
+    const __m512i at = _mm512_sub_epi64(one, e);
+    const __m512i atBits = _mm512_slli_epi64(at, 3);
+    const __m512i smallLow = _mm512_or_si512(
+        _mm512_and_si512(_mm512_set1_epi64(0x3030303030302C30), _mm512_sub_epi64(_mm512_sllv_epi64(one, atBits), one)),
+        _mm512_sllv_epi64(chars, atBits));
+    const __m512i smallHigh = _mm512_srlv_epi64(chars, _mm512_sub_epi64(_mm512_set1_epi64(64), atBits));
+    __m512i low = _mm512_mask_mov_epi64(text, small, smallLow);
+    __m512i upper = _mm512_maskz_mov_epi64(small, smallHigh);
+    length = _mm512_mask_sub_epi64(length, small, _mm512_add_epi64(at, _mm512_set1_epi64(7)), trailing);
+    // "." and the sign before the text; a zero is ".0".
+    const __mmask8 negative = _mm512_cmp_pd_mask(v, _mm512_setzero_pd(), _CMP_LT_OQ) & simple;
+    const __m512i before = _mm512_mask_mov_epi64(_mm512_set1_epi64(8), negative, _mm512_set1_epi64(16));
+    const __m512i lead = _mm512_mask_mov_epi64(_mm512_set1_epi64('.'), negative, _mm512_set1_epi64('.' | ('-' << 8)));
+    upper = _mm512_or_si512(_mm512_sllv_epi64(upper, before),
+                            _mm512_srlv_epi64(low, _mm512_sub_epi64(_mm512_set1_epi64(64), before)));
+    low = _mm512_or_si512(lead, _mm512_sllv_epi64(low, before));
+    length = _mm512_add_epi64(length, _mm512_srli_epi64(before, 3));
+    low = _mm512_mask_mov_epi64(low, zero, _mm512_set1_epi64('.' | ('0' << 8)));
+    upper = _mm512_maskz_mov_epi64(static_cast<__mmask8>(~zero), upper);
+    length = _mm512_mask_mov_epi64(length, zero, _mm512_set1_epi64(2));
+    // Lanes 0-3 and 4-7, 16 bytes each, packed to their lengths.
+    const __m512i first = _mm512_permutex2var_epi64(low, _mm512_setr_epi64(0, 8, 1, 9, 2, 10, 3, 11), upper);
+    const __m512i second = _mm512_permutex2var_epi64(low, _mm512_setr_epi64(4, 12, 5, 13, 6, 14, 7, 15), upper);
+    const __m128i masks =
+        _mm_sub_epi16(_mm_sllv_epi16(_mm_set1_epi16(1), _mm512_cvtepi64_epi16(length)), _mm_set1_epi16(1));
+    const auto firstMask = static_cast<std::uint64_t>(_mm_cvtsi128_si64(masks));
+    const auto secondMask = static_cast<std::uint64_t>(_mm_extract_epi64(masks, 1));
+    _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(firstMask, first));
+    to += std::popcount(firstMask);
+    _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(secondMask, second));
+    return to + std::popcount(secondMask);
+}
 #endif
 
 } // namespace
@@ -554,6 +664,21 @@ PointList ReadPointList(std::string_view s, std::vector<float>& values, std::vec
     }
     list.pieces = static_cast<int>(values.size());
     return list;
+}
+
+char* WritePointBatch(char* to, const float* values, std::size_t count) {
+#ifdef QS_POINT_LIST_WIDE
+    if (count == kPointBatch && wideReader()) {
+        if (char* end = writeWide(to, values); end != nullptr) {
+            return end;
+        }
+    }
+#endif
+    for (std::size_t i = 0; i < count; ++i) {
+        *to++ = '.';
+        to = WriteNumberText(to, static_cast<double>(values[i]));
+    }
+    return to;
 }
 
 std::string FirstPieces(std::string&& list, int n) {

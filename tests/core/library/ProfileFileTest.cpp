@@ -236,6 +236,36 @@ TEST(NumberText, FormatsSevenSignificantDigitsWithAComma) {
     }
 }
 
+// A batch is written eight values at a time where the processor allows it: lanes of every kind
+// (below 1, integral, rounding up to the next decade, signs, zeros, values that are no numbers)
+// and values that send the batch back to the one-by-one writer.
+TEST(NumberText, ABatchOfValuesIsWrittenAsItsValuesOneByOne) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::vector<float>> batches = {
+        {0.5F, -3.25F, 0.0F, -0.0F, nan, -inf, 64.0F, 12.5F},
+        {1234567.0F, 9999999.0F, 100.0F, 99.99999F, 0.1F, -0.000012345678F, 5.0F * 48.0F / -299.0F, 1.0F / 3.0F},
+        {0.99999997F, 9.9999999F, 999999.94F, 0.0000010000001F, -0.0000099999997F, 1.0F, 10.0F, 0.00012F},
+        {1e7F, 1.0F, 2.0F, 3.0F, 4.0F, 5.0F, 6.0F, 7.0F},
+        {9999999.5F, 1.0F, 2.0F, 3.0F, 4.0F, 5.0F, 6.0F, 7.0F},
+        {1.0F, 2.0F, 3.0F, 4.0F, 5.0F, 6.0F, 7.0F, 9.9999997e-7F},
+        {1.0F, 2.0F, 3.0F, 4.0F, 5.0F, 6.0F, 7.0F, 3e30F},
+        {1.0F, -2.5F, 0.0F},
+    };
+    for (const auto& batch : batches) {
+        std::string expected;
+        for (const float v : batch) {
+            expected += '.' + qs::FormatNumberText(static_cast<double>(v));
+        }
+        std::vector<char> room(qs::kPointBatchRoom);
+        char* end = qs::WritePointBatch(room.data(), batch.data(), batch.size());
+        EXPECT_EQ(std::string(room.data(), end), expected);
+    }
+    std::vector<char> room(qs::kPointBatchRoom);
+    char* end = qs::WritePointBatch(room.data(), batches[0].data(), batches[0].size());
+    EXPECT_EQ(std::string(room.data(), end), ".0,5.-3,25.0.0.0.0.64.12,5");
+}
+
 TEST(NumberText, ParsesTheFileTextsAndRejectsOthers) {
     struct Case {
         const char* text;
