@@ -152,10 +152,12 @@ void checkBatch(const float* values, std::size_t count) {
         one += '.';
         qs::AppendNumberText(one, static_cast<double>(values[i]));
     }
-    std::vector<char> room(qs::kPointBatchRoom);
-    const char* end = qs::WritePointBatch(room.data(), values, count);
-    if (std::string_view(room.data(), static_cast<std::size_t>(end - room.data())) != one) {
-        fault("a batch of values written otherwise than one by one", one);
+    for (const auto lanes : {qs::PointBatchLanes::best, qs::PointBatchLanes::four}) {
+        std::vector<char> room(qs::kPointBatchRoom);
+        const char* end = qs::WritePointBatchWith(lanes, room.data(), values, count);
+        if (std::string_view(room.data(), static_cast<std::size_t>(end - room.data())) != one) {
+            fault("a batch of values written otherwise than one by one", one);
+        }
     }
 }
 

@@ -185,6 +185,17 @@ bool wideReader() {
     return supported;
 }
 
+#define QS_FOUR_TARGET __attribute__((target("avx2")))
+
+// Processors without that set but with AVX2 write the numbers four at a time.
+bool fourLanes() {
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2");
+    }();
+    return supported;
+}
+
 float parsedPiece(const char* s, const char* e, int& notNumbers) {
     const std::optional<double> v = ParseNumberText(std::string_view(s, static_cast<std::size_t>(e - s)));
     notNumbers += v ? 0 : 1;
@@ -575,6 +586,162 @@ QS_WIDE_TARGET __attribute__((noinline)) char* writeWide(char* to, const float* 
     _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(secondMask, second));
     return to + std::popcount(secondMask);
 }
+
+// The doubles of table at the lanes' indices (0 to 3): a permute of the 32-bit halves, as AVX2
+// permutes no doubles by a variable index; far quicker than a gather.
+QS_FOUR_TARGET inline __m256d pickOfFour(__m256d table, __m256i index) {
+    const __m256i twice = _mm256_slli_epi64(index, 1);
+    const __m256i halves =
+        _mm256_or_si256(twice, _mm256_slli_epi64(_mm256_add_epi64(twice, _mm256_set1_epi64x(1)), 32));
+    return _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(table), halves));
+}
+
+// The same from 16 doubles (index 0 to 15): one pick in each quarter, then blends on the
+// index's bits 2 and 3.
+QS_FOUR_TARGET inline __m256d pickOfSixteen(const double* table, __m256i index) {
+    const __m256i low = _mm256_and_si256(index, _mm256_set1_epi64x(3));
+    const __m256d bit2 = _mm256_castsi256_pd(_mm256_slli_epi64(index, 61));
+    const __m256d bit3 = _mm256_castsi256_pd(_mm256_slli_epi64(index, 60));
+    const __m256d first =
+        _mm256_blendv_pd(pickOfFour(_mm256_load_pd(table), low), pickOfFour(_mm256_load_pd(table + 4), low), bit2);
+    const __m256d second =
+        _mm256_blendv_pd(pickOfFour(_mm256_load_pd(table + 8), low), pickOfFour(_mm256_load_pd(table + 12), low), bit2);
+    return _mm256_blendv_pd(first, second, bit3);
+}
+
+struct FourPieces {
+    __m256i low;    // each lane's piece, its first 8 bytes
+    __m256i upper;  // and the 8 after
+    __m256i length; // and its length
+};
+
+// writeWide's work for four values with AVX2, the pieces left in out; false when one lies outside.
+QS_FOUR_TARGET __attribute__((always_inline)) inline bool fourPieces(const float* values, FourPieces& out) {
+    const __m256i one = _mm256_set1_epi64x(1);
+    const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(values));
+    const __m256d a = _mm256_and_pd(v, _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF)));
+    const __m256d simple = _mm256_and_pd(_mm256_cmp_pd(a, _mm256_set1_pd(1e-6), _CMP_GE_OQ),
+                                         _mm256_cmp_pd(a, _mm256_set1_pd(1e7), _CMP_LT_OQ));
+    const __m256d zero =
+        _mm256_or_pd(_mm256_cmp_pd(a, _mm256_setzero_pd(), _CMP_NGT_UQ),
+                     _mm256_cmp_pd(a, _mm256_set1_pd(std::numeric_limits<double>::infinity()), _CMP_EQ_OQ));
+    const int zeroLanes = _mm256_movemask_pd(zero);
+    if ((_mm256_movemask_pd(simple) | zeroLanes) != 0xF) {
+        return false;
+    }
+    // The guess with a logical shift: 2^27 added to the product keeps it positive, 512 taken
+    // back after.
+    const __m256i binary = _mm256_sub_epi64(_mm256_srli_epi64(_mm256_castpd_si256(a), 52), _mm256_set1_epi64x(1023));
+    const __m256i guess = _mm256_and_si256(
+        _mm256_castpd_si256(simple),
+        _mm256_sub_epi64(_mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epi32(binary, _mm256_set1_epi64x(78913)),
+                                                            _mm256_set1_epi64x(std::int64_t{1} << 27)),
+                                           18),
+                         _mm256_set1_epi64x(512)));
+    const __m256d next = pickOfSixteen(kWide.decade.data(), _mm256_add_epi64(guess, _mm256_set1_epi64x(7)));
+    __m256i e = _mm256_sub_epi64(guess, _mm256_castpd_si256(_mm256_cmp_pd(a, next, _CMP_GE_OQ)));
+    const __m256d two52 = _mm256_set1_pd(4503599627370496.0);
+    // 10^(6 - e) as 10^(k mod 4) x 10^(4 (k div 4)), both exact and so their product.
+    const __m256i k = _mm256_sub_epi64(_mm256_set1_epi64x(6), e);
+    const __m256d scale =
+        _mm256_mul_pd(pickOfFour(_mm256_setr_pd(1e0, 1e1, 1e2, 1e3), _mm256_and_si256(k, _mm256_set1_epi64x(3))),
+                      pickOfFour(_mm256_setr_pd(1e0, 1e4, 1e8, 1e12), _mm256_srli_epi64(k, 2)));
+    __m256d r = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(a, scale), two52), two52);
+    const __m256d over = _mm256_and_pd(_mm256_cmp_pd(r, _mm256_set1_pd(1e7), _CMP_GE_OQ), simple);
+    if (_mm256_movemask_pd(over) != 0) {
+        const __m256d tenth = _mm256_sub_pd(_mm256_add_pd(_mm256_div_pd(r, _mm256_set1_pd(10.0)), two52), two52);
+        r = _mm256_blendv_pd(r, tenth, over);
+        e = _mm256_sub_epi64(e, _mm256_castpd_si256(over));
+        if (_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(e, _mm256_set1_epi64x(6)))) != 0) {
+            return false;
+        }
+    }
+    // r is an integer below 2^52: its bits after adding 2^52 hold it.
+    const __m256i m = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(r, two52)), _mm256_castpd_si256(two52));
+    const __m256i high = _mm256_srli_epi64(_mm256_mul_epu32(m, _mm256_set1_epi64x(3518437209)), 45);
+    const __m256i halves = _mm256_or_si256(
+        high, _mm256_slli_epi64(_mm256_sub_epi64(m, _mm256_mul_epu32(high, _mm256_set1_epi64x(10000))), 32));
+    const __m256i hundreds = _mm256_srli_epi32(_mm256_mullo_epi32(halves, _mm256_set1_epi32(10486)), 20);
+    const __m256i pairs = _mm256_or_si256(
+        hundreds,
+        _mm256_slli_epi32(_mm256_sub_epi32(halves, _mm256_mullo_epi32(hundreds, _mm256_set1_epi32(100))), 16));
+    const __m256i tens = _mm256_srli_epi16(_mm256_mullo_epi16(pairs, _mm256_set1_epi16(103)), 10);
+    const __m256i digits = _mm256_srli_epi64(
+        _mm256_or_si256(tens,
+                        _mm256_slli_epi16(_mm256_sub_epi16(pairs, _mm256_mullo_epi16(tens, _mm256_set1_epi16(10))), 8)),
+        8);
+    // The digits' trailing zeros from the highest nonzero digit: its flag bit read off as the
+    // exponent of the flags taken as a double (exact below 2^52: they are OR-ed into 2^52's).
+    const __m256i nonzero =
+        _mm256_andnot_si256(_mm256_cmpeq_epi8(digits, _mm256_setzero_si256()), _mm256_set1_epi64x(0x0101010101010101));
+    const __m256d flags =
+        _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(nonzero, _mm256_castpd_si256(two52))), two52);
+    const __m256i top = _mm256_srli_epi64(
+        _mm256_sub_epi64(_mm256_srli_epi64(_mm256_castpd_si256(flags), 52), _mm256_set1_epi64x(1023)), 3);
+    const __m256i trailing = _mm256_sub_epi64(_mm256_set1_epi64x(6), top);
+    const __m256i chars = _mm256_or_si256(digits, _mm256_set1_epi64x(0x0030303030303030));
+    const __m256i wholeBits = _mm256_slli_epi64(_mm256_add_epi64(e, one), 3);
+    const __m256i below = _mm256_sub_epi64(_mm256_sllv_epi64(one, wholeBits), one);
+    const __m256i text = _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(chars, below), _mm256_sllv_epi64(_mm256_set1_epi64x(','), wholeBits)),
+        _mm256_slli_epi64(_mm256_andnot_si256(below, chars), 8));
+    // Small nonnegative values: the 32-bit minimum serves for the 64-bit lanes.
+    const __m256i kept =
+        _mm256_sub_epi64(_mm256_set1_epi64x(7), _mm256_min_epi32(trailing, _mm256_sub_epi64(_mm256_set1_epi64x(6), e)));
+    __m256i length = _mm256_sub_epi64(kept, _mm256_cmpgt_epi64(kept, _mm256_add_epi64(e, one)));
+    const __m256i small = _mm256_cmpgt_epi64(_mm256_setzero_si256(), e);
+    const __m256i atBits = _mm256_slli_epi64(_mm256_sub_epi64(one, e), 3);
+    const __m256i smallLow = _mm256_or_si256(
+        _mm256_and_si256(_mm256_set1_epi64x(0x3030303030302C30), _mm256_sub_epi64(_mm256_sllv_epi64(one, atBits), one)),
+        _mm256_sllv_epi64(chars, atBits));
+    const __m256i smallHigh = _mm256_srlv_epi64(chars, _mm256_sub_epi64(_mm256_set1_epi64x(64), atBits));
+    __m256i low = _mm256_blendv_epi8(text, smallLow, small);
+    __m256i upper = _mm256_and_si256(small, smallHigh);
+    length = _mm256_blendv_epi8(length, _mm256_sub_epi64(_mm256_sub_epi64(_mm256_set1_epi64x(8), e), trailing), small);
+    const __m256d negative = _mm256_and_pd(_mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_LT_OQ), simple);
+    const __m256i minus = _mm256_castpd_si256(negative);
+    const __m256i before = _mm256_add_epi64(_mm256_set1_epi64x(8), _mm256_and_si256(minus, _mm256_set1_epi64x(8)));
+    upper = _mm256_or_si256(_mm256_sllv_epi64(upper, before),
+                            _mm256_srlv_epi64(low, _mm256_sub_epi64(_mm256_set1_epi64x(64), before)));
+    low =
+        _mm256_or_si256(_mm256_or_si256(_mm256_set1_epi64x('.'), _mm256_and_si256(minus, _mm256_set1_epi64x('-' << 8))),
+                        _mm256_sllv_epi64(low, before));
+    const __m256i zeroMask = _mm256_castpd_si256(zero);
+    low = _mm256_blendv_epi8(low, _mm256_set1_epi64x('.' | ('0' << 8)), zeroMask);
+    upper = _mm256_andnot_si256(zeroMask, upper);
+    length = _mm256_add_epi64(length, _mm256_srli_epi64(before, 3));
+    length = _mm256_blendv_epi8(length, _mm256_set1_epi64x(2), zeroMask);
+    out = {low, upper, length};
+    return true;
+}
+
+// Each piece stored whole (16 bytes), the end moved by its length; the lengths are taken out by
+// extracts, as a load from a stored vector would wait for the store.
+QS_FOUR_TARGET __attribute__((always_inline)) inline char* placeFour(char* to, const FourPieces& pieces) {
+    const __m128i lengthsLow = _mm256_castsi256_si128(pieces.length);
+    const __m128i lengthsHigh = _mm256_extracti128_si256(pieces.length, 1);
+    const __m256i even = _mm256_unpacklo_epi64(pieces.low, pieces.upper); // lanes 0 and 2
+    const __m256i odd = _mm256_unpackhi_epi64(pieces.low, pieces.upper);  // lanes 1 and 3
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(even));
+    to += _mm_cvtsi128_si64(lengthsLow);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(odd));
+    to += _mm_extract_epi64(lengthsLow, 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_extracti128_si256(even, 1));
+    to += _mm_cvtsi128_si64(lengthsHigh);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_extracti128_si256(odd, 1));
+    return to + _mm_extract_epi64(lengthsHigh, 1);
+}
+
+// The pieces of eight values four at a time: two halves side by side, so that the processor
+// works on both at once.
+QS_FOUR_TARGET __attribute__((noinline)) char* writeFour(char* to, const float* values) {
+    FourPieces first; // written before it is read
+    FourPieces second;
+    if (!fourPieces(values, first) || !fourPieces(values + 4, second)) {
+        return nullptr;
+    }
+    return placeFour(placeFour(to, first), second);
+}
 #endif
 
 } // namespace
@@ -667,12 +834,24 @@ PointList ReadPointList(std::string_view s, std::vector<float>& values, std::vec
 }
 
 char* WritePointBatch(char* to, const float* values, std::size_t count) {
+    return WritePointBatchWith(PointBatchLanes::best, to, values, count);
+}
+
+char* WritePointBatchWith(PointBatchLanes lanes, char* to, const float* values, std::size_t count) {
 #ifdef QS_POINT_LIST_WIDE
-    if (count == kPointBatch && wideReader()) {
-        if (char* end = writeWide(to, values); end != nullptr) {
-            return end;
+    if (count == kPointBatch && lanes != PointBatchLanes::one) {
+        if (lanes != PointBatchLanes::four && wideReader()) {
+            if (char* end = writeWide(to, values); end != nullptr) {
+                return end;
+            }
+        } else if (fourLanes()) {
+            if (char* end = writeFour(to, values); end != nullptr) {
+                return end;
+            }
         }
     }
+#else
+    (void)lanes;
 #endif
     for (std::size_t i = 0; i < count; ++i) {
         *to++ = '.';

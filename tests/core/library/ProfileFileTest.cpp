@@ -236,7 +236,8 @@ TEST(NumberText, FormatsSevenSignificantDigitsWithAComma) {
     }
 }
 
-// A batch is written eight values at a time where the processor allows it: lanes of every kind
+// A batch is written eight or four values at a time where the processor allows it (here each
+// way the processor has is taken in turn): lanes of every kind
 // (below 1, integral, rounding up to the next decade, signs, zeros, values that are no numbers)
 // and values that send the batch back to the one-by-one writer.
 TEST(NumberText, ABatchOfValuesIsWrittenAsItsValuesOneByOne) {
@@ -257,9 +258,11 @@ TEST(NumberText, ABatchOfValuesIsWrittenAsItsValuesOneByOne) {
         for (const float v : batch) {
             expected += '.' + qs::FormatNumberText(static_cast<double>(v));
         }
-        std::vector<char> room(qs::kPointBatchRoom);
-        char* end = qs::WritePointBatch(room.data(), batch.data(), batch.size());
-        EXPECT_EQ(std::string(room.data(), end), expected);
+        for (const auto lanes : {qs::PointBatchLanes::best, qs::PointBatchLanes::four, qs::PointBatchLanes::one}) {
+            std::vector<char> room(qs::kPointBatchRoom);
+            char* end = qs::WritePointBatchWith(lanes, room.data(), batch.data(), batch.size());
+            EXPECT_EQ(std::string(room.data(), end), expected) << static_cast<int>(lanes);
+        }
     }
     std::vector<char> room(qs::kPointBatchRoom);
     char* end = qs::WritePointBatch(room.data(), batches[0].data(), batches[0].size());
