@@ -30,8 +30,9 @@ PointList ReadPointList(std::string_view list, std::vector<float>& values, std::
 inline constexpr std::size_t kPointBatch = 8;
 inline constexpr std::size_t kPointBatchRoom = kPointBatch * (kNumberTextRoom + 1);
 char* WritePointBatch(char* to, const float* values, std::size_t count);
-// The same with the lanes named: eight (AVX-512), four (AVX2) or one at a time, for the tests
-// that hold each against the one-by-one writer; lanes the processor lacks fall back to fewer.
+// The same with the lanes named (best: eight at a time with AVX-512, else four with AVX2; four;
+// one), for the tests that hold each against the one-by-one writer. Lanes the processor lacks
+// fall back to fewer.
 enum class PointBatchLanes { best, four, one };
 char* WritePointBatchWith(PointBatchLanes lanes, char* to, const float* values, std::size_t count);
 
