@@ -4,7 +4,9 @@
 //    the same grab (a program of plain Xlib doing the same is shown too, as the floor);
 //  - release -> action started: from the release of a recognised stroke to the start of the
 //    "P:" program it opens, against a program that takes the grab and starts the same program
-//    with QProcess::startDetached as soon as it reads the release.
+//    with QProcess::startDetached as soon as it reads the release;
+//  - idle: the processor time and resident memory of the started program left alone for 10 s
+//    (past its start-up fades), against the same of the Qt Widgets baseline.
 // Needs an X desktop with a window manager:  tests/e2e/xdesktop.sh -- <this program>
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +54,8 @@ struct Figures {
 Figures g_startUp;
 Figures g_release;
 std::vector<double> g_bareStartUp; // the grab from a program without Qt: the floor of any program
+Figures g_idleCpu;                 // ms of processor time over the idle time
+Figures g_idleRss;                 // MB resident at its end
 
 // A private profile for the program, and the file the stamp program writes.
 struct Work {
@@ -350,8 +355,82 @@ void ReleaseToActionStarted(benchmark::State& state) {
     state.counters["baseline_ms"] = median(g_release.baseline);
 }
 
+// Processor time a process has used so far, in ms (user and system, from /proc).
+double cpuMs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    // The fields after the command name, which may hold blanks and parentheses itself.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) {
+        return -1.0;
+    }
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    long long user = 0;
+    long long system = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) {
+            user = std::atoll(field.c_str());
+        } else if (i == 15) {
+            system = std::atoll(field.c_str());
+            break;
+        }
+    }
+    return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Resident memory in MB (VmRSS).
+double residentMb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::atof(line.c_str() + 6) / 1024.0;
+        }
+    }
+    return -1.0;
+}
+
+constexpr auto kIdleTime = 10s;
+
+// Starts the program, lets its start-up settle, then measures it left alone.
+bool idle(const std::string& program, std::vector<double>& cpu, std::vector<double>& rss) {
+    const pid_t pid = spawn({program});
+    bool ok = desk().untilGrabbed(Clock::now()) >= 0;
+    if (ok) {
+        std::this_thread::sleep_for(3s);
+        const double before = cpuMs(pid);
+        std::this_thread::sleep_for(kIdleTime);
+        const double after = cpuMs(pid);
+        const double mb = residentMb(pid);
+        ok = before >= 0 && after >= 0 && mb >= 0;
+        cpu.push_back(after - before);
+        rss.push_back(mb);
+    }
+    stop(pid);
+    return ok;
+}
+
+void Idle(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    writeLPatron();
+    for (auto _ : state) {
+        if (!idle(QS_QT_GRAB_BASELINE, g_idleCpu.baseline, g_idleRss.baseline) ||
+            !idle(QS_PROGRAM, g_idleCpu.program, g_idleRss.program)) {
+            state.SkipWithError("a program did not start or its figures could not be read");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(kIdleTime).count());
+    }
+    state.counters["cpu_ms"] = median(g_idleCpu.program);
+    state.counters["rss_mb"] = median(g_idleRss.program);
+}
+
 BENCHMARK(ExecToCaptureReady)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ReleaseToActionStarted)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -377,6 +456,15 @@ int main(int argc, char** argv) {
         const double b = median(g_release.baseline);
         std::printf("%-28s %10.2f %12.2f %+8.2fms <= +1.50ms %s\n", "release -> action started", p, b, p - b,
                     p - b <= 1.5 ? "ok" : "OVER GOAL");
+    }
+    if (!g_idleCpu.program.empty()) {
+        // "About nothing" while idle: under half a percent of one processor.
+        const double c = median(g_idleCpu.program);
+        std::printf("%-28s %10.1f %12.1f %10s <= 50 ms %s\n", "idle CPU over 10 s", c, median(g_idleCpu.baseline), "",
+                    c <= 50.0 ? "ok" : "OVER GOAL");
+        const double m = median(g_idleRss.program);
+        std::printf("%-28s %10.1f %12.1f %10s < 40 MB %s\n", "idle resident memory, MB", m, median(g_idleRss.baseline),
+                    "", m < 40.0 ? "ok" : "OVER GOAL");
     }
     return 0;
 }
