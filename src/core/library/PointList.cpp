@@ -172,8 +172,8 @@ const char* readPieces(const char* p, const char* stop, std::vector<float>& valu
     __attribute__((target("avx512f,avx512bw,avx512dq,avx512cd,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
 
 // Processors with the 512-bit byte permutes and compress (and the bit instructions that go with
-// them) read the lists 64 bytes at a time.
-bool wideReader() {
+// them) read the lists 64 bytes at a time and write the numbers eight at a time.
+bool wideLanes() {
     static const bool supported = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
@@ -753,7 +753,7 @@ PointList ReadPointList(std::string_view s, std::vector<float>& values, std::vec
         return list;
     }
 #ifdef QS_POINT_LIST_WIDE
-    if (texts == nullptr && s.size() < (std::size_t{1} << 31U) && wideReader()) {
+    if (texts == nullptr && s.size() < (std::size_t{1} << 31U) && wideLanes()) {
         std::size_t start = 0;
         DecodeUtf8(s, start); // the first character is skipped
         const char* const first = s.data() + start;
@@ -840,7 +840,7 @@ char* WritePointBatch(char* to, const float* values, std::size_t count) {
 char* WritePointBatchWith(PointBatchLanes lanes, char* to, const float* values, std::size_t count) {
 #ifdef QS_POINT_LIST_WIDE
     if (count == kPointBatch && lanes != PointBatchLanes::one) {
-        if (lanes != PointBatchLanes::four && wideReader()) {
+        if (lanes != PointBatchLanes::four && wideLanes()) {
             if (char* end = writeWide(to, values); end != nullptr) {
                 return end;
             }
