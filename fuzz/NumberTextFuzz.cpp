@@ -1,14 +1,12 @@
 // Number texts against the C library: a text the parser accepts reads as strtod reads it, and
 // a value formatted reads back within the 7 significant digits the format keeps, with no
 // exponent and no point, and formats again to the same text. The same bytes taken as a point
-// list read as their pieces do one by one, whatever shortcut the list reader takes; taken as
-// values, they are written as a batch just as one by one.
+// list split as the format splits them, and each piece reads as strtod reads it alone, whatever
+// shortcut the list reader takes.
 #include "core/library/NumberText.h"
 #include "core/library/PointList.h"
 #include "core/library/Utf8.h"
 
-#include <algorithm>
-#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -134,7 +132,7 @@ void checkPointList(const std::string& list) {
     }
     int notNumbers = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const std::optional<double> v = qs::ParseNumberText(pieces[i]);
+        const std::optional<double> v = reference(pieces[i]);
         notNumbers += v ? 0 : 1;
         const auto expected = static_cast<float>(v.value_or(0.0));
         if (std::memcmp(&expected, &values[i], sizeof(float)) != 0) {
@@ -143,21 +141,6 @@ void checkPointList(const std::string& list) {
     }
     if (notNumbers != read.notNumbers) {
         fault("a point list counted its non-numbers wrong", list);
-    }
-}
-
-void checkBatch(const float* values, std::size_t count) {
-    std::string one;
-    for (std::size_t i = 0; i < count; ++i) {
-        one += '.';
-        qs::AppendNumberText(one, static_cast<double>(values[i]));
-    }
-    for (const auto lanes : {qs::PointBatchLanes::best, qs::PointBatchLanes::four}) {
-        std::vector<char> room(qs::kPointBatchRoom);
-        const char* end = qs::WritePointBatchWith(lanes, room.data(), values, count);
-        if (std::string_view(room.data(), static_cast<std::size_t>(end - room.data())) != one) {
-            fault("a batch of values written otherwise than one by one", one);
-        }
     }
 }
 
@@ -176,9 +159,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&f, data, sizeof f);
         checkFormat(static_cast<double>(f));
     }
-    std::array<float, qs::kPointBatch> batch{};
-    const std::size_t count = std::min(batch.size(), size / sizeof(float));
-    std::memcpy(batch.data(), data, count * sizeof(float));
-    checkBatch(batch.data(), count);
     return 0;
 }

@@ -6,8 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -125,20 +127,36 @@ void BM_LoadPatronFile_101x501(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes.size()));
 }
-void BM_Baseline_ReadLines(benchmark::State& state) {
+// The floor of a load: the file read whole, then each piece of every point list converted with
+// strtof (the comma made a point first), with no profile rules, no check and no second encoding.
+void BM_Baseline_ReadStrtof(benchmark::State& state) {
     FileCase& c = files();
+    std::vector<float> values;
     for (auto _ : state) {
         std::ifstream in(c.file, std::ios::binary);
         std::string bytes(c.bytes.size(), '\0');
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        std::vector<std::string> lines;
+        values.clear();
         for (std::size_t pos = 0; pos < bytes.size();) {
             std::size_t end = bytes.find('\n', pos);
             end = end == std::string::npos ? bytes.size() : end;
-            lines.emplace_back(bytes, pos, end - pos);
+            if (bytes.compare(pos, 3, "X=.") == 0 || bytes.compare(pos, 3, "Y=.") == 0) {
+                std::array<char, 64> piece{};
+                std::size_t n = 0;
+                for (std::size_t i = pos + 3; i <= end; ++i) {
+                    const char ch = i < end ? bytes[i] : '.';
+                    if (ch == '.' || ch == '\r') {
+                        piece[n] = '\0';
+                        values.push_back(std::strtof(piece.data(), nullptr));
+                        n = 0;
+                    } else if (n + 1 < piece.size()) {
+                        piece[n++] = ch == ',' ? '.' : ch;
+                    }
+                }
+            }
             pos = end + 1;
         }
-        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(values.data());
     }
 }
 void BM_WritePatronFile_101x501_loaded(benchmark::State& state) {
@@ -153,13 +171,33 @@ void BM_WritePatronFile_101x501_saved(benchmark::State& state) {
         benchmark::DoNotOptimize(qs::WritePatronFile(c.file, c.saved, 1500, 1500));
     }
 }
-// The same bytes written and flushed to disk, as the rewrite must do to be safe.
-void BM_Baseline_WriteFlush(benchmark::State& state) {
+// The floor of a saved rewrite: the same sections, each number of the saved table written with
+// snprintf, the bytes written to one file and flushed to disk, as the rewrite flushes its own.
+void BM_Baseline_SnprintfFsync(benchmark::State& state) {
     FileCase& c = files();
     const fs::path plain = c.folder / "plain.AI";
+    std::string out;
     for (auto _ : state) {
+        out.clear();
+        for (const qs::Patron& p : c.saved.patrons) {
+            if (!p.isStored()) {
+                continue;
+            }
+            out += "[" + p.name + "]\r\nInd=" + std::to_string(p.pointCount);
+            for (const std::vector<float>* list : {&p.x, &p.y}) {
+                out += list == &p.x ? "\r\nX=" : "\r\nY=";
+                for (int k = 0; k < p.pointCount; ++k) {
+                    std::array<char, 32> text{};
+                    const int n = std::snprintf(text.data(), text.size(), ".%.7g",
+                                                static_cast<double>((*list)[static_cast<std::size_t>(k)]));
+                    out.append(text.data(), static_cast<std::size_t>(n));
+                }
+            }
+            out += "\r\nActionassoci\xE9=" + p.action + "\r\n";
+        }
+        out += "[Pos]\r\nX=1500\r\nY=1500\r\n";
         const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        benchmark::DoNotOptimize(::write(fd, c.bytes.data(), c.bytes.size()));
+        benchmark::DoNotOptimize(::write(fd, out.data(), out.size()));
         ::fsync(fd);
         ::close(fd);
     }
@@ -170,10 +208,10 @@ BENCHMARK(BM_Baseline_Distances_100x501)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindPatron_10x60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_Distances_10x60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadPatronFile_101x501)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Baseline_ReadLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline_ReadStrtof)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WritePatronFile_101x501_loaded)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WritePatronFile_101x501_saved)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Baseline_WriteFlush)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline_SnprintfFsync)->Unit(benchmark::kMicrosecond);
 
 // Keeps every figure so that each one can be set beside its baseline at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -200,9 +238,9 @@ public:
         const Pair pairs[] = {
             {"BM_FindPatron_100x501", "BM_Baseline_Distances_100x501", 1.5},
             {"BM_FindPatron_10x60", "BM_Baseline_Distances_10x60", 1.5},
-            {"BM_LoadPatronFile_101x501", "BM_Baseline_ReadLines", 4.0},
-            {"BM_WritePatronFile_101x501_loaded", "BM_Baseline_WriteFlush", 3.0},
-            {"BM_WritePatronFile_101x501_saved", "BM_Baseline_WriteFlush", 3.0},
+            {"BM_LoadPatronFile_101x501", "BM_Baseline_ReadStrtof", 1.0},
+            {"BM_WritePatronFile_101x501_loaded", "BM_Baseline_SnprintfFsync", 2.0},
+            {"BM_WritePatronFile_101x501_saved", "BM_Baseline_SnprintfFsync", 2.0},
         };
         std::string note;
         Strokes(&note);

@@ -1,5 +1,7 @@
 #include "core/library/NumberText.h"
 
+#include "core/library/DigitWords.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -13,9 +15,6 @@
 namespace qs {
 
 namespace {
-
-constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // nearbyint for 0 <= v < 2^52, without a library call: adding and removing 2^52 leaves the
 // integer the current rounding mode gives, as nearbyint does.
@@ -54,18 +53,6 @@ bool sevenDigits(double a, std::uint64_t& m, int& p) {
     return true;
 }
 
-// The 8 decimal digits of m < 10^8 (m < 10^7 here) as one word, one digit value per byte, the most significant
-// in the first byte: halves of four digits, then pairs, then digits, each step one
-// multiplication by a reciprocal that is exact in this range.
-std::uint64_t digitBytes(std::uint64_t m) {
-    const std::uint64_t high = m / 10000;
-    std::uint64_t v = high | ((m - high * 10000) << 32U);
-    const std::uint64_t hundreds = ((v * 10486U) >> 20U) & 0x0000007F0000007FU;
-    v = hundreds | ((v - hundreds * 100U) << 16U);
-    const std::uint64_t tens = ((v * 103U) >> 10U) & 0x000F000F000F000FU;
-    return tens | ((v - tens * 10U) << 8U);
-}
-
 // The text of m x 10^p at to (kNumberTextRoom characters of room), answering its end. Within the
 // box the pieces are stored a word at a time (no library call), the end moved by what they hold.
 char* writeDigits(char* to, bool negative, std::uint64_t m, int p) {
@@ -75,7 +62,7 @@ char* writeDigits(char* to, bool negative, std::uint64_t m, int p) {
         m /= 10;
         --frac;
     }
-    std::uint64_t word = digitBytes(m);
+    std::uint64_t word = DigitWord(m);
     const int lead = std::countr_zero(word) / 8; // zero digits in front
     const int n = 8 - lead;
     word = (word >> (8 * lead)) + 0x3030303030303030U; // the digits as characters from the first byte
@@ -176,26 +163,26 @@ std::optional<double> ParseNumberText(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
+    // The significant digits (the first 19 of them in m) before and after the separator, as one
+    // run with the separator taken out.
     std::uint64_t m = 0;
     int digits = 0;
     int fracDigits = 0;
     bool any = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        any = true;
-        if (m != 0 || text[i] != '0') {
-            ++digits;
-        }
-        m = digits <= 19 ? m * 10 + static_cast<std::uint64_t>(text[i] - '0') : m;
-    }
-    if (i < text.size() && (text[i] == ',' || text[i] == '.')) {
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    const auto digitRun = [&](bool fraction) {
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
             any = true;
             if (m != 0 || text[i] != '0') {
                 ++digits;
             }
             m = digits <= 19 ? m * 10 + static_cast<std::uint64_t>(text[i] - '0') : m;
-            ++fracDigits;
+            fracDigits += fraction ? 1 : 0;
         }
+    };
+    digitRun(false);
+    if (i < text.size() && (text[i] == ',' || text[i] == '.')) {
+        ++i;
+        digitRun(true);
     }
     if (!any) {
         return std::nullopt;

@@ -320,12 +320,13 @@ void appendList(std::string& out, const std::vector<float>& values, const std::v
     std::array<char, 16384> chunk; // written before it is read
     char* at = chunk.data();
     const auto count = static_cast<std::size_t>(n);
-    for (std::size_t j = 0; j < count; j += kPointBatch) {
-        if (chunk.data() + chunk.size() - at < static_cast<std::ptrdiff_t>(kPointBatchRoom)) {
+    for (std::size_t j = 0; j < count; ++j) {
+        if (chunk.data() + chunk.size() - at < static_cast<std::ptrdiff_t>(kNumberTextRoom + 1)) {
             out.append(chunk.data(), at);
             at = chunk.data();
         }
-        at = WritePointBatch(at, values.data() + j, std::min(kPointBatch, count - j));
+        *at++ = '.';
+        at = WriteNumberText(at, static_cast<double>(values[j]));
     }
     out.append(chunk.data(), at);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/library/NumberText.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,17 +22,6 @@ struct PointList {
 // text reads (0 when it reads as none). values is replaced; texts, when given, receives every
 // piece's text so that a list not in the usual form can be written back piece by piece.
 PointList ReadPointList(std::string_view list, std::vector<float>& values, std::vector<std::string>* texts);
-
-// Writes "." and the number text of each of values[0, count), count at most kPointBatch, at to,
-// which has kPointBatchRoom characters of room; answers where the pieces end.
-inline constexpr std::size_t kPointBatch = 8;
-inline constexpr std::size_t kPointBatchRoom = kPointBatch * (kNumberTextRoom + 1);
-char* WritePointBatch(char* to, const float* values, std::size_t count);
-// The same with the lanes named (best: eight at a time with AVX-512, else four with AVX2; four;
-// one), for the tests that hold each against the one-by-one writer. Lanes the processor lacks
-// fall back to fewer.
-enum class PointBatchLanes { best, four, one };
-char* WritePointBatchWith(PointBatchLanes lanes, char* to, const float* values, std::size_t count);
 
 // The first n pieces of a list in the usual form, with their "." separators.
 std::string FirstPieces(std::string&& list, int n);

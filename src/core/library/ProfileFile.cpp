@@ -3,18 +3,9 @@
 #include "core/library/Cp1252.h"
 #include "core/library/Utf8.h"
 
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define QS_SCAN_AVX2 1
-#endif
 
 namespace qs {
 
@@ -91,66 +82,10 @@ bool stopsOrHigh(char c, bool& high) {
     return false;
 }
 
-#if defined(QS_SCAN_AVX2)
-// Past the blocks of 128 bytes from p that hold none of the bytes that stop the scan, where the
-// processor has 32-byte compares (chosen when the profile is read: the build targets the x86-64
-// baseline, which has only the 16-byte ones).
-__attribute__((target("avx2"))) const char* pastClearBlocks(const char* p, const char* stop) {
-    const __m256i lastControl = _mm256_set1_epi8(static_cast<char>(kBelowStops - 1));
-    while (stop - p >= 128) {
-        const __m256i a = _mm256_cmpgt_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), lastControl);
-        const __m256i b = _mm256_cmpgt_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), lastControl);
-        const __m256i c = _mm256_cmpgt_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64)), lastControl);
-        const __m256i d = _mm256_cmpgt_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 96)), lastControl);
-        if (_mm256_movemask_epi8(_mm256_and_si256(_mm256_and_si256(a, b), _mm256_and_si256(c, d))) != -1) {
-            break;
-        }
-        p += 128;
-    }
-    return p;
-}
-
-bool hasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
-    return has;
-}
-#endif
-
 // Where the line starting at p ends (its first CR or LF, else stop), and whether a byte beyond
-// ASCII comes before that. One pass, a block at a time: a patron file is mostly long lines of
+// ASCII comes before that. One pass, a word at a time: a patron file is mostly long lines of
 // numbers, which hold no such byte until their end.
-const char* lineEnd(const char* p, const char* stop, bool& high, [[maybe_unused]] bool wide) {
-#if defined(QS_SCAN_AVX2)
-    if (wide) {
-        p = pastClearBlocks(p, stop);
-    }
-#endif
-#if defined(__SSE2__)
-    // A signed compare: bytes beyond ASCII are negative and so fail it with the controls.
-    const __m128i lastControl = _mm_set1_epi8(static_cast<char>(kBelowStops - 1));
-    const auto clear = [&lastControl](const char* at) {
-        return _mm_cmpgt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), lastControl);
-    };
-    constexpr int kAllClear = 0xFFFF;
-    while (stop - p >= 16) {
-        if (stop - p >= 64) {
-            const __m128i all =
-                _mm_and_si128(_mm_and_si128(clear(p), clear(p + 16)), _mm_and_si128(clear(p + 32), clear(p + 48)));
-            if (_mm_movemask_epi8(all) == kAllClear) {
-                p += 64;
-                continue;
-            }
-        }
-        for (auto picked = static_cast<unsigned>(~_mm_movemask_epi8(clear(p)) & kAllClear); picked != 0;
-             picked &= picked - 1) {
-            const int at = std::countr_zero(picked);
-            if (stopsOrHigh(p[at], high)) {
-                return p + at;
-            }
-        }
-        p += 16;
-    }
-#else
+const char* lineEnd(const char* p, const char* stop, bool& high) {
     // Eight bytes a word: a byte is picked out when its top bit is set or its low seven bits are
     // below the stops (no carry crosses from one byte to the next).
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
@@ -168,7 +103,6 @@ const char* lineEnd(const char* p, const char* stop, bool& high, [[maybe_unused]
         }
         p += 8;
     }
-#endif
     for (; p < stop; ++p) {
         if (stopsOrHigh(*p, high)) {
             return p;
@@ -270,25 +204,14 @@ ProfileFile ProfileFile::parseFile(std::unique_ptr<char[]> bytes, std::size_t si
     ProfileFile profile;
     profile.m_text = std::move(bytes);
     profile.m_size = size;
-    profile.parseLines(std::string_view(profile.m_text.get(), size), true);
+    profile.parseLines(std::string_view(profile.m_text.get(), size));
     return profile;
 }
 
-ProfileFile ProfileFile::parseCp1252(std::string_view bytes) {
-    ProfileFile profile;
-    profile.m_text = std::make_unique_for_overwrite<char[]>(bytes.size());
-    profile.m_size = bytes.size();
-    if (!bytes.empty()) {
-        std::memcpy(profile.m_text.get(), bytes.data(), bytes.size());
-    }
-    profile.parseLines(std::string_view(profile.m_text.get(), bytes.size()), false);
-    return profile;
-}
-
-void ProfileFile::parseLines(std::string_view text, bool detect) {
+void ProfileFile::parseLines(std::string_view text) {
     // A mark in front of bytes that are not UTF-8 after all is dropped all the same: taken as
     // text it would hide the first section line.
-    const bool marked = detect && text.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    const bool marked = text.substr(0, kByteOrderMark.size()) == kByteOrderMark;
     if (marked) {
         text.remove_prefix(kByteOrderMark.size());
     }
@@ -309,16 +232,11 @@ void ProfileFile::parseLines(std::string_view text, bool detect) {
     std::vector<std::size_t> namesBeyondAscii;
     std::vector<std::size_t> entriesBeyondAscii;
     m_entries.reserve(text.size() / 512 + 8);
-#if defined(QS_SCAN_AVX2)
-    const bool wide = hasAvx2();
-#else
-    const bool wide = false;
-#endif
     const char* const begin = text.data();
     const char* const stop = begin + text.size();
     for (const char* p = begin; p < stop;) {
         bool high = false;
-        const char* const end = lineEnd(p, stop, high, wide);
+        const char* const end = lineEnd(p, stop, high);
         const std::string_view line(p, static_cast<std::size_t>(end - p));
         p = end;
         if (p < stop && *p == '\r') {
@@ -327,7 +245,7 @@ void ProfileFile::parseLines(std::string_view text, bool detect) {
         if (p < stop && *p == '\n' && (p == end || p[-1] == '\r')) {
             ++p;
         }
-        if (high && detect) {
+        if (high) {
             evidence.look(line);
         }
 
@@ -356,7 +274,7 @@ void ProfileFile::parseLines(std::string_view text, bool detect) {
         }
         ++m_sections.back().count;
     }
-    m_utf8 = detect && evidence.isUtf8(marked);
+    m_utf8 = evidence.isUtf8(marked);
     if (m_utf8) {
         return;
     }
@@ -392,15 +310,6 @@ std::optional<std::string> ProfileFile::findIn(std::size_t index, std::string_vi
         }
     }
     return std::nullopt;
-}
-
-std::vector<std::string> ProfileFile::keysIn(std::size_t index) const {
-    std::vector<std::string> keys;
-    keys.reserve(m_sections[index].count);
-    for (const Entry& e : entriesIn(index)) {
-        keys.emplace_back(e.key);
-    }
-    return keys;
 }
 
 } // namespace qs

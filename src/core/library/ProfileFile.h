@@ -41,8 +41,6 @@ public:
     static ProfileFile parseFile(std::string_view bytes);
     // The same with the bytes handed over (size of them at bytes), so that a large file is not copied.
     static ProfileFile parseFile(std::unique_ptr<char[]> bytes, std::size_t size);
-    // The same, the bytes taken as Windows-1252 whatever they hold.
-    static ProfileFile parseCp1252(std::string_view bytes);
 
     // Names and values point into the profile's own text, which moves with it.
     ProfileFile(ProfileFile&&) noexcept = default;
@@ -65,8 +63,6 @@ public:
     // The decoded value of the first matching key of that one section; nullopt when the key does
     // not exist (to tell "missing" from "empty").
     std::optional<std::string> findIn(std::size_t index, std::string_view key) const;
-    // The keys of that section, in file order, repeats included.
-    std::vector<std::string> keysIn(std::size_t index) const;
     // The bytes of the file, for a reader that keeps views of values beyond the profile's life:
     // the values of the lines that needed no conversion lie in them (holds tells).
     std::shared_ptr<const char[]> sharedText() const { return m_text; }
@@ -81,7 +77,7 @@ private:
         std::size_t count = 0;
     };
     ProfileFile() = default;
-    void parseLines(std::string_view text, bool detect);
+    void parseLines(std::string_view text);
 
     std::shared_ptr<char[]> m_text;
     std::size_t m_size = 0;              // of m_text

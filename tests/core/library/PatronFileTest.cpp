@@ -137,8 +137,8 @@ TEST_F(PatronFileTest, NumberTextsComeBackUnchanged) {
     EXPECT_TRUE(fs::exists(*load.keptCopy));
 }
 
-// Each value is the number its own text reads (0 when none), wherever the piece stands in the
-// list, and the list holds the pieces the split walk finds. The last pieces lie halfway between
+// Each value is the number strtod reads in its own text (0 when none), wherever the piece stands
+// in the list, and the list holds the pieces the split walk finds. The last pieces lie halfway between
 // two floats: they go to the even one, as their correctly rounded quotient does.
 TEST_F(PatronFileTest, EveryPieceReadsAsItsOwnText) {
     const std::vector<std::string> pieces = {"0",
@@ -211,7 +211,7 @@ TEST_F(PatronFileTest, EveryPieceReadsAsItsOwnText) {
             const std::vector<float>& x = table.patrons[0].x;
             ASSERT_EQ(x.size(), static_cast<std::size_t>(n)) << list;
             for (std::size_t i = 0; i < x.size(); ++i) {
-                const auto want = static_cast<float>(qs::ParseNumberText(split[i]).value_or(0.0));
+                const float want = qs::test::ReferenceValue(split[i]);
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(x[i]), std::bit_cast<std::uint32_t>(want))
                     << list << " piece " << i << ": " << x[i] << " for " << want;
             }

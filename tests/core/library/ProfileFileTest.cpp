@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -14,8 +16,17 @@
 
 namespace {
 
+// The text as a Windows-1252 file, as the patron file writer stores it.
 qs::ProfileFile parseUtf8(std::string_view text) {
-    return qs::ProfileFile::parseCp1252(qs::Utf8ToCp1252(text));
+    return qs::ProfileFile::parseFile(qs::Utf8ToCp1252(text));
+}
+
+std::vector<std::string> keysIn(const qs::ProfileFile& p, std::size_t section) {
+    std::vector<std::string> keys;
+    for (const qs::ProfileFile::Entry& e : p.entriesIn(section)) {
+        keys.emplace_back(e.key);
+    }
+    return keys;
 }
 
 std::vector<std::string> sectionNames(const qs::ProfileFile& p) {
@@ -66,16 +77,16 @@ TEST(ProfileFile, ReadsWithTheProfileRules) {
 // What the Windows profile service makes of hand-edited files: a "[" line without "]" is a key
 // line, vertical tab, form feed and ^Z are blanks.
 TEST(ProfileFile, FollowsTheProfileServiceOnBracketsAndBlanks) {
-    const qs::ProfileFile p = qs::ProfileFile::parseCp1252("[S]\r\n"
-                                                           "[A=1\r\n"
-                                                           "\vK\f=\x1A v \v\r\n"
-                                                           "[\fT\x1A]\r\n"
-                                                           "L=2\r\n");
+    const qs::ProfileFile p = qs::ProfileFile::parseFile("[S]\r\n"
+                                                         "[A=1\r\n"
+                                                         "\vK\f=\x1A v \v\r\n"
+                                                         "[\fT\x1A]\r\n"
+                                                         "L=2\r\n");
     EXPECT_EQ(sectionNames(p), (std::vector<std::string>{"S", "T"}));
     EXPECT_EQ(p.findIn(0, "[A"), "1");
     EXPECT_EQ(p.findIn(0, "K"), "v");
     EXPECT_EQ(p.findIn(1, "L"), "2");
-    EXPECT_EQ(p.keysIn(0), (std::vector<std::string>{"[A", "K"}));
+    EXPECT_EQ(keysIn(p, 0), (std::vector<std::string>{"[A", "K"}));
 }
 
 // A file with a UTF-8 byte-order mark, or valid UTF-8 holding multi-byte sequences, reads as
@@ -115,7 +126,7 @@ TEST(ProfileFile, FindsLineEndsAndEncodingsAtAnyOffset) {
             qs::ProfileFile::parseFile("[S]\r\nA=" + pad + "\xE9" + pad + "\tz\r\nB=" + pad + "\rC=" + pad + "\nD=x" +
                                        pad + "\f1\n\r\nE=" + pad + "\x80");
         EXPECT_FALSE(p.readAsUtf8()) << n;
-        EXPECT_EQ(p.keysIn(0), (std::vector<std::string>{"A", "B", "C", "D", "E"})) << n;
+        EXPECT_EQ(keysIn(p, 0), (std::vector<std::string>{"A", "B", "C", "D", "E"})) << n;
         EXPECT_EQ(p.findIn(0, "A"), pad + "é" + pad + "\tz") << n;
         EXPECT_EQ(p.findIn(0, "B"), pad) << n;
         EXPECT_EQ(p.findIn(0, "C"), pad) << n;
@@ -162,8 +173,7 @@ TEST(ProfileFile, ValuesThatTheRulesWouldAlterAreEncoded) {
         EXPECT_EQ(qs::DecodeProfileValue(expected), c.value) << c.value;
         // Stored as the patron file writer stores it, the value reads back whole and starts no
         // key or section of its own.
-        const qs::ProfileFile back =
-            qs::ProfileFile::parseCp1252("[S]\r\nK=" + qs::Utf8ToCp1252(expected) + "\r\nL=after\r\n");
+        const qs::ProfileFile back = parseUtf8("[S]\r\nK=" + expected + "\r\nL=after\r\n");
         EXPECT_EQ(back.findIn(0, "K"), c.value) << c.value;
         EXPECT_EQ(back.findIn(0, "L"), "after") << c.value;
         EXPECT_EQ(back.sectionCount(), 1U) << c.value;
@@ -236,37 +246,30 @@ TEST(NumberText, FormatsSevenSignificantDigitsWithAComma) {
     }
 }
 
-// A batch is written eight or four values at a time where the processor allows it (here each
-// way the processor has is taken in turn): lanes of every kind
-// (below 1, integral, rounding up to the next decade, signs, zeros, values that are no numbers)
-// and values that send the batch back to the one-by-one writer.
-TEST(NumberText, ABatchOfValuesIsWrittenAsItsValuesOneByOne) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<std::vector<float>> batches = {
-        {0.5F, -3.25F, 0.0F, -0.0F, nan, -inf, 64.0F, 12.5F},
-        {1234567.0F, 9999999.0F, 100.0F, 99.99999F, 0.1F, -0.000012345678F, 5.0F * 48.0F / -299.0F, 1.0F / 3.0F},
-        {0.99999997F, 9.9999999F, 999999.94F, 0.0000010000001F, -0.0000099999997F, 1.0F, 10.0F, 0.00012F},
-        {1e7F, 1.0F, 2.0F, 3.0F, 4.0F, 5.0F, 6.0F, 7.0F},
-        {9999999.5F, 1.0F, 2.0F, 3.0F, 4.0F, 5.0F, 6.0F, 7.0F},
-        {1.0F, 2.0F, 3.0F, 4.0F, 5.0F, 6.0F, 7.0F, 9.9999997e-7F},
-        {1.0F, 2.0F, 3.0F, 4.0F, 5.0F, 6.0F, 7.0F, 3e30F},
-        {1.0F, -2.5F, 0.0F},
-    };
-    for (const auto& batch : batches) {
-        std::string expected;
-        for (const float v : batch) {
-            expected += '.' + qs::FormatNumberText(static_cast<double>(v));
-        }
-        for (const auto lanes : {qs::PointBatchLanes::best, qs::PointBatchLanes::four, qs::PointBatchLanes::one}) {
-            std::vector<char> room(qs::kPointBatchRoom);
-            char* end = qs::WritePointBatchWith(lanes, room.data(), batch.data(), batch.size());
-            EXPECT_EQ(std::string(room.data(), end), expected) << static_cast<int>(lanes);
+// Against a plain reference built on snprintf: the program's writer rounds a float to the same
+// 7 digits (ties to even) and places comma and zeros the same way. Ties and decade edges first,
+// then floats spread over every binade the screen and the normalised strokes use, both signs.
+TEST(NumberText, FloatsAreWrittenAsSnprintfRoundsThem) {
+    std::vector<float> values = {0.5F,          -3.25F,       64.0F,      12.5F,       1234567.5F,
+                                 1234568.5F,    0.12345675F,  9999999.0F, 9999999.5F,  99.99999F,
+                                 0.99999997F,   9.9999999F,   999999.94F, 1e7F,        0.0000010000001F,
+                                 9.9999997e-7F, 1e-6F,        0.1F,       1.0F / 3.0F, 5.0F * 48.0F / -299.0F,
+                                 16777215.0F,   123456789.0F, 3e9F};
+    const auto low = std::bit_cast<std::uint32_t>(1e-6F);
+    const auto high = std::bit_cast<std::uint32_t>(1e9F);
+    for (std::uint32_t bits = low; bits < high; bits += 9973) {
+        values.push_back(std::bit_cast<float>(bits));
+        values.push_back(-std::bit_cast<float>(bits));
+    }
+    int wrong = 0;
+    for (const float v : values) {
+        const std::string expected = qs::test::ReferenceNumberText(static_cast<double>(v));
+        const std::string text = qs::FormatNumberText(static_cast<double>(v));
+        if (text != expected && ++wrong <= 10) {
+            ADD_FAILURE() << std::hexfloat << v << ": " << text << " instead of " << expected;
         }
     }
-    std::vector<char> room(qs::kPointBatchRoom);
-    char* end = qs::WritePointBatch(room.data(), batches[0].data(), batches[0].size());
-    EXPECT_EQ(std::string(room.data(), end), ".0,5.-3,25.0.0.0.0.64.12,5");
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(NumberText, ParsesTheFileTextsAndRejectsOthers) {
