@@ -193,9 +193,10 @@ TEST_F(PatronFileTest, EveryPieceReadsAsItsOwnText) {
                                              "5\x7F"};
     const fs::path file = m_dir / "pieces.AI";
     for (const std::string& t : pieces) {
-        // The piece in the middle of a list (short and long ones read differently), across the
-        // 64th byte, after thousands of tiny pieces half of which are no numbers (more than the
-        // reader sets room for at first), then at its end; a list ending on "." has no last piece.
+        // The piece in the middle of a list (short ones are read a word at a time, the others by
+        // the general reader), after long pieces, after thousands of tiny pieces half of which
+        // are no numbers, then at its end, where no word is left to read; a list ending on "."
+        // has no last piece.
         const std::string across = ".0,1133446.0,2266855.0,3400301.0,4533747.0,5667194.0,680060.";
         std::string tiny;
         for (int i = 0; i < 1500; ++i) {
