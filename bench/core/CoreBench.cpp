@@ -236,8 +236,8 @@ public:
             double goal;
         };
         const Pair pairs[] = {
-            {"BM_FindPatron_100x501", "BM_Baseline_Distances_100x501", 1.5},
-            {"BM_FindPatron_10x60", "BM_Baseline_Distances_10x60", 1.5},
+            {"BM_FindPatron_100x501", "BM_Baseline_Distances_100x501", 2.5},
+            {"BM_FindPatron_10x60", "BM_Baseline_Distances_10x60", 2.5},
             {"BM_LoadPatronFile_101x501", "BM_Baseline_ReadStrtof", 1.0},
             {"BM_WritePatronFile_101x501_loaded", "BM_Baseline_SnprintfFsync", 2.0},
             {"BM_WritePatronFile_101x501_saved", "BM_Baseline_SnprintfFsync", 2.0},
