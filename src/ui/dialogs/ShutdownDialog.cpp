@@ -1,15 +1,14 @@
-#include "platform/freedesktop/ShutdownDialog.h"
-
-#include "platform/freedesktop/PowerControl.h"
+#include "ui/dialogs/ShutdownDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace qs::freedesktop {
+namespace qs::ui {
 
-ShutdownDialog::ShutdownDialog(PowerControl& power, QWidget* parent)
+ShutdownDialog::ShutdownDialog(SessionEnd& end, QWidget* parent)
     : ActionDialogFrame(QStringLiteral("Fin de session"), parent) {
     body()->addWidget(new QLabel(QStringLiteral("Que voulez-vous faire ?"), this));
     auto* row = new QHBoxLayout;
@@ -22,17 +21,26 @@ ShutdownDialog::ShutdownDialog(PowerControl& power, QWidget* parent)
     body()->addLayout(row);
     m_buttons[kCancel]->setDefault(true);
 
-    connect(m_buttons[kPowerOff], &QPushButton::clicked, &power, &PowerControl::powerOff);
-    connect(m_buttons[kReboot], &QPushButton::clicked, &power, &PowerControl::reboot);
-    connect(m_buttons[kLogOut], &QPushButton::clicked, &power, &PowerControl::logOut);
+    static constexpr SessionEnd::Choice kChoices[] = {SessionEnd::Choice::PowerOff, SessionEnd::Choice::Reboot,
+                                                      SessionEnd::Choice::LogOut};
     for (std::size_t i = 0; i < kCancel; ++i) {
-        connect(m_buttons[i], &QPushButton::clicked, this,
-                [this] { setMessage(QStringLiteral("Demande envoyée..."), false); });
+        connect(m_buttons[i], &QPushButton::clicked, this, [this, &end, choice = kChoices[i]] {
+            setMessage(QStringLiteral("Demande envoyée..."), false);
+            // The answer may come after the dialog is gone.
+            end.request(choice, [dialog = QPointer<ShutdownDialog>(this)](const Result& answer) {
+                if (dialog == nullptr) {
+                    return;
+                }
+                if (answer) {
+                    dialog->accept();
+                } else {
+                    dialog->setMessage(QString::fromStdString(answer.message()), true);
+                }
+            });
+        });
     }
     connect(m_buttons[kCancel], &QPushButton::clicked, this, &QDialog::reject);
-    connect(&power, &PowerControl::accepted, this, &QDialog::accept);
-    connect(&power, &PowerControl::failed, this, [this](const QString& m) { setMessage(m, true); });
     connect(this, &QDialog::finished, this, [this] { setMessage(QString(), false); });
 }
 
-} // namespace qs::freedesktop
+} // namespace qs::ui
