@@ -19,7 +19,7 @@ if [ "$preset" = windows ]; then
         extra+=("--extra-arg=-isystem$dir")
     done
 else
-    mapfile -t files < <(git ls-files -- 'src/core/*.cpp' 'src/platform/*.cpp' 'src/hook/*.cpp' ':!:src/*/win32/*')
+    mapfile -t files < <(git ls-files -- 'src/core/*.cpp' 'src/platform/*.cpp' 'src/hook/*.cpp' 'src/shared/*.cpp' ':!:src/*/win32/*')
 fi
 [ ${#files[@]} -gt 0 ] || { echo "clang-tidy: no sources found"; exit 1; }
 out=$(mktemp)

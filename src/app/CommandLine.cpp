@@ -1,8 +1,5 @@
 #include "CommandLine.h"
 
-#include "Autostart.h"
-#include "InstanceBus.h"
-
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -109,18 +106,54 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 
 namespace {
 
-int askRunningInstance(const QString& method) {
-    QString message;
-    if (CallRunningInstance(method, message)) {
+int askRunningInstance(InstanceChannel& instance, InstanceCommand command) {
+    const Result answered = instance.call(command);
+    if (answered) {
         return 0;
     }
-    std::fprintf(stderr, "quillstorm: %s\n", qPrintable(message));
+    std::fprintf(stderr, "quillstorm: %s\n", answered.message().c_str());
     return 1;
 }
 
 } // namespace
 
-CommandLineOutcome RunCommandLineTask(int argc, char* argv[]) {
+int CarryOut(const CommandLine& line, const QString& executable, InstanceChannel& instance, Autostart& autostart) {
+    switch (line.task) {
+    case CommandLine::Task::Run:
+        break;
+    case CommandLine::Task::Help:
+    case CommandLine::Task::Version:
+        std::fputs(qPrintable(line.text.endsWith(QLatin1Char('\n')) ? line.text : line.text + QLatin1Char('\n')),
+                   stdout);
+        return 0;
+    case CommandLine::Task::AutostartOn:
+    case CommandLine::Task::AutostartOff: {
+        std::string done;
+        const Result switched =
+            autostart.set(line.task == CommandLine::Task::AutostartOn, executable.toStdString(), done);
+        if (switched) {
+            std::fprintf(stdout, "%s\n", done.c_str());
+            return 0;
+        }
+        std::fprintf(stderr, "quillstorm: %s\n", switched.message().c_str());
+        return 1;
+    }
+    case CommandLine::Task::Show:
+        return askRunningInstance(instance, InstanceCommand::Show);
+    case CommandLine::Task::Pause:
+        return askRunningInstance(instance, InstanceCommand::Pause);
+    case CommandLine::Task::Resume:
+        return askRunningInstance(instance, InstanceCommand::Resume);
+    case CommandLine::Task::Quit:
+        return askRunningInstance(instance, InstanceCommand::Quit);
+    case CommandLine::Task::Error:
+        std::fprintf(stderr, "quillstorm: %s (quillstorm --help)\n", qPrintable(line.text));
+        return 2;
+    }
+    return 0;
+}
+
+CommandLineOutcome RunCommandLineTask(int argc, char* argv[], InstanceChannel& instance, Autostart& autostart) {
     // A plain start leaves the arguments to the application object of the desktop.
     if (argc < 2) {
         return {};
@@ -132,37 +165,10 @@ CommandLineOutcome RunCommandLineTask(int argc, char* argv[]) {
         QCoreApplication::installTranslator(&qtFrench);
     }
     const CommandLine line = ParseCommandLine(QCoreApplication::arguments());
-    QString message;
-    switch (line.task) {
-    case CommandLine::Task::Run:
+    if (line.task == CommandLine::Task::Run) {
         return {std::nullopt, line.verbose, line.openOptions};
-    case CommandLine::Task::Help:
-    case CommandLine::Task::Version:
-        std::fputs(qPrintable(line.text.endsWith(QLatin1Char('\n')) ? line.text : line.text + QLatin1Char('\n')),
-                   stdout);
-        return {0};
-    case CommandLine::Task::AutostartOn:
-    case CommandLine::Task::AutostartOff:
-        if (SetAutostart(line.task == CommandLine::Task::AutostartOn, QCoreApplication::applicationFilePath(),
-                         message)) {
-            std::fprintf(stdout, "%s\n", qPrintable(message));
-            return {0};
-        }
-        std::fprintf(stderr, "quillstorm: %s\n", qPrintable(message));
-        return {1};
-    case CommandLine::Task::Show:
-        return {askRunningInstance(QStringLiteral("Show"))};
-    case CommandLine::Task::Pause:
-        return {askRunningInstance(QStringLiteral("Pause"))};
-    case CommandLine::Task::Resume:
-        return {askRunningInstance(QStringLiteral("Resume"))};
-    case CommandLine::Task::Quit:
-        return {askRunningInstance(QStringLiteral("Quit"))};
-    case CommandLine::Task::Error:
-        break;
     }
-    std::fprintf(stderr, "quillstorm: %s (quillstorm --help)\n", qPrintable(line.text));
-    return {2};
+    return {CarryOut(line, QCoreApplication::applicationFilePath(), instance, autostart)};
 }
 
 } // namespace qs::app

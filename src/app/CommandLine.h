@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Autostart.h"
+#include "platform/InstanceChannel.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,9 +34,13 @@ struct CommandLineOutcome {
     bool openOptions = false;
 };
 
-// Does what the arguments ask when that is not a start of the program: prints the help or the
-// version, switches the start at login, hands a verb to the running program, or tells why the
-// arguments were refused (exit code 2).
-CommandLineOutcome RunCommandLineTask(int argc, char* argv[]);
+// Does a task other than Run: prints the help or the version, switches the start at login of
+// executable, hands a verb to the running program, or tells why the arguments were refused. The
+// exit code: 0 done, 1 failed (said on stderr), 2 refused arguments.
+int CarryOut(const CommandLine& line, const QString& executable, InstanceChannel& instance, Autostart& autostart);
+
+// Parses the arguments and, when they ask for something else than a start of the program,
+// carries it out.
+CommandLineOutcome RunCommandLineTask(int argc, char* argv[], InstanceChannel& instance, Autostart& autostart);
 
 } // namespace qs::app

@@ -1,24 +1,26 @@
 // The composition root: checks for the desktop the platform back-end serves, builds the windows
 // and their collaborators, connects them, and makes every way out (exit button, signal, end of
 // the session) go through the main window's unload.
-#include "Autostart.h"
 #include "CommandLine.h"
 #include "Diagnostics.h"
 #include "InstallLayout.h"
 #include "OptionsWiring.h"
-#include "InstanceBus.h"
 #include "PatronFileLock.h"
 #include "StatusLog.h"
 
 #include "core/actions/ActionDispatcher.h"
 #include "core/library/PatronFile.h"
+#include "platform/ApplicationId.h"
+#include "platform/Autostart.h"
 #include "platform/FileStore.h"
+#include "platform/InstanceChannel.h"
 #include "platform/NativeServices.h"
 #include "platform/PathText.h"
 #include "platform/QuitSignals.h"
 #include "ui/common/QtDialogs.h"
 #include "ui/common/SystemClock.h"
 #include "ui/common/TextTypist.h"
+#include "ui/dialogs/ShellDialogWindows.h"
 #include "ui/editor/Actions.h"
 #include "ui/effects/HelpScroller.h"
 #include "ui/effects/MosaicAnimator.h"
@@ -42,23 +44,13 @@
 #include <memory>
 #include <optional>
 
-namespace {
-
-#ifdef _WIN32
-// Quillstorm.dll hooks the mouse of every start: a second start must end before it is called.
-constexpr bool kCaptureRefusesSecondStart = false;
-#else
-// The X capture library refuses a second capture on a screen that has one, so the grab can come
-// before anything else of the start, asking the running program and locking the file included.
-constexpr bool kCaptureRefusesSecondStart = true;
-#endif
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("quillstorm"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QS_VERSION));
-    const qs::app::CommandLineOutcome commandLine = qs::app::RunCommandLineTask(argc, argv);
+    const std::unique_ptr<qs::InstanceChannel> instanceChannel = qs::MakeInstanceChannel();
+    const std::unique_ptr<qs::Autostart> autostart = qs::MakeAutostart();
+    const qs::app::CommandLineOutcome commandLine =
+        qs::app::RunCommandLineTask(argc, argv, *instanceChannel, *autostart);
     if (commandLine.exitCode) {
         return *commandLine.exitCode;
     }
@@ -67,7 +59,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(qs::app::kApplicationId));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(qs::kApplicationId));
     if (const qs::Result desktop = qs::CheckNativeDesktop(); !desktop) {
         std::fprintf(stderr, "Quillstorm: %s\n", desktop.message().c_str());
         return 1;
@@ -80,8 +72,10 @@ int main(int argc, char* argv[]) {
     qs::app::ReportingDialogs dialogs(shownDialogs, diagnostics);
     qs::ui::SystemClock clock;
     const qs::app::InstallLayout layout = qs::app::FindInstallLayout(QCoreApplication::applicationDirPath());
+    // The shut-down and Run dialogs outlive the shell that shows them.
+    qs::ui::ShellDialogWindows shellDialogs;
     const std::unique_ptr<qs::NativeServices> native =
-        qs::MakeNativeServices(qs::PathFromText(layout.captureLibrary.toStdString()));
+        qs::MakeNativeServices(qs::PathFromText(layout.captureLibrary.toStdString()), shellDialogs);
     qs::app::TracingHookLibrary hook(native->hook(), diagnostics);
     // As text, not as the ANSI bytes Windows would give for a name outside its code page.
     const QString fileOverride = qEnvironmentVariable("QS_PATRON_FILE");
@@ -100,9 +94,7 @@ int main(int argc, char* argv[]) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QApplication::installTranslator(&qtFrench);
         }
-        QString notReached;
-        if (qs::app::CallRunningInstance(commandLine.openOptions ? QStringLiteral("Options") : QStringLiteral("Show"),
-                                         notReached)) {
+        if (instanceChannel->call(commandLine.openOptions ? qs::InstanceCommand::Options : qs::InstanceCommand::Show)) {
             return 0;
         }
         if (fileOverride.isEmpty()) {
@@ -118,7 +110,11 @@ int main(int argc, char* argv[]) {
         instance.emplace(patronFile, dialogs, [&hook] { hook.EndHook(); });
         return instance->held() ? std::nullopt : std::optional<int>(1);
     };
-    if (!kCaptureRefusesSecondStart) {
+    // Where the capture refuses a second start itself, the grab comes before anything else of the
+    // start, asking the running program and locking the file included; elsewhere every start's
+    // capture would act, so a second start ends before it captures.
+    const bool captureFirst = native->captureRefusesSecondStart();
+    if (!captureFirst) {
         if (const std::optional<int> ended = secondStartEnds()) {
             return *ended;
         }
@@ -128,7 +124,7 @@ int main(int argc, char* argv[]) {
     // fades are built on it, and it takes them in one step before it loads.
     // It takes the button grab first: a stroke drawn while the rest is built waits for the file.
     qs::ui::QS window(qs::ui::QsServices{hook, dialogs, clock, patronFile, layout.fontFolder, true});
-    if (kCaptureRefusesSecondStart) {
+    if (captureFirst) {
         if (const std::optional<int> ended = secondStartEnds()) {
             return *ended;
         }
@@ -205,21 +201,27 @@ int main(int argc, char* argv[]) {
     OptionsWiring options(window, menu, hook, dialogs, patronFile);
 
     // The command line of another start reaches the program here: the tray menu's own paths.
-    qs::app::InstanceService service({[&menu] { menu.mnuVoir_Click(); },
-                                      [&menu] {
-                                          if (!menu.pauseChecked()) {
-                                              menu.mnuPause()->trigger();
-                                          }
-                                      },
-                                      [&menu] {
-                                          if (menu.pauseChecked()) {
-                                              menu.mnuPause()->trigger();
-                                          }
-                                      },
-                                      [&menu] { menu.mnuExit_Click(); }, [&options] { options.openOptionsWindow(); }});
-    QString unreachable;
-    if (!service.publish(unreachable)) {
-        diagnostics.error(unreachable.toStdString());
+    const qs::Result published = instanceChannel->publish([&menu, &options](qs::InstanceCommand command) {
+        switch (command) {
+        case qs::InstanceCommand::Show:
+            menu.mnuVoir_Click();
+            break;
+        case qs::InstanceCommand::Pause:
+        case qs::InstanceCommand::Resume:
+            if (menu.pauseChecked() != (command == qs::InstanceCommand::Pause)) {
+                menu.mnuPause()->trigger();
+            }
+            break;
+        case qs::InstanceCommand::Quit:
+            menu.mnuExit_Click();
+            break;
+        case qs::InstanceCommand::Options:
+            options.openOptionsWindow();
+            break;
+        }
+    });
+    if (!published) {
+        diagnostics.error(published.message());
     }
 
     window.Form_Load();

@@ -7,6 +7,7 @@
 #include "platform/KeySender.h"
 #include "platform/Result.h"
 #include "platform/Shell.h"
+#include "platform/ShellDialogs.h"
 #include "platform/TrayHosts.h"
 
 #include <filesystem>
@@ -31,6 +32,11 @@ public:
     // The desktop's hosts for the notification-area icon; null where the toolkit's own answer
     // holds for the whole run (one kind of notification area, always there).
     virtual TrayHosts* trayHosts() { return nullptr; }
+    // How a second start of the program is turned away. True where the capture library itself
+    // refuses a second capture on a screen that has one: the start takes the capture before
+    // anything else and asks the running program afterwards. False where every start's capture
+    // would act (a system-wide hook): a second start must ask, and end, before it captures.
+    virtual bool captureRefusesSecondStart() const = 0;
 };
 
 // Before the application object: chooses the Qt platform the back-end serves unless the user
@@ -38,7 +44,8 @@ public:
 Result PrepareNativeDesktop();
 // After it: fails when the application runs on a Qt platform the back-end does not serve.
 Result CheckNativeDesktop();
-// captureLibrary: the capture library the hook loads.
-std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& captureLibrary);
+// captureLibrary: the capture library the hook loads. dialogs: the program's own shut-down and Run
+// dialogs, for a shell whose desktop has none; they outlive the services.
+std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& captureLibrary, ShellDialogs& dialogs);
 
 } // namespace qs

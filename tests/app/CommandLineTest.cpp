@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "platform/fake/FakeSession.h"
+
 #include <gtest/gtest.h>
 
 namespace qs::app {
@@ -51,6 +53,41 @@ TEST(ParseCommandLine, VerboseOnlyAsksForMoreOutput) {
     const CommandLine line = ParseCommandLine({QStringLiteral("quillstorm"), QStringLiteral("--verbose")});
     EXPECT_EQ(line.task, CommandLine::Task::Run);
     EXPECT_TRUE(line.verbose);
+}
+
+TEST(CarryOut, VerbsGoToTheRunningProgramAndTheSwitchToTheStartAtLogin) {
+    using Task = CommandLine::Task;
+    const struct {
+        Task task;
+        const char* failure; // what the session answers, or nullptr
+        int exitCode;
+        const char* transcript;
+    } cases[] = {
+        {Task::Show, nullptr, 0, "call Show"},
+        {Task::Pause, nullptr, 0, "call Pause"},
+        {Task::Resume, nullptr, 0, "call Resume"},
+        {Task::Quit, nullptr, 0, "call Quit"},
+        {Task::Quit, "Quillstorm ne tourne pas dans cette session", 1, "call Quit"},
+        {Task::AutostartOn, nullptr, 0, "autostart on /opt/q s/quillstorm"},
+        {Task::AutostartOff, nullptr, 0, "autostart off"},
+        {Task::AutostartOn, "ne s'écrit pas", 1, "autostart on /opt/q s/quillstorm"},
+        {Task::AutostartOff, "illisible", 1, "autostart off"},
+        {Task::Error, nullptr, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transcript);
+        fake::Transcript transcript;
+        fake::FakeInstanceChannel instance(transcript);
+        fake::FakeAutostart autostart(transcript);
+        if (c.failure != nullptr) {
+            instance.failWith(c.failure);
+            autostart.failWith(c.failure);
+        }
+        CommandLine line;
+        line.task = c.task;
+        EXPECT_EQ(CarryOut(line, QStringLiteral("/opt/q s/quillstorm"), instance, autostart), c.exitCode);
+        EXPECT_EQ(transcript.text(), c.transcript);
+    }
 }
 
 } // namespace

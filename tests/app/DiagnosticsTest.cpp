@@ -1,6 +1,6 @@
 #include "Diagnostics.h"
 
-#include "hook/stub/ScriptedHookLibrary.h"
+#include "platform/fake/ScriptedHookLibrary.h"
 #include "support/FakeDialogs.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 #include "hook/common/HookWatch.h"
 #include "hook/common/KeyRelay.h"
 #include "hook/include/QuillstormHook.h"
-#include "hook/win32/WindowIdentity.h"
+#include "shared/win32/WindowIdentity.h"
 
 #include <memory>
 #include <mutex>

@@ -1,7 +1,7 @@
 #include "hook/common/Capture.h"
 #include "hook/include/QuillstormHook.h"
 #include "hook/common/KeyRelay.h"
-#include "hook/x11/WindowJudge.h"
+#include "shared/x11/WindowJudge.h"
 #include "hook/x11/XErrorTrap.h"
 
 #include <algorithm>

@@ -2,8 +2,6 @@
 
 #include "platform/freedesktop/OpenTarget.h"
 #include "platform/freedesktop/PowerControl.h"
-#include "platform/freedesktop/RunDialog.h"
-#include "platform/freedesktop/ShutdownDialog.h"
 #include "platform/freedesktop/StartDetached.h"
 
 #include <QDBusMessage>
@@ -12,18 +10,10 @@
 #include <QFile>
 
 namespace qs::freedesktop {
-namespace {
 
-void show(QWidget* w) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
-
-} // namespace
-
-DesktopShell::DesktopShell(QDBusConnection login1Bus, QDBusConnection sessionBus, Launchers launchers)
-    : m_launchers(std::move(launchers)), m_sessionBus(std::move(sessionBus)),
+DesktopShell::DesktopShell(QDBusConnection login1Bus, QDBusConnection sessionBus, ShellDialogs& dialogs,
+                           Launchers launchers)
+    : m_launchers(std::move(launchers)), m_sessionBus(std::move(sessionBus)), m_dialogs(dialogs),
       m_power(new PowerControl(std::move(login1Bus))) {
     if (!m_launchers.startProgram) {
         m_launchers.startProgram = [](const QString& program) {
@@ -36,8 +26,6 @@ DesktopShell::DesktopShell(QDBusConnection login1Bus, QDBusConnection sessionBus
 }
 
 DesktopShell::~DesktopShell() {
-    delete m_shutdown.data();
-    delete m_run.data();
     delete m_power;
 }
 
@@ -62,10 +50,7 @@ Result DesktopShell::open(const std::string& target) {
 }
 
 Result DesktopShell::shutdownDialog() {
-    if (m_shutdown == nullptr) {
-        m_shutdown = new ShutdownDialog(*m_power);
-    }
-    show(m_shutdown);
+    m_dialogs.showShutdown(*m_power);
     return Result::Ok();
 }
 
@@ -106,10 +91,8 @@ void DesktopShell::lockThroughScreenSaver(const QString& loginProblem, const std
 }
 
 Result DesktopShell::runDialog() {
-    if (m_run == nullptr) {
-        m_run = new RunDialog([this](const QString& target) { return openTarget(target); });
-    }
-    show(m_run);
+    m_dialogs.showRun(
+        [this](const std::string& target) { return openTarget(QString::fromStdString(target)).toStdString(); });
     return Result::Ok();
 }
 

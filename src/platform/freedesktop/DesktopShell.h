@@ -1,24 +1,21 @@
 #pragma once
 
 #include "platform/Shell.h"
-#include "platform/freedesktop/RunDialog.h"
-#include "platform/freedesktop/ShutdownDialog.h"
+#include "platform/ShellDialogs.h"
 
 #include <QDBusConnection>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
-
-class QWidget;
 
 namespace qs::freedesktop {
 
 class PowerControl;
 
 // The shell services of the built-in commands: opening, the program's own shut-down and Run
-// dialogs, and locking the session through the login manager, else the session's screen saver.
+// dialogs (windows of the program, acting through logind and the opener here), and locking the
+// session through the login manager, else the session's screen saver.
 class DesktopShell : public Shell {
 public:
     // How programs start and other things open; tests replace them. The defaults start an
@@ -31,7 +28,8 @@ public:
 
     // login1Bus: the system bus in the program, a private bus in tests; sessionBus likewise the
     // user's session bus (where a screen saver may offer to lock).
-    DesktopShell(QDBusConnection login1Bus, QDBusConnection sessionBus, Launchers launchers = {});
+    DesktopShell(QDBusConnection login1Bus, QDBusConnection sessionBus, ShellDialogs& dialogs,
+                 Launchers launchers = {});
     ~DesktopShell() override;
 
     Result open(const std::string& target) override;
@@ -39,19 +37,14 @@ public:
     Result runDialog() override;
     void lockSession(std::function<void(const Result&)> done) override;
 
-    // The dialogs once shown (null before); for the program's own-window list and for tests.
-    ShutdownDialog* shutdownDialogWidget() const { return m_shutdown; }
-    RunDialog* runDialogWidget() const { return m_run; }
-
 private:
     QString openTarget(const QString& target);
     void lockThroughScreenSaver(const QString& loginProblem, const std::function<void(const Result&)>& done);
 
     Launchers m_launchers;
     QDBusConnection m_sessionBus;
+    ShellDialogs& m_dialogs;
     PowerControl* m_power = nullptr;
-    QPointer<ShutdownDialog> m_shutdown;
-    QPointer<RunDialog> m_run;
 };
 
 } // namespace qs::freedesktop

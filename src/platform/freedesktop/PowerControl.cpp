@@ -19,17 +19,14 @@ const QString kSession = QStringLiteral("org.freedesktop.login1.Session");
 PowerControl::PowerControl(QDBusConnection bus, QObject* parent) : QObject(parent), m_bus(std::move(bus)) {}
 
 void PowerControl::call(const QDBusMessage& message, const QString& what, std::function<void(const QDBusMessage&)> then,
-                        Failure failure) {
-    if (!failure) {
-        failure = [this](const QString& m) { emit failed(m); };
-    }
+                        const Failure& failure) {
     if (!m_bus.isConnected()) {
         failure(QStringLiteral("%1 impossible : le service de session (systemd-logind) est injoignable.").arg(what));
         return;
     }
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [what, then = std::move(then), failure = std::move(failure)](QDBusPendingCallWatcher* w) {
+            [what, then = std::move(then), failure](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
                 const QDBusMessage reply = w->reply();
                 if (reply.type() == QDBusMessage::ErrorMessage) {
@@ -40,33 +37,43 @@ void PowerControl::call(const QDBusMessage& message, const QString& what, std::f
             });
 }
 
-void PowerControl::powerOff() {
+void PowerControl::request(Choice choice, std::function<void(const Result&)> done) {
+    if (choice == Choice::LogOut) {
+        logOut(done);
+        return;
+    }
+    const bool off = choice == Choice::PowerOff;
+    auto m = QDBusMessage::createMethodCall(kService, kManagerPath, kManager,
+                                            off ? QStringLiteral("PowerOff") : QStringLiteral("Reboot"));
     // interactive = true: the system may ask the user to authorise it.
-    auto m = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("PowerOff"));
     m << true;
-    call(m, QStringLiteral("Arrêt"), [this](const QDBusMessage&) { emit accepted(); });
+    call(
+        m, off ? QStringLiteral("Arrêt") : QStringLiteral("Redémarrage"),
+        [done](const QDBusMessage&) { done(Result::Ok()); },
+        [done](const QString& problem) { done(Result::Failed(problem.toStdString())); });
 }
 
-void PowerControl::reboot() {
-    auto m = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("Reboot"));
-    m << true;
-    call(m, QStringLiteral("Redémarrage"), [this](const QDBusMessage&) { emit accepted(); });
-}
-
-void PowerControl::logOut() {
+void PowerControl::logOut(const std::function<void(const Result&)>& done) {
+    const Failure failure = [done](const QString& problem) { done(Result::Failed(problem.toStdString())); };
     auto m = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("GetSessionByPID"));
     m << static_cast<uint>(getpid());
-    call(m, QStringLiteral("Fermeture de session"), [this](const QDBusMessage& reply) {
-        const QDBusObjectPath session =
-            reply.arguments().isEmpty() ? QDBusObjectPath() : qvariant_cast<QDBusObjectPath>(reply.arguments().first());
-        if (session.path().isEmpty()) {
-            emit failed(QStringLiteral("Fermeture de session impossible : session introuvable."));
-            return;
-        }
-        auto terminate =
-            QDBusMessage::createMethodCall(kService, session.path(), kSession, QStringLiteral("Terminate"));
-        call(terminate, QStringLiteral("Fermeture de session"), [this](const QDBusMessage&) { emit accepted(); });
-    });
+    call(
+        m, QStringLiteral("Fermeture de session"),
+        [this, done, failure](const QDBusMessage& reply) {
+            const QDBusObjectPath session = reply.arguments().isEmpty()
+                                                ? QDBusObjectPath()
+                                                : qvariant_cast<QDBusObjectPath>(reply.arguments().first());
+            if (session.path().isEmpty()) {
+                failure(QStringLiteral("Fermeture de session impossible : session introuvable."));
+                return;
+            }
+            auto terminate =
+                QDBusMessage::createMethodCall(kService, session.path(), kSession, QStringLiteral("Terminate"));
+            call(
+                terminate, QStringLiteral("Fermeture de session"), [done](const QDBusMessage&) { done(Result::Ok()); },
+                failure);
+        },
+        failure);
 }
 
 void PowerControl::lockSession(const std::function<void(const QString& problem)>& done) {

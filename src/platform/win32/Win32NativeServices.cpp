@@ -24,6 +24,8 @@ public:
     HookLibrary& hook() override { return m_hook; }
     // The program's own windows are left out of every desktop-wide command already.
     void setOwnWindows(std::vector<WindowId>) override {}
+    // Quillstorm.dll hooks the mouse of every start that calls it.
+    bool captureRefusesSecondStart() const override { return false; }
 
 private:
     win32::Win32HookLibrary m_hook;
@@ -48,7 +50,8 @@ Result CheckNativeDesktop() {
     return Result::Ok();
 }
 
-std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& captureLibrary) {
+std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& captureLibrary,
+                                                   ShellDialogs& /*dialogs: the shell has its own*/) {
     return std::make_unique<Win32NativeServices>(QString::fromStdWString(captureLibrary.native()));
 }
 

@@ -1,7 +1,7 @@
 #include "platform/OptionsDesktop.h"
 
 #include "hook/include/QuillstormHook.h"
-#include "hook/win32/WindowIdentity.h"
+#include "shared/win32/WindowIdentity.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

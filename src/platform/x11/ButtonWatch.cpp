@@ -4,7 +4,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include "hook/x11/WindowJudge.h"
+#include "shared/x11/WindowJudge.h"
 #include "platform/x11/XDisplay.h"
 
 #include <X11/extensions/XInput2.h>

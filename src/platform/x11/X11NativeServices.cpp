@@ -21,7 +21,8 @@ namespace {
 // connection, the shell services of a freedesktop.org system.
 class X11NativeServices final : public NativeServices {
 public:
-    explicit X11NativeServices(const QString& captureLibrary) : m_hook(captureLibrary) {}
+    X11NativeServices(const QString& captureLibrary, ShellDialogs& dialogs)
+        : m_hook(captureLibrary), m_dialogs(dialogs) {}
 
     // Built when first asked for: the capture comes first, and these connect to the X server and
     // the buses.
@@ -29,7 +30,8 @@ public:
     KeySender& keys() override { return m_keys ? *m_keys : m_keys.emplace(); }
     EscapeWatch& escapeWatch() override { return m_escape; }
     Shell& shell() override {
-        return m_shell ? *m_shell : m_shell.emplace(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+        return m_shell ? *m_shell
+                       : m_shell.emplace(QDBusConnection::systemBus(), QDBusConnection::sessionBus(), m_dialogs);
     }
     HookLibrary& hook() override { return m_hook; }
     void setOwnWindows(std::vector<WindowId> ids) override {
@@ -37,9 +39,12 @@ public:
         m_desktop->setOwnWindows(std::move(ids));
     }
     TrayHosts* trayHosts() override { return m_trayHosts ? &*m_trayHosts : &m_trayHosts.emplace(); }
+    // The capture library takes the button on a screen only once.
+    bool captureRefusesSecondStart() const override { return true; }
 
 private:
     x11::X11HookLibrary m_hook;
+    ShellDialogs& m_dialogs;
     std::optional<x11::X11Desktop> m_desktop;
     std::optional<x11::X11KeySender> m_keys;
     x11::X11EscapeWatch m_escape;
@@ -113,8 +118,8 @@ Result CheckNativeDesktop() {
     return Result::Ok();
 }
 
-std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& captureLibrary) {
-    return std::make_unique<X11NativeServices>(QString::fromStdString(captureLibrary.string()));
+std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& captureLibrary, ShellDialogs& dialogs) {
+    return std::make_unique<X11NativeServices>(QString::fromStdString(captureLibrary.string()), dialogs);
 }
 
 } // namespace qs

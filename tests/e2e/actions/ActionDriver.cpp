@@ -6,10 +6,9 @@
 // dispatcher, so state that lasts between strokes (the shown desktop) behaves as in the program.
 #include "core/actions/ActionDispatcher.h"
 #include "platform/freedesktop/DesktopShell.h"
-#include "platform/freedesktop/RunDialog.h"
-#include "platform/freedesktop/ShutdownDialog.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11KeySender.h"
+#include "ui/dialogs/ShellDialogWindows.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -56,8 +55,9 @@ int main(int argc, char** argv) {
         return address.isEmpty() ? QDBusConnection(QStringLiteral("none"))
                                  : QDBusConnection::connectToBus(QString::fromUtf8(address), name);
     };
+    qs::ui::ShellDialogWindows dialogs;
     qs::freedesktop::DesktopShell shell(privateBus("QS_LOGIN1_BUS", QStringLiteral("login1")),
-                                        privateBus("QS_SESSION_BUS", QStringLiteral("session")));
+                                        privateBus("QS_SESSION_BUS", QStringLiteral("session")), dialogs);
     qs::ActionDispatcher dispatcher(desktop, keys, shell,
                                     {[] { std::puts("main window shown"); },
                                      [](const std::string& m) { std::fprintf(stderr, "report: %s\n", m.c_str()); },
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
 
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        const bool dialogShown = (shell.runDialogWidget() != nullptr && shell.runDialogWidget()->isVisible()) ||
-                                 (shell.shutdownDialogWidget() != nullptr && shell.shutdownDialogWidget()->isVisible());
+        const bool dialogShown = (dialogs.runDialog() != nullptr && dialogs.runDialog()->isVisible()) ||
+                                 (dialogs.shutdownDialog() != nullptr && dialogs.shutdownDialog()->isVisible());
         if (!keepOpen || !dialogShown) {
             QApplication::quit();
         }

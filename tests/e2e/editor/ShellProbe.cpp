@@ -5,7 +5,7 @@
 //   qs_shell_probe actions  opens the Actions window over the stand-in with a list of patrons
 #include "../../ui/editor/FakeActionsHost.h"
 
-#include "hook/stub/ScriptedHookLibrary.h"
+#include "platform/fake/ScriptedHookLibrary.h"
 #include "platform/Dialogs.h"
 #include "ui/editor/Actions.h"
 #include "ui/library/StateIcons.h"

@@ -1,12 +1,10 @@
 #include "platform/freedesktop/DesktopShell.h"
 
-#include "platform/freedesktop/RunDialog.h"
+#include "platform/fake/FakeShellDialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,8 +30,10 @@ struct Fixture {
     QTemporaryDir dir;
     QStringList started;
     QStringList opened;
+    fake::FakeShellDialogs dialogs;
     DesktopShell shell{QDBusConnection(QStringLiteral("none")),
                        QDBusConnection(QStringLiteral("none")),
+                       dialogs,
                        {[this](const QString& p) {
                             started << p;
                             return true;
@@ -158,20 +158,22 @@ TEST(DesktopShell, NamesAreLookedForInPathAndPathsFromHome) {
     qputenv("PATH", savedPath);
 }
 
-TEST(DesktopShell, RunDialogOpensLikeAnActionAndKeepsProblemsOnScreen) {
+TEST(DesktopShell, TheDialogsOpenLikeAnActionAndEndThroughTheLoginManager) {
     Fixture f;
     ASSERT_TRUE(f.shell.runDialog().ok());
-    RunDialog* dialog = f.shell.runDialogWidget();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->isVisible());
-    dialog->entry()->setText(QStringLiteral("/nulle/part"));
-    dialog->okButton()->click();
-    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(f.dialogs.run);
+    EXPECT_NE(f.dialogs.run("/nulle/part"), "");
+    EXPECT_TRUE(f.started.isEmpty());
     const QString program = f.file(QStringLiteral("outil"), true);
-    dialog->entry()->setText(program);
-    dialog->okButton()->click();
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(f.dialogs.run(program.toStdString()), "");
     EXPECT_EQ(f.started, QStringList{program});
+
+    // Without a login manager the dialog's choice comes back refused, with the reason.
+    ASSERT_TRUE(f.shell.shutdownDialog().ok());
+    ASSERT_NE(f.dialogs.end, nullptr);
+    std::string refusal;
+    f.dialogs.end->request(SessionEnd::Choice::PowerOff, [&](const Result& r) { refusal = r.message(); });
+    EXPECT_NE(refusal.find("injoignable"), std::string::npos) << refusal;
 }
 
 } // namespace

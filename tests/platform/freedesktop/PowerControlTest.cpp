@@ -1,13 +1,11 @@
 #include "platform/freedesktop/PowerControl.h"
 
+#include "platform/fake/FakeShellDialogs.h"
 #include "platform/freedesktop/DesktopShell.h"
-#include "platform/freedesktop/ShutdownDialog.h"
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QProcess>
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
 
@@ -99,39 +97,28 @@ protected:
     FakeSession m_session;
 };
 
-TEST_F(PrivateBus, EachChoiceReachesTheLoginManager) {
-    PowerControl power(client());
-    QSignalSpy accepted(&power, &PowerControl::accepted);
-    power.powerOff();
-    ASSERT_TRUE(accepted.wait(3000));
-    power.reboot();
-    ASSERT_TRUE(accepted.wait(3000));
-    power.logOut();
-    ASSERT_TRUE(accepted.wait(3000));
-    EXPECT_EQ(m_manager.calls, (QStringList{QStringLiteral("PowerOff 1"), QStringLiteral("Reboot 1"),
-                                            QStringLiteral("GetSessionByPID"), QStringLiteral("Terminate")}));
+// Asks power for choice and waits for the answer: "ok" or the reason of the refusal.
+QString answerTo(PowerControl& power, SessionEnd::Choice choice) {
+    QString answer;
+    power.request(choice, [&](const Result& r) { answer = QString::fromStdString(r.ok() ? "ok" : r.message()); });
+    return QTest::qWaitFor([&] { return !answer.isEmpty(); }, 3000) ? answer : QStringLiteral("no answer");
 }
 
-TEST_F(PrivateBus, TheDialogSendsTheChoiceAndShowsARefusal) {
+TEST_F(PrivateBus, EachChoiceReachesTheLoginManagerAndARefusalSaysWhy) {
     PowerControl power(client());
-    ShutdownDialog dialog(power);
-    dialog.show();
-    QSignalSpy accepted(&power, &PowerControl::accepted);
-    dialog.button(ShutdownDialog::kReboot)->click();
-    ASSERT_TRUE(accepted.wait(3000));
-    EXPECT_EQ(m_manager.calls, QStringList{QStringLiteral("Reboot 1")});
-    EXPECT_FALSE(dialog.isVisible());
+    for (const SessionEnd::Choice choice :
+         {SessionEnd::Choice::PowerOff, SessionEnd::Choice::Reboot, SessionEnd::Choice::LogOut}) {
+        EXPECT_EQ(answerTo(power, choice), QStringLiteral("ok"));
+    }
+    EXPECT_EQ(m_manager.calls, (QStringList{QStringLiteral("PowerOff 1"), QStringLiteral("Reboot 1"),
+                                            QStringLiteral("GetSessionByPID"), QStringLiteral("Terminate")}));
 
     QDBusConnection::connectToBus(m_address, QStringLiteral("fake-login1"))
         .unregisterService(QStringLiteral("org.freedesktop.login1"));
-    dialog.show();
-    QSignalSpy failed(&power, &PowerControl::failed);
-    dialog.button(ShutdownDialog::kPowerOff)->click();
-    ASSERT_TRUE(failed.wait(3000));
-    EXPECT_TRUE(dialog.isVisible());
-    dialog.button(ShutdownDialog::kCancel)->click();
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(m_manager.calls.size(), 1);
+    const QString refused = answerTo(power, SessionEnd::Choice::PowerOff);
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("Arrêt refusé"))) << refused.toStdString();
+    EXPECT_TRUE(answerTo(power, SessionEnd::Choice::LogOut).startsWith(QStringLiteral("Fermeture de session refusé")));
+    EXPECT_EQ(m_manager.calls.size(), 4);
 }
 
 TEST_F(PrivateBus, LockingAsksForThisSessionAndSaysWhyItCannot) {
@@ -176,10 +163,11 @@ TEST_F(PrivateBus, TheScreenSaverLocksWhereTheLoginManagerCannot) {
     const QDBusConnection none(QStringLiteral("none"));
     qunsetenv("XDG_SESSION_ID"); // the caller's own session
 
-    DesktopShell withLogin(client(), client());
+    fake::FakeShellDialogs dialogs;
+    DesktopShell withLogin(client(), client(), dialogs);
     ASSERT_TRUE(lock(withLogin));
     EXPECT_EQ(answers, QStringList{QStringLiteral("ok")});
-    DesktopShell withoutLogin(none, client());
+    DesktopShell withoutLogin(none, client(), dialogs);
     ASSERT_TRUE(lock(withoutLogin));
     EXPECT_EQ(answers, QStringList{QStringLiteral("ok")});
     EXPECT_EQ(m_manager.calls, (QStringList{QStringLiteral("LockSession "), QStringLiteral("ScreenSaver Lock")}));
@@ -187,7 +175,7 @@ TEST_F(PrivateBus, TheScreenSaverLocksWhereTheLoginManagerCannot) {
     service.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
     ASSERT_TRUE(lock(withoutLogin));
     EXPECT_TRUE(answers.at(0).startsWith(QStringLiteral("Verrouillage impossible"))) << answers.at(0).toStdString();
-    DesktopShell nothing(none, none);
+    DesktopShell nothing(none, none, dialogs);
     ASSERT_TRUE(lock(nothing));
     EXPECT_TRUE(answers.at(0).startsWith(QStringLiteral("Verrouillage impossible"))) << answers.at(0).toStdString();
     EXPECT_EQ(m_manager.calls.size(), 2);
@@ -195,10 +183,10 @@ TEST_F(PrivateBus, TheScreenSaverLocksWhereTheLoginManagerCannot) {
 
 TEST(PowerControl, NoBusIsReportedNotIgnored) {
     PowerControl power(QDBusConnection(QStringLiteral("none")));
-    QSignalSpy failed(&power, &PowerControl::failed);
-    power.powerOff();
-    ASSERT_EQ(failed.size(), 1);
-    EXPECT_TRUE(failed.at(0).at(0).toString().contains(QStringLiteral("injoignable")));
+    QStringList answers;
+    power.request(SessionEnd::Choice::Reboot, [&](const Result& r) { answers << QString::fromStdString(r.message()); });
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_TRUE(answers.at(0).contains(QStringLiteral("injoignable")));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The options' window picker against real windows of Wine's desktop: a left click names the
 // program of the clicked window, the very name the capture library recognises; anything else
 // ends the pick empty.
-#include "hook/win32/WindowIdentity.h"
+#include "shared/win32/WindowIdentity.h"
 #include "platform/OptionsDesktop.h"
 
 #include <QElapsedTimer>

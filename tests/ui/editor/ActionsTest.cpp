@@ -2,7 +2,7 @@
 
 #include "TableFixture.h"
 #include "ui/editor/Actions.h"
-#include "hook/stub/ScriptedHookLibrary.h"
+#include "platform/fake/ScriptedHookLibrary.h"
 #include "support/FakeDialogs.h"
 #include "ui/shell/WindowAnimation.h"
 #include "ui/widgets/Controls.h"

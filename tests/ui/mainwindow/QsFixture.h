@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FakeQsParts.h"
-#include "hook/stub/ScriptedHookLibrary.h"
+#include "platform/fake/ScriptedHookLibrary.h"
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
 #include "ui/library/PatronSlots.h"

@@ -1,6 +1,6 @@
 #include "ui/shell/Menu.h"
 
-#include "hook/stub/ScriptedHookLibrary.h"
+#include "platform/fake/ScriptedHookLibrary.h"
 #include "platform/TrayHosts.h"
 #include "support/FakeDialogs.h"
 #include "ui/library/StateIcons.h"

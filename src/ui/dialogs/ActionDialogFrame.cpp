@@ -1,10 +1,10 @@
-#include "platform/freedesktop/ActionDialogFrame.h"
+#include "ui/dialogs/ActionDialogFrame.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-namespace qs::freedesktop {
+namespace qs::ui {
 
 ActionDialogFrame::ActionDialogFrame(const QString& title, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -58,4 +58,4 @@ bool ActionDialogFrame::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace qs::freedesktop
+} // namespace qs::ui

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/freedesktop/ActionDialogFrame.h"
+#include "platform/SessionEnd.h"
+#include "ui/dialogs/ActionDialogFrame.h"
 
 #include <array>
 
 class QPushButton;
 
-namespace qs::freedesktop {
-
-class PowerControl;
+namespace qs::ui {
 
 // "Fin": shut down, restart, log out or cancel. A refused request stays on screen with the
 // reason; an accepted one closes the dialog.
@@ -17,11 +16,11 @@ class ShutdownDialog : public ActionDialogFrame {
 public:
     enum Choice { kPowerOff = 0, kReboot = 1, kLogOut = 2, kCancel = 3 };
 
-    ShutdownDialog(PowerControl& power, QWidget* parent = nullptr);
+    ShutdownDialog(SessionEnd& end, QWidget* parent = nullptr);
     QPushButton* button(Choice c) const { return m_buttons[static_cast<std::size_t>(c)]; }
 
 private:
     std::array<QPushButton*, 4> m_buttons{};
 };
 
-} // namespace qs::freedesktop
+} // namespace qs::ui

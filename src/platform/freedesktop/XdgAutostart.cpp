@@ -1,4 +1,6 @@
-#include "Autostart.h"
+#include "platform/freedesktop/XdgAutostart.h"
+
+#include "platform/ApplicationId.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,7 @@
 
 #include <algorithm>
 
-namespace qs::app {
+namespace qs::freedesktop {
 
 QString DesktopExecArgument(const QString& argument) {
     static const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
@@ -44,40 +46,52 @@ QString AutostartEntry(const QString& executable) {
                           "Icon=%2\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(DesktopExecArgument(executable), QString::fromLatin1(kApplicationId));
+        .arg(DesktopExecArgument(executable), QString::fromLatin1(qs::kApplicationId));
 }
 
 QString AutostartFile() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-        .filePath(QStringLiteral("autostart/%1.desktop").arg(QString::fromLatin1(kApplicationId)));
+        .filePath(QStringLiteral("autostart/%1.desktop").arg(QString::fromLatin1(qs::kApplicationId)));
 }
 
-bool SetAutostart(bool on, const QString& executable, QString& message) {
+Result XdgAutostart::set(bool on, const std::string& executable, std::string& done) {
     const QString path = AutostartFile();
     if (!on) {
         if (!QFileInfo::exists(path)) {
-            message = QStringLiteral("Quillstorm ne démarrait pas à l'ouverture de session (%1 absent).").arg(path);
-            return true;
+            done = QStringLiteral("Quillstorm ne démarrait pas à l'ouverture de session (%1 absent).")
+                       .arg(path)
+                       .toStdString();
+            return Result::Ok();
         }
         QFile entry(path);
         if (!entry.remove()) {
-            message = QStringLiteral("%1 ne s'efface pas : %2").arg(path, entry.errorString());
-            return false;
+            return Result::Failed(
+                QStringLiteral("%1 ne s'efface pas : %2").arg(path, entry.errorString()).toStdString());
         }
-        message = QStringLiteral("Quillstorm ne démarrera plus à l'ouverture de session (%1 effacé).").arg(path);
-        return true;
+        done = QStringLiteral("Quillstorm ne démarrera plus à l'ouverture de session (%1 effacé).")
+                   .arg(path)
+                   .toStdString();
+        return Result::Ok();
     }
     if (!QDir().mkpath(QFileInfo(path).path())) {
-        message = QStringLiteral("le dossier %1 ne peut pas être créé").arg(QFileInfo(path).path());
-        return false;
+        return Result::Failed(
+            QStringLiteral("le dossier %1 ne peut pas être créé").arg(QFileInfo(path).path()).toStdString());
     }
     QSaveFile entry(path);
-    if (!entry.open(QIODevice::WriteOnly) || entry.write(AutostartEntry(executable).toUtf8()) < 0 || !entry.commit()) {
-        message = QStringLiteral("%1 ne s'écrit pas : %2").arg(path, entry.errorString());
-        return false;
+    if (!entry.open(QIODevice::WriteOnly) ||
+        entry.write(AutostartEntry(QString::fromStdString(executable)).toUtf8()) < 0 || !entry.commit()) {
+        return Result::Failed(QStringLiteral("%1 ne s'écrit pas : %2").arg(path, entry.errorString()).toStdString());
     }
-    message = QStringLiteral("Quillstorm démarrera à l'ouverture de session (%1).").arg(path);
-    return true;
+    done = QStringLiteral("Quillstorm démarrera à l'ouverture de session (%1).").arg(path).toStdString();
+    return Result::Ok();
 }
 
-} // namespace qs::app
+} // namespace qs::freedesktop
+
+namespace qs {
+
+std::unique_ptr<Autostart> MakeAutostart() {
+    return std::make_unique<freedesktop::XdgAutostart>();
+}
+
+} // namespace qs

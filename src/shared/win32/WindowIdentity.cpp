@@ -1,4 +1,4 @@
-#include "hook/win32/WindowIdentity.h"
+#include "shared/win32/WindowIdentity.h"
 
 namespace qs::hook {
 

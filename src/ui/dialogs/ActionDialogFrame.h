@@ -6,7 +6,7 @@
 class QLabel;
 class QVBoxLayout;
 
-namespace qs::freedesktop {
+namespace qs::ui {
 
 // The look of the program's own small dialogs: no system frame, black, a green title bar that
 // drags the dialog, French text, always above other windows.
@@ -28,4 +28,4 @@ private:
     QPoint m_pressOffset;
 };
 
-} // namespace qs::freedesktop
+} // namespace qs::ui

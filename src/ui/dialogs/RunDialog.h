@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/freedesktop/ActionDialogFrame.h"
+#include "ui/dialogs/ActionDialogFrame.h"
 
 #include <functional>
 
 class QLineEdit;
 class QPushButton;
 
-namespace qs::freedesktop {
+namespace qs::ui {
 
 // "Exécuter": one line for a program, document, folder or URL, opened like a "P:" action.
 // A failure stays on screen with its reason; success closes the dialog.
@@ -29,4 +29,4 @@ private:
     QPushButton* m_ok = nullptr;
 };
 
-} // namespace qs::freedesktop
+} // namespace qs::ui

@@ -1,4 +1,4 @@
-#include "platform/freedesktop/RunDialog.h"
+#include "ui/dialogs/RunDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace qs::freedesktop {
+namespace qs::ui {
 
 RunDialog::RunDialog(Opener open, QWidget* parent)
     : ActionDialogFrame(QStringLiteral("Exécuter"), parent), m_open(std::move(open)) {
@@ -37,4 +37,4 @@ void RunDialog::run() {
     accept();
 }
 
-} // namespace qs::freedesktop
+} // namespace qs::ui

@@ -1,4 +1,4 @@
-#include "hook/x11/WindowJudge.h"
+#include "shared/x11/WindowJudge.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

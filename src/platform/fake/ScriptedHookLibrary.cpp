@@ -1,4 +1,4 @@
-#include "hook/stub/ScriptedHookLibrary.h"
+#include "platform/fake/ScriptedHookLibrary.h"
 
 #include <algorithm>
 

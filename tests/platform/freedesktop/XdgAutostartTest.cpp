@@ -1,4 +1,4 @@
-#include "Autostart.h"
+#include "platform/freedesktop/XdgAutostart.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qs::app {
+namespace qs::freedesktop {
 namespace {
 
 TEST(DesktopExecArgument, QuotesAndEscapesWhatTheLauncherWouldReadOtherwise) {
@@ -43,9 +43,11 @@ protected:
 };
 
 TEST_F(AutostartFolder, OnWritesTheUserEntryAndOffRemovesIt) {
-    QString message;
+    XdgAutostart autostart;
+    std::string message;
     ASSERT_EQ(AutostartFile(), entry());
-    ASSERT_TRUE(SetAutostart(true, QStringLiteral("/opt/q s/quillstorm"), message)) << message.toStdString();
+    const Result on = autostart.set(true, "/opt/q s/quillstorm", message);
+    ASSERT_TRUE(on) << on.message();
     QFile f(entry());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
@@ -53,17 +55,17 @@ TEST_F(AutostartFolder, OnWritesTheUserEntryAndOffRemovesIt) {
     EXPECT_TRUE(text.contains(QLatin1String("\nExec=\"/opt/q s/quillstorm\"\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("\nType=Application\n")));
     // A second "on" rewrites the same entry; the path of a moved program replaces the old one.
-    ASSERT_TRUE(SetAutostart(true, QStringLiteral("/usr/bin/quillstorm"), message));
+    ASSERT_TRUE(autostart.set(true, "/usr/bin/quillstorm", message));
     f.close();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QLatin1String("\nExec=/usr/bin/quillstorm\n")));
 
-    ASSERT_TRUE(SetAutostart(false, QString(), message));
+    ASSERT_TRUE(autostart.set(false, {}, message));
     EXPECT_FALSE(QFile::exists(entry()));
-    EXPECT_TRUE(message.contains(QStringLiteral("effacé"))) << message.toStdString();
+    EXPECT_NE(message.find("effacé"), std::string::npos) << message;
     // Off when it is already off is no failure, and says so.
-    ASSERT_TRUE(SetAutostart(false, QString(), message));
-    EXPECT_TRUE(message.contains(QLatin1String("absent"))) << message.toStdString();
+    ASSERT_TRUE(autostart.set(false, {}, message));
+    EXPECT_NE(message.find("absent"), std::string::npos) << message;
 }
 
 TEST_F(AutostartFolder, AFolderThatCannotBeMadeIsAFailureWithItsReason) {
@@ -71,10 +73,11 @@ TEST_F(AutostartFolder, AFolderThatCannotBeMadeIsAFailureWithItsReason) {
     QFile blocker(QDir(m_config.path()).filePath(QStringLiteral("autostart")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QString message;
-    EXPECT_FALSE(SetAutostart(true, QStringLiteral("/usr/bin/quillstorm"), message));
-    EXPECT_TRUE(message.contains(QLatin1String("autostart"))) << message.toStdString();
+    std::string message;
+    const Result on = XdgAutostart().set(true, "/usr/bin/quillstorm", message);
+    EXPECT_FALSE(on);
+    EXPECT_NE(on.message().find("autostart"), std::string::npos) << on.message();
 }
 
 } // namespace
-} // namespace qs::app
+} // namespace qs::freedesktop

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <functional>
+#include <memory>
+
+namespace qs {
+
+// What a command line or a second start asks of the program already running in the session.
+enum class InstanceCommand { Show, Pause, Resume, Quit, Options };
+
+// The command's name on the channel, also the method a session bus exports.
+constexpr const char* InstanceCommandName(InstanceCommand command) {
+    switch (command) {
+    case InstanceCommand::Show:
+        return "Show";
+    case InstanceCommand::Pause:
+        return "Pause";
+    case InstanceCommand::Resume:
+        return "Resume";
+    case InstanceCommand::Quit:
+        return "Quit";
+    case InstanceCommand::Options:
+        return "Options";
+    }
+    return "";
+}
+
+// How long a command line waits for the running program: long enough for a program busy with a
+// fade or a box, short enough for a command line.
+inline constexpr int kInstanceCallTimeoutMs = 5000;
+
+// The way into the running program of this user's session. Needs the application object (a
+// QCoreApplication is enough) for either side.
+class InstanceChannel {
+public:
+    virtual ~InstanceChannel() = default;
+    // The running program's side: takes the session's name for this program. Each command that
+    // arrives runs handler on the event loop once the caller has its answer, so a quit never leaves
+    // the caller waiting; anything else than a command is refused. Fails with the reason when the
+    // session has no channel or another program holds the name: the program then runs on without
+    // being reachable.
+    virtual Result publish(std::function<void(InstanceCommand)> handler) = 0;
+    // The other side: ok once the running program took the command; otherwise why not (no
+    // channel, no program running, no answer within kInstanceCallTimeoutMs).
+    virtual Result call(InstanceCommand command) = 0;
+};
+
+// The session's channel of the system this build is made for: the session bus on a
+// freedesktop.org system, a named pipe of the user's session on Windows.
+std::unique_ptr<InstanceChannel> MakeInstanceChannel();
+
+} // namespace qs

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/Autostart.h"
+#include "platform/InstanceChannel.h"
+#include "platform/fake/Transcript.h"
+
+#include <string>
+#include <utility>
+
+namespace qs::fake {
+
+// The session's channel to the running program: records "publish" and each "call Show", and
+// answers at once. A test can make every request fail with a message, and play a command that
+// arrives from another start.
+class FakeInstanceChannel final : public InstanceChannel {
+public:
+    explicit FakeInstanceChannel(Transcript& transcript) : m_transcript(transcript) {}
+
+    void failWith(std::string message) { m_failure = std::move(message); }
+    // A command from another start, handed to the published handler (nothing before publish).
+    void arrive(InstanceCommand command) const {
+        if (m_handler) {
+            m_handler(command);
+        }
+    }
+
+    Result publish(std::function<void(InstanceCommand)> handler) override {
+        m_handler = std::move(handler);
+        return answer("publish");
+    }
+    Result call(InstanceCommand command) override {
+        return answer(std::string("call ") + InstanceCommandName(command));
+    }
+
+private:
+    Result answer(const std::string& entry) {
+        m_transcript.add(entry);
+        return m_failure.empty() ? Result::Ok() : Result::Failed(m_failure);
+    }
+
+    Transcript& m_transcript;
+    std::string m_failure;
+    std::function<void(InstanceCommand)> m_handler;
+};
+
+// The start at login: records "autostart on /path" and "autostart off".
+class FakeAutostart final : public Autostart {
+public:
+    explicit FakeAutostart(Transcript& transcript) : m_transcript(transcript) {}
+
+    void failWith(std::string message) { m_failure = std::move(message); }
+
+    Result set(bool on, const std::string& executable, std::string& done) override {
+        m_transcript.add(on ? "autostart on " + executable : "autostart off");
+        if (!m_failure.empty()) {
+            return Result::Failed(m_failure);
+        }
+        done = on ? "on" : "off";
+        return Result::Ok();
+    }
+
+private:
+    Transcript& m_transcript;
+    std::string m_failure;
+};
+
+} // namespace qs::fake

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/InstanceChannel.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+namespace qs::freedesktop {
+
+// The object the bus exports. Each call runs the handler from the event loop once D-Bus has sent
+// the answer.
+class InstanceObject : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.quillstorm.Quillstorm")
+public:
+    InstanceObject(std::function<void(InstanceCommand)> handler, QObject* parent)
+        : QObject(parent), m_handler(std::move(handler)) {}
+
+public slots:
+    Q_SCRIPTABLE void Show() { later(InstanceCommand::Show); }
+    Q_SCRIPTABLE void Pause() { later(InstanceCommand::Pause); }
+    Q_SCRIPTABLE void Resume() { later(InstanceCommand::Resume); }
+    Q_SCRIPTABLE void Quit() { later(InstanceCommand::Quit); }
+    // Opens the options window, as the tray menu's "Réglages..." does.
+    Q_SCRIPTABLE void Options() { later(InstanceCommand::Options); }
+
+private:
+    void later(InstanceCommand command) {
+        QTimer::singleShot(0, this, [this, command] { m_handler(command); });
+    }
+    std::function<void(InstanceCommand)> m_handler;
+};
+
+} // namespace qs::freedesktop

@@ -1,0 +1,102 @@
+// The running program on Windows: a named pipe of the session (QLocalServer) named after the
+// application id and the user, open to that user only. A call is one line with the command's
+// name, answered with "ok", or "unknown" for anything else.
+#include "platform/InstanceChannel.h"
+
+#include "platform/ApplicationId.h"
+
+#include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+#include <windows.h>
+
+namespace qs::win32 {
+namespace {
+
+QString pipeName() {
+    std::array<wchar_t, 256> user{};
+    auto size = static_cast<DWORD>(user.size());
+    GetUserNameW(user.data(), &size);
+    return QString::fromLatin1(kApplicationId) + QLatin1Char('-') + QString::fromWCharArray(user.data());
+}
+
+constexpr std::array kCommands = {InstanceCommand::Show, InstanceCommand::Pause, InstanceCommand::Resume,
+                                  InstanceCommand::Quit, InstanceCommand::Options};
+
+class PipeInstanceChannel final : public InstanceChannel {
+public:
+    PipeInstanceChannel() = default;
+    PipeInstanceChannel(const PipeInstanceChannel&) = delete;
+    PipeInstanceChannel& operator=(const PipeInstanceChannel&) = delete;
+    ~PipeInstanceChannel() override { delete m_server.data(); }
+
+    Result publish(std::function<void(InstanceCommand)> handler) override {
+        // A child of the application: it goes with the event loop that serves it, whichever ends
+        // first.
+        m_server = new QLocalServer(QCoreApplication::instance());
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        if (!m_server->listen(pipeName())) {
+            const QString why = m_server->errorString();
+            delete m_server.data();
+            return Result::Failed(QStringLiteral("le canal %1 est déjà pris (%2)").arg(pipeName(), why).toStdString());
+        }
+        QLocalServer* server = m_server.data();
+        QObject::connect(server, &QLocalServer::newConnection, server, [server, handler = std::move(handler)] {
+            while (QLocalSocket* socket = server->nextPendingConnection()) {
+                QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QLocalSocket::readyRead, server, [server, socket, handler] {
+                    if (!socket->canReadLine()) {
+                        return;
+                    }
+                    const QByteArray line = socket->readLine(64).trimmed();
+                    for (const InstanceCommand command : kCommands) {
+                        if (line == InstanceCommandName(command)) {
+                            socket->write("ok\n");
+                            socket->flush();
+                            QTimer::singleShot(0, server, [handler, command] { handler(command); });
+                            return;
+                        }
+                    }
+                    socket->write("unknown\n");
+                    socket->flush();
+                });
+            }
+        });
+        return Result::Ok();
+    }
+
+    Result call(InstanceCommand command) override {
+        QLocalSocket socket;
+        socket.connectToServer(pipeName());
+        if (!socket.waitForConnected(kInstanceCallTimeoutMs)) {
+            return Result::Failed("Quillstorm ne tourne pas dans cette session");
+        }
+        socket.write(QByteArray(InstanceCommandName(command)) + '\n');
+        if (!socket.waitForBytesWritten(kInstanceCallTimeoutMs) || !socket.waitForReadyRead(kInstanceCallTimeoutMs) ||
+            !socket.readLine().startsWith("ok")) {
+            return Result::Failed(
+                QStringLiteral("Quillstorm ne répond pas (%1)").arg(socket.errorString()).toStdString());
+        }
+        return Result::Ok();
+    }
+
+private:
+    QPointer<QLocalServer> m_server;
+};
+
+} // namespace
+} // namespace qs::win32
+
+namespace qs {
+
+std::unique_ptr<InstanceChannel> MakeInstanceChannel() {
+    return std::make_unique<win32::PipeInstanceChannel>();
+}
+
+} // namespace qs

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ShellDialogs.h"
+#include "ui/dialogs/RunDialog.h"
+#include "ui/dialogs/ShutdownDialog.h"
+
+#include <QPointer>
+
+namespace qs::ui {
+
+// The shut-down and Run dialogs as the shell asks for them: each made when first shown, then
+// shown again as it was left, raised and focused.
+class ShellDialogWindows final : public ShellDialogs {
+public:
+    ShellDialogWindows() = default;
+    ShellDialogWindows(const ShellDialogWindows&) = delete;
+    ShellDialogWindows& operator=(const ShellDialogWindows&) = delete;
+    ~ShellDialogWindows() override;
+
+    void showShutdown(SessionEnd& end) override;
+    void showRun(Opener open) override;
+
+    // The dialogs once shown (null before); for tests and the desktop tests' driver.
+    ShutdownDialog* shutdownDialog() const { return m_shutdown; }
+    RunDialog* runDialog() const { return m_run; }
+
+private:
+    QPointer<ShutdownDialog> m_shutdown;
+    QPointer<RunDialog> m_run;
+};
+
+} // namespace qs::ui
