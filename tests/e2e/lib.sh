@@ -1,5 +1,12 @@
 # Helpers shared by the desktop tests (sourced).
 
+# skip_test REASON: the check cannot run here; says why and ends the script with the code that
+# ctest counts as a skip (never 0: a check that did not run passed nothing).
+skip_test() {
+    echo "SKIP: $*"
+    exit "${QS_SKIP_CODE:?QS_SKIP_CODE is not set (run through ctest)}"
+}
+
 # Writes what the screen shows to the PNG $1. Not xwd -root: Qt gives its windows their own
 # colormap, and xwd then rebuilds the screen window by window and leaves a window black where it
 # shares the left edge of the one below it.

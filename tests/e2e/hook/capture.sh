@@ -108,10 +108,7 @@ real)
     # Human strokes replayed move by move: the capture must report exactly the places the
     # pointer went through, in order (no event lost, none merged, the release not doubled).
     data=${QS_UNISTROKE_DIR:-${QS_SOURCE_DIR:-.}/../shared/data/unistroke}
-    if [ ! -d "$data" ]; then
-        echo "SKIP ($scenario): no real strokes in $data (set QS_UNISTROKE_DIR)"
-        exit 0
-    fi
+    [ -d "$data" ] || skip_test "$scenario: no real strokes in $data (set QS_UNISTROKE_DIR)"
     start_probe probe
     expect_ready
     for sample in s02/medium/star01 s05/medium/pigtail03 s08/medium/circle05 s10/medium/question_mark02; do
