@@ -32,20 +32,6 @@ start_witness() { # args...
     pids+=($!)
 }
 
-# A drag of button $1 from ($2,$3) over $4 steps of ($5,$6) pixels.
-button_drag() {
-    local button=$1 x=$2 y=$3 steps=$4 dx=$5 dy=$6 i
-    xdotool mousemove "$x" "$y"
-    xdotool mousedown "$button"
-    sleep 0.05
-    for ((i = 1; i <= steps; i++)); do
-        xdotool mousemove $((x + i * dx)) $((y + i * dy))
-    done
-    xdotool mouseup "$button"
-}
-
-right_drag() { button_drag 3 "$@"; }
-
 # A right drag across the witness reaches it whole (press, motion, release); $1 says which.
 expect_witness_drag() {
     right_drag $((cx - 100)) "$cy" 20 10 0
