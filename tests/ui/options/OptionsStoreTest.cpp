@@ -1,12 +1,12 @@
 #include "ui/options/OptionsStore.h"
 
 #include "platform/posix/SystemCalls.h"
+#include "support/posix/RefuseNewFiles.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -167,14 +167,7 @@ TEST_F(OptionsStoreTest, AFailedWriteKeepsTheOldFile) {
     ASSERT_TRUE(inRefusingFolder.save(Options{}, error)) << error.toStdString();
     const std::string before = readBytes(kept);
     posix::SystemCalls calls = posix::RealSystemCalls();
-    calls.openUnnamed = [](const char*) {
-        errno = EACCES;
-        return -1;
-    };
-    calls.mkstemp = [](char*) {
-        errno = EACCES;
-        return -1;
-    };
+    test::RefuseNewFiles(calls);
     const posix::ScopedSystemCalls refusing(calls);
     error.clear();
     EXPECT_FALSE(inRefusingFolder.save(everyOptionChanged(), error));
