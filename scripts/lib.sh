@@ -44,6 +44,57 @@ qs_ensure_packages() {
 
 qs_jobs() { nproc 2>/dev/null || echo 2; }
 
+# qs_skipped WHAT WHY: a part of the run that could not be done. Said at once, and kept in the
+# file $QS_SKIP_LIST when the test command set it, so that its closing line names every skip.
+qs_skipped() {
+    qs_say "skipped: $1: $2"
+    if [ -n "${QS_SKIP_LIST:-}" ]; then
+        printf '%s: %s\n' "$1" "$2" >>"$QS_SKIP_LIST"
+    fi
+    return 0
+}
+
+# qs_ctest PRESET ctest-arguments...: runs the tests of a preset, fails as ctest fails, and hands
+# each test that ctest did not run (skipped by the test itself, disabled) to qs_skipped with the
+# reason the test gave: a script's "SKIP: ..." line, or the line after GoogleTest's "Skipped".
+qs_ctest() {
+    local preset=$1 out status name kind why
+    shift
+    out=$(mktemp /tmp/qs-ctest.XXXXXX)
+    # ctest's own status, whatever pipefail says; its output is shown as it comes.
+    { ctest --preset "$preset" "$@" 2>&1 || echo $? >"$out.status"; } | tee "$out"
+    status=$(cat "$out.status" 2>/dev/null || echo 0)
+    while IFS=$'\t' read -r name kind; do
+        why=$(awk -v test="$name" '
+            /^[0-9]+\/[0-9]+ Test: / { mine = ($3 == test); next }
+            !mine { next }
+            /^<end of output>$/ { exit }
+            after_gtest { print; exit }
+            /^SKIP: / { sub(/^SKIP: /, ""); print; exit }
+            /: Skipped$/ { after_gtest = 1 }
+        ' "build/$preset/Testing/Temporary/LastTest.log" 2>/dev/null)
+        qs_skipped "$name (preset $preset, $kind)" "${why:-the test gave no reason}"
+    done < <(awk '/^The following tests did not run:/ { on = 1; next }
+                  on && /^[ \t]*[0-9]+ - / {
+                      name = $0; sub(/^[ \t]*[0-9]+ - /, "", name)
+                      kind = name; sub(/.* \(/, "", kind); sub(/\)$/, "", kind)
+                      sub(/ \([^()]*\)$/, "", name)
+                      print name "\t" kind; next
+                  }
+                  on { on = 0 }' "$out")
+    rm -f "$out" "$out.status"
+    return "$status"
+}
+
+# The test command's closing line: "all tests passed" only when nothing was skipped.
+qs_closing_line() {
+    if [ -s "${QS_SKIP_LIST:-}" ]; then
+        qs_say "all tests run passed; skipped: $(awk 'NR > 1 { printf "; " } { printf "%s", $0 }' "$QS_SKIP_LIST")"
+    else
+        qs_say "all tests passed"
+    fi
+}
+
 # Configures and builds one preset.
 qs_build_preset() {
     local preset=$1

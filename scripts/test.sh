@@ -8,6 +8,11 @@ cd "$(dirname "$0")/.."
 
 qs_ensure_packages $QS_BUILD_PACKAGES $QS_TEST_PACKAGES
 
+# What could not run here is gathered for the closing line (qs_skipped, qs_ctest).
+QS_SKIP_LIST=$(mktemp /tmp/qs-skipped.XXXXXX)
+export QS_SKIP_LIST
+trap 'rm -f "$QS_SKIP_LIST"' EXIT
+
 qs_say "checking formatting (clang-format)"
 scripts/check-format.sh
 
@@ -17,19 +22,19 @@ scripts/tidy.sh
 qs_say "running the tests of preset 'ci'"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/qs-runtime.XXXXXX)}"
 chmod 700 "$XDG_RUNTIME_DIR"
-ctest --preset ci -j "$(qs_jobs)" -LE e2e
+qs_ctest ci -j "$(qs_jobs)" -LE e2e
 # Each desktop test has its own X server, but they share the processor: two at a time keeps the
 # timing of real input close to what a user's machine sees.
 qs_say "running the desktop tests (private Xvfb desktops, two at a time)"
-ctest --preset ci -j 2 -L e2e
+qs_ctest ci -j 2 -L e2e
 
 qs_build_preset asan
 qs_say "running the core tests under AddressSanitizer + UndefinedBehaviorSanitizer"
-ctest --preset asan -j "$(qs_jobs)" -L core
+qs_ctest asan -j "$(qs_jobs)" -L core
 
 qs_say "fuzzing the file loader, the keystroke notation and the number texts (60 s each, at once)"
 scripts/fuzz.sh 60
 
 scripts/windows.sh
 
-qs_say "all tests passed"
+qs_closing_line

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Cross-builds Quillstorm for Windows (mingw-w64, preset "windows") and runs its tests under Wine
 # on a private Xvfb display. Needs the Qt for mingw tarball beside the checkout
-# (../shared/toolchains/, or QS_QT_MINGW=<tarball>); without it, says so and skips.
+# (../shared/toolchains/, or QS_QT_MINGW=<tarball>); without it, says so and skips (the test
+# command's closing line names the skip).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
 tarball=${QS_QT_MINGW:-../shared/toolchains/qt6-mingw-6.4.2-x86_64-w64-mingw32.tar.zst}
 if [ ! -f "$tarball" ]; then
-    qs_say "Windows part skipped: the Qt toolchain for mingw ($tarball) is absent (set QS_QT_MINGW to its tarball)"
+    qs_skipped "Windows part" "the Qt toolchain for mingw ($tarball) is absent (set QS_QT_MINGW to its tarball)"
     exit 0
 fi
 qs_ensure_packages $QS_WINDOWS_PACKAGES
@@ -62,5 +63,5 @@ wineserver -p
 timeout 60 "$wine" wineboot </dev/null >/dev/null 2>&1
 
 qs_say "running the Windows tests under Wine"
-ctest --preset windows -j "$(qs_jobs)" -LE desktop
-ctest --preset windows -j 1 -L desktop
+qs_ctest windows -j "$(qs_jobs)" -LE desktop
+qs_ctest windows -j 1 -L desktop

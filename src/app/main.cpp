@@ -130,8 +130,8 @@ int main(int argc, char* argv[]) {
         }
     }
     shownDialogs.setParent(&window);
-    qs::ui::Cls_Systray systray(&dialogs);
-    qs::ui::Menu menu(window, hook, dialogs);
+    qs::ui::Cls_Systray systray(clock, &dialogs);
+    qs::ui::Menu menu(window, hook, dialogs, clock);
     menu.attach(systray);
     // A Status Notifier host shows the menu itself on a right click; one may come up at any time.
     systray.setHosts(native->trayHosts());

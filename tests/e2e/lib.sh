@@ -1,5 +1,12 @@
 # Helpers shared by the desktop tests (sourced).
 
+# skip_test REASON: the check cannot run here; says why and ends the script with the code that
+# ctest counts as a skip (never 0: a check that did not run passed nothing).
+skip_test() {
+    echo "SKIP: $*"
+    exit "${QS_SKIP_CODE:?QS_SKIP_CODE is not set (run through ctest)}"
+}
+
 # Writes what the screen shows to the PNG $1. Not xwd -root: Qt gives its windows their own
 # colormap, and xwd then rebuilds the screen window by window and leaves a window black where it
 # shares the left edge of the one below it.
@@ -15,11 +22,12 @@ lines_in() {
     echo "${n:-0}"
 }
 
-# wait_in FILE PATTERN [COUNT] [TENTHS]: waits up to TENTHS tenths of a second (default 50) until
-# FILE holds at least COUNT (default 1) lines matching PATTERN (extended regular expression); a
-# count, where a line of an earlier step would already match.
+# wait_in FILE PATTERN [COUNT] [TENTHS]: waits up to TENTHS tenths of a second (default
+# $notice_tenths where the script sets it, else 50) until FILE holds at least COUNT (default 1)
+# lines matching PATTERN (extended regular expression); a count, where a line of an earlier step
+# would already match.
 wait_in() {
-    local file=$1 pattern=$2 want=${3:-1} tenths=${4:-50} i
+    local file=$1 pattern=$2 want=${3:-1} tenths=${4:-${notice_tenths:-50}} i
     for ((i = 0; i < tenths; i++)); do
         [ "$(lines_in "$file" "$pattern")" -ge "$want" ] && return 0
         sleep 0.1
@@ -36,6 +44,35 @@ wait_for() {
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
+    return 1
+}
+
+# wait_opaque WINDOW [TENTHS]: waits up to TENTHS tenths of a second (default 100) until the
+# window's fade-in has ended: its opacity is full, or it has none of its own.
+wait_opaque() {
+    local id=$1 tenths=${2:-100} i prop
+    for ((i = 0; i < tenths; i++)); do
+        if prop=$(xprop -id "$id" _NET_WM_WINDOW_OPACITY 2>/dev/null); then
+            case "$prop" in
+            *"not found"* | *"= 4294967295") return 0 ;;
+            esac
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_at_least MIN TENTHS COMMAND...: runs COMMAND, which prints a number, every tenth of a
+# second until the number reaches MIN, for at most TENTHS tenths; prints the last number.
+wait_at_least() {
+    local min=$1 tenths=$2 i n=0
+    shift 2
+    for ((i = 0; i < tenths; i++)); do
+        n=$("$@" 2>/dev/null) || n=0
+        [ "${n:-0}" -ge "$min" ] && { echo "$n"; return 0; }
+        sleep 0.1
+    done
+    echo "${n:-0}"
     return 1
 }
 

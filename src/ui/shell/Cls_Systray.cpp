@@ -1,5 +1,6 @@
 #include "ui/shell/Cls_Systray.h"
 
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/TrayHosts.h"
 
@@ -13,17 +14,13 @@ constexpr int kTrayPollMs = 200;
 // Once the user has been told, a tray that comes up later (a panel started by hand) still gets
 // the icon; there is no hurry then.
 constexpr int kLateTrayPollMs = 1000;
-// Qt does not wait for the watcher to take its item.
-constexpr int kMenuCheckMs = 1000;
+
 } // namespace
 
-Cls_Systray::Cls_Systray(Dialogs* dialogs, QObject* parent) : QObject(parent), m_dialogs(dialogs) {
-    m_trayPoll.setInterval(kTrayPollMs);
-    connect(&m_trayPoll, &QTimer::timeout, this, &Cls_Systray::waitForTray);
-    m_menuCheck.setSingleShot(true);
-    m_menuCheck.setInterval(kMenuCheckMs);
-    connect(&m_menuCheck, &QTimer::timeout, this, &Cls_Systray::checkMenuHandedOver);
-}
+Cls_Systray::Cls_Systray(Clock& clock, Dialogs* dialogs, QObject* parent)
+    : QObject(parent), m_clock(clock), m_dialogs(dialogs),
+      m_trayPoll(clock.makeTimer(false, [this] { waitForTray(); })),
+      m_menuCheck(clock.makeTimer(true, [this] { checkMenuHandedOver(); })) {}
 
 Cls_Systray::~Cls_Systray() = default;
 
@@ -38,9 +35,9 @@ bool Cls_Systray::CreateIcon(QWidget& frmgeneral, const QString& title) {
         showIcon();
     }
     const bool available = docked();
-    if (!available && !m_trayPoll.isActive() && (!m_toldMissing || !m_icon)) {
-        m_trayWaited.start();
-        m_trayPoll.start(m_toldMissing ? kLateTrayPollMs : kTrayPollMs);
+    if (!available && !m_trayPoll->isActive() && (!m_toldMissing || !m_icon)) {
+        m_trayWaitStart = m_clock.tickCount();
+        m_trayPoll->start(m_toldMissing ? kLateTrayPollMs : kTrayPollMs);
     }
     return available;
 }
@@ -70,7 +67,7 @@ void Cls_Systray::showIcon() {
     m_icon->setToolTip(m_tip);
     m_icon->show();
     if (m_hosts != nullptr && !m_viaStatusNotifier) {
-        m_menuCheck.start();
+        m_menuCheck->start(kMenuCheckMs);
     }
 }
 
@@ -107,7 +104,7 @@ bool Cls_Systray::handsMenuToHost() const {
 
 void Cls_Systray::waitForTray() {
     if (!m_wanted) {
-        m_trayPoll.stop();
+        m_trayPoll->stop();
         return;
     }
     if (!m_icon && hostPresent()) {
@@ -115,7 +112,7 @@ void Cls_Systray::waitForTray() {
         showIcon();
     }
     if (docked()) {
-        m_trayPoll.stop();
+        m_trayPoll->stop();
         if (!m_toldMissing) {
             emit trayAppeared();
         }
@@ -124,18 +121,19 @@ void Cls_Systray::waitForTray() {
     if (m_toldMissing) {
         // Qt docks its icon itself in an embedding tray that comes later.
         if (m_icon) {
-            m_trayPoll.stop();
+            m_trayPoll->stop();
         }
         return;
     }
-    if (m_trayWaited.elapsed() < m_trayWaitMs) {
+    // Unsigned: the difference stays right across the tick's wrap.
+    if (m_clock.tickCount() - m_trayWaitStart < static_cast<std::uint32_t>(m_trayWaitMs)) {
         return;
     }
     m_toldMissing = true;
     if (m_icon) {
-        m_trayPoll.stop();
+        m_trayPoll->stop();
     } else {
-        m_trayPoll.setInterval(kLateTrayPollMs);
+        m_trayPoll->start(kLateTrayPollMs);
     }
     if (m_dialogs != nullptr) {
         m_dialogs->messageBox(kNoTrayText.toStdString(), "Quillstorm", mb::kOkError);
@@ -144,8 +142,8 @@ void Cls_Systray::waitForTray() {
 
 void Cls_Systray::DeleteIcon() {
     m_wanted = false;
-    m_trayPoll.stop();
-    m_menuCheck.stop();
+    m_trayPoll->stop();
+    m_menuCheck->stop();
     if (m_icon) {
         m_icon->hide();
         m_icon.reset();

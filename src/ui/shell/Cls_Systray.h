@@ -2,19 +2,20 @@
 
 #include "ui/mainwindow/QsSeams.h"
 
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
+#include <cstdint>
 #include <memory>
 
 class QMenu;
 class QWidget;
 
 namespace qs {
+class Clock;
+class ClockTimer;
 class Dialogs;
 class TrayHosts;
 } // namespace qs
@@ -32,9 +33,13 @@ public:
                        "quand vous la cachez) ; « quillstorm --show » la fait revenir.");
     // At login the program may start before the panel that holds the notification area.
     static constexpr int kTrayWaitMs = 5000;
+    // How long after the icon docks in an embedding tray it looks whether a Status Notifier host
+    // took it instead: Qt does not wait for the watcher to take its item.
+    static constexpr int kMenuCheckMs = 1000;
 
-    // dialogs (may be null) tells the user once that there is no notification area.
-    explicit Cls_Systray(Dialogs* dialogs = nullptr, QObject* parent = nullptr);
+    // dialogs (may be null) tells the user once that there is no notification area; the waits
+    // for a tray host run on clock.
+    explicit Cls_Systray(Clock& clock, Dialogs* dialogs = nullptr, QObject* parent = nullptr);
     ~Cls_Systray() override;
 
     // Shows the icon with frmgeneral's icon and title as its tip. Returns false when the desktop
@@ -74,6 +79,7 @@ signals:
     void trayAppeared();
 
 private:
+    Clock& m_clock;
     Dialogs* m_dialogs;
     TrayHosts* m_hosts = nullptr;
     std::unique_ptr<QSystemTrayIcon> m_icon;
@@ -91,9 +97,9 @@ private:
     QMenu* m_contextMenu = nullptr;
     bool m_toldMissing = false;
     int m_trayWaitMs = kTrayWaitMs;
-    QTimer m_trayPoll;
-    QTimer m_menuCheck;
-    QElapsedTimer m_trayWaited;
+    std::unique_ptr<ClockTimer> m_trayPoll;
+    std::unique_ptr<ClockTimer> m_menuCheck;
+    std::uint32_t m_trayWaitStart = 0;
 };
 
 } // namespace qs::ui

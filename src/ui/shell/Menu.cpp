@@ -1,5 +1,6 @@
 #include "ui/shell/Menu.h"
 
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/HookLibrary.h"
 #include "ui/shell/Cls_Systray.h"
@@ -28,8 +29,9 @@ bool focusMovePending() {
 
 } // namespace
 
-Menu::Menu(TrayHost& host, HookLibrary& hook, Dialogs& dialogs, QObject* parent)
-    : QObject(parent), m_host(host), m_hook(hook), m_dialogs(dialogs), m_menu(std::make_unique<QMenu>()) {
+Menu::Menu(TrayHost& host, HookLibrary& hook, Dialogs& dialogs, Clock& clock, QObject* parent)
+    : QObject(parent), m_host(host), m_hook(hook), m_dialogs(dialogs), m_menu(std::make_unique<QMenu>()),
+      m_focusWait(clock.makeTimer(true, [this] { openWaitingPopup(); })) {
     setObjectName(QStringLiteral("Menu"));
     m_menu->setObjectName(QStringLiteral("mnuMenu"));
     m_menu->setTitle(QStringLiteral("Menu"));
@@ -56,10 +58,6 @@ Menu::Menu(TrayHost& host, HookLibrary& hook, Dialogs& dialogs, QObject* parent)
     connect(m_color, &QAction::triggered, this, &Menu::mnucolor_Click, Qt::QueuedConnection);
     connect(m_reglages, &QAction::triggered, this, &Menu::optionsRequested, Qt::QueuedConnection);
     connect(m_exit, &QAction::triggered, this, &Menu::mnuExit_Click, Qt::QueuedConnection);
-
-    m_focusWait.setSingleShot(true);
-    m_focusWait.setInterval(kFocusWaitMs);
-    connect(&m_focusWait, &QTimer::timeout, this, &Menu::openWaitingPopup);
 }
 
 Menu::~Menu() = default;
@@ -95,7 +93,7 @@ void Menu::trayNotified() {
                             Qt::QueuedConnection);
     m_focusChange =
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Menu::openWaitingPopup, Qt::QueuedConnection);
-    m_focusWait.start();
+    m_focusWait->start(kFocusWaitMs);
 }
 
 void Menu::openWaitingPopup() {
@@ -103,7 +101,7 @@ void Menu::openWaitingPopup() {
         return;
     }
     m_waiting = false;
-    m_focusWait.stop();
+    m_focusWait->stop();
     disconnect(m_stateChange);
     disconnect(m_focusChange);
     if (!m_host.isMainWindowVisible() && !m_menu->isVisible()) {

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QPoint>
-#include <QTimer>
 
 #include <memory>
 
@@ -12,6 +11,8 @@ class QAction;
 class QMenu;
 
 namespace qs {
+class Clock;
+class ClockTimer;
 class Dialogs;
 class HookLibrary;
 } // namespace qs
@@ -26,7 +27,8 @@ class TrayHost;
 class Menu : public QObject, public TrayMenu {
     Q_OBJECT
 public:
-    Menu(TrayHost& host, HookLibrary& hook, Dialogs& dialogs, QObject* parent = nullptr);
+    // The wait for the focus runs on clock.
+    Menu(TrayHost& host, HookLibrary& hook, Dialogs& dialogs, Clock& clock, QObject* parent = nullptr);
     ~Menu() override;
 
     QMenu& mnuMenu() { return *m_menu; }
@@ -76,7 +78,7 @@ private:
     // A tray report waiting for the focus to move: where it was, and what ends the wait.
     QPoint m_waitingAt;
     bool m_waiting = false;
-    QTimer m_focusWait;
+    std::unique_ptr<ClockTimer> m_focusWait;
     QMetaObject::Connection m_stateChange;
     QMetaObject::Connection m_focusChange;
 };

@@ -7,6 +7,7 @@
 
 #ifndef _WIN32
 #include "platform/posix/SystemCalls.h"
+#include "support/posix/RefuseNewFiles.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -579,14 +580,7 @@ TEST_F(PatronFileTest, FailedRewriteKeepsTheOldFile) {
     ASSERT_TRUE(qs::WritePatronFile(file, basicTable(), 0, 0).ok);
     const std::string before = readBytes(file);
     qs::posix::SystemCalls calls = qs::posix::RealSystemCalls();
-    calls.openUnnamed = [](const char*) {
-        errno = EACCES;
-        return -1;
-    };
-    calls.mkstemp = [](char*) {
-        errno = EACCES;
-        return -1;
-    };
+    qs::test::RefuseNewFiles(calls);
     const qs::posix::ScopedSystemCalls readOnly(calls);
     qs::PatronTable other;
     EXPECT_FALSE(qs::WritePatronFile(file, other, 0, 0).ok);

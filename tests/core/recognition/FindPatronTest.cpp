@@ -1,5 +1,6 @@
 #include "core/recognition/FindPatron.h"
 
+#include "DrawingFromPoints.h"
 #include "core/recognition/Rounding.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,8 @@
 
 namespace {
 
-using Points = std::vector<std::pair<float, float>>;
+using qs::test::Points;
 using Outcome = qs::MatchResult::Outcome;
-
-qs::Drawing makeDrawing(const Points& points) {
-    qs::Drawing d;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        d.x[i] = points[i].first;
-        d.y[i] = points[i].second;
-    }
-    d.count = static_cast<std::int16_t>(points.size());
-    return d;
-}
 
 void put(qs::PatronTable& table, int slot, const std::string& name, const Points& points) {
     qs::Patron& p = table.patrons[static_cast<std::size_t>(slot)];
@@ -156,7 +147,7 @@ TEST(FindPatron, PicksTheBestPatronWithTheExactRules) {
         if (c.patronCount >= 0) {
             table.PatronCount = static_cast<std::uint8_t>(c.patronCount);
         }
-        const qs::MatchResult r = qs::FindPatron(makeDrawing(c.drawing), table);
+        const qs::MatchResult r = qs::FindPatron(qs::test::DrawingFromPoints(c.drawing), table);
         EXPECT_EQ(r.outcome, c.outcome) << c.what;
         EXPECT_EQ(r.slot, c.slot) << c.what;
         EXPECT_EQ(r.name, c.name) << c.what;
@@ -167,7 +158,7 @@ TEST(FindPatron, PicksTheBestPatronWithTheExactRules) {
 TEST(FindPatron, EmptyDrawingRunsNothing) {
     qs::PatronTable table;
     put(table, 0, "LIGNE", kLine);
-    EXPECT_EQ(qs::FindPatron(makeDrawing({}), table).outcome, Outcome::NoDrawing);
+    EXPECT_EQ(qs::FindPatron(qs::test::DrawingFromPoints({}), table).outcome, Outcome::NoDrawing);
 }
 
 TEST(FindPatron, OddPatronsStayInsideTheirValues) {
@@ -180,7 +171,7 @@ TEST(FindPatron, OddPatronsStayInsideTheirValues) {
         many.emplace_back(static_cast<float>(i % 64), 0.0F);
     }
     put(table, 1, "LONG", many);
-    const qs::MatchResult r = qs::FindPatron(makeDrawing(kLine), table);
+    const qs::MatchResult r = qs::FindPatron(qs::test::DrawingFromPoints(kLine), table);
     EXPECT_EQ(r.outcome, Outcome::Recognised);
     EXPECT_EQ(r.name, "COURT");
 
@@ -190,7 +181,7 @@ TEST(FindPatron, OddPatronsStayInsideTheirValues) {
         put(full, s, "F" + std::to_string(s), kFar);
     }
     put(full, 100, "DERNIER", kLine);
-    const qs::MatchResult last = qs::FindPatron(makeDrawing(kLine), full);
+    const qs::MatchResult last = qs::FindPatron(qs::test::DrawingFromPoints(kLine), full);
     EXPECT_EQ(last.outcome, Outcome::Recognised);
     EXPECT_EQ(last.slot, 100);
 }

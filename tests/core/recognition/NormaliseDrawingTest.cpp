@@ -1,5 +1,7 @@
 #include "core/recognition/Drawing.h"
 
+#include "DrawingFromPoints.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,16 +17,6 @@ struct RecordingSink : qs::DotSink {
         log += std::to_string(x) + "," + std::to_string(y) + "/" + std::to_string(size) + ";";
     }
 };
-
-qs::Drawing makeDrawing(const std::vector<std::pair<float, float>>& points) {
-    qs::Drawing d;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        d.x[i] = points[i].first;
-        d.y[i] = points[i].second;
-    }
-    d.count = static_cast<std::int16_t>(points.size());
-    return d;
-}
 
 // The expected value is computed in double and stored as float, as normalisation does.
 float scaled(double v, double min, double extent, double divisor) {
@@ -59,7 +51,7 @@ TEST(NormaliseDrawing, ScalesWithTheExactArithmetic) {
          {{0, 0}, {0, 48}, {0, 24}}},
     };
     for (const auto& c : cases) {
-        qs::Drawing d = makeDrawing(c.in);
+        qs::Drawing d = qs::test::DrawingFromPoints(c.in);
         qs::NormaliseDrawing(d, nullptr);
         for (std::size_t i = 0; i < c.out.size(); ++i) {
             EXPECT_EQ(d.x[i], c.out[i].first) << c.what << " point " << i;
@@ -71,12 +63,12 @@ TEST(NormaliseDrawing, ScalesWithTheExactArithmetic) {
 }
 
 TEST(NormaliseDrawing, ReportsEachDotAndMarksTheLastOne) {
-    qs::Drawing d = makeDrawing({{0, 0}, {100, 100}});
+    qs::Drawing d = qs::test::DrawingFromPoints({{0, 0}, {100, 100}});
     RecordingSink sink;
     qs::NormaliseDrawing(d, &sink);
     EXPECT_EQ(sink.log, "erase;0.000000,0.000000/1;64.000000,48.000000/3;");
 
-    qs::Drawing single = makeDrawing({{500, 400}});
+    qs::Drawing single = qs::test::DrawingFromPoints({{500, 400}});
     RecordingSink one;
     qs::NormaliseDrawing(single, &one);
     // 0 x 64 / (1 - 500) is a negative zero: still the thumbnail's corner.
@@ -84,14 +76,14 @@ TEST(NormaliseDrawing, ReportsEachDotAndMarksTheLastOne) {
 }
 
 TEST(NormaliseDrawing, EmptyOrCorruptCountIsSafe) {
-    qs::Drawing empty = makeDrawing({});
+    qs::Drawing empty = qs::test::DrawingFromPoints({});
     empty.x[0] = 7;
     RecordingSink sink;
     qs::NormaliseDrawing(empty, &sink);
     EXPECT_EQ(sink.log, "erase;");
     EXPECT_EQ(empty.x[0], 7.0F);
 
-    qs::Drawing negative = makeDrawing({{3, 3}});
+    qs::Drawing negative = qs::test::DrawingFromPoints({{3, 3}});
     negative.count = -5;
     qs::NormaliseDrawing(negative, nullptr);
     EXPECT_EQ(negative.x[0], 3.0F);
@@ -103,7 +95,7 @@ TEST(NormaliseDrawing, EmptyOrCorruptCountIsSafe) {
 }
 
 TEST(ClearDrawing, ZeroesEveryPointAndKeepsTheCount) {
-    qs::Drawing d = makeDrawing({{1, 2}, {3, 4}});
+    qs::Drawing d = qs::test::DrawingFromPoints({{1, 2}, {3, 4}});
     d.x[500] = 9;
     d.y[500] = 9;
     qs::ClearDrawing(d);

@@ -42,41 +42,51 @@ start_sink three
 three=$SINK_ID
 read -r _ _ wx wy ww wh < <(xprop -root _NET_WORKAREA | tr -d ',' | awk '{print $1, $2, $3, $4, $5, $6}')
 
-check_tiles() {
-    local dir=$1 w i=0 x y cw ch seen=""
-    for w in "$one" "$two" "$three"; do
-        read -r x y cw ch < <(outer "$w")
-        seen="$seen [$x $y $cw $ch]"
-    done
-    for w in "$one" "$two" "$three"; do
-        read -r x y cw ch < <(outer "$w")
+# The frame rectangles of the three windows, "x y w h" a line.
+rects() {
+    local w
+    for w in "$one" "$two" "$three"; do outer "$w"; done
+}
+
+# tiled H|V: the three windows are strips of the work area, across (H) or side by side (V).
+# Sets what to the rectangles seen (a window manager moves them one by one: callers wait).
+tiled() {
+    local dir=$1 x y cw ch all
+    all=$(rects)
+    what=$(echo "$all" | sed 's/.*/ [&]/' | tr -d '\n')
+    while read -r x y cw ch; do
         if [ "$dir" = H ]; then
-            near "$x" "$wx" && near "$cw" "$ww" && near "$ch" $((wh / 3)) || fail "Horizontal gave$seen"
+            near "$x" "$wx" && near "$cw" "$ww" && near "$ch" $((wh / 3)) || return 1
         else
-            near "$y" "$wy" && near "$ch" "$wh" && near "$cw" $((ww / 3)) || fail "Vertical gave$seen"
+            near "$y" "$wy" && near "$ch" "$wh" && near "$cw" $((ww / 3)) || return 1
         fi
-        i=$((i + 1))
-    done
+    done <<<"$all"
     # Three different strips.
-    [ "$(echo "$seen" | tr ']' '\n' | sort -u | grep -c '\[')" = 3 ] || fail "$dir tiles overlap:$seen"
+    [ "$(echo "$all" | sort -u | wc -l)" = 3 ]
+}
+
+# The three windows cascade from the work area's corner, 32 pixels apart, at two thirds of its
+# size; sets what to their offsets and sizes.
+cascaded() {
+    local x y cw ch all offsets=""
+    all=$(rects)
+    what=""
+    while read -r x y cw ch; do
+        what="$what $((x - wx)),$((y - wy)) ${cw}x$ch"
+        offsets="$offsets $((x - wx)),$((y - wy))"
+    done <<<"$all"
+    while read -r x y cw ch; do
+        near "$cw" $((ww * 2 / 3)) && near "$ch" $((wh * 2 / 3)) || return 1
+    done <<<"$all"
+    [ "$(echo "$offsets" | tr ' ' '\n' | sort -n | tr '\n' ' ')" = " 0,0 32,32 64,64 " ]
 }
 
 run_action 'C:Horizontal'
-sleep 0.5
-check_tiles H
+wait_until 50 tiled H || fail "Horizontal gave$what"
 run_action 'C:Vertical'
-sleep 0.5
-check_tiles V
-
+wait_until 50 tiled V || fail "Vertical gave$what"
 run_action 'C:Cascade'
-sleep 0.5
-positions=""
-for w in "$one" "$two" "$three"; do
-    read -r x y cw ch < <(outer "$w")
-    near "$cw" $((ww * 2 / 3)) && near "$ch" $((wh * 2 / 3)) || fail "cascaded window $w is $cw x $ch"
-    positions="$positions $((x - wx)),$((y - wy))"
-done
-[ "$(echo "$positions" | tr ' ' '\n' | sort -n | tr '\n' ' ')" = " 0,0 32,32 64,64 " ] || fail "cascade offsets:$positions"
+wait_until 50 cascaded || fail "Cascade gave$what"
 
 point_at "$three"
 run_action 'C:Fermer'

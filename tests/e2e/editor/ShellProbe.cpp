@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "ui/editor/Actions.h"
 #include "ui/library/StateIcons.h"
+#include "ui/common/SystemClock.h"
 #include "ui/shell/Cls_Systray.h"
 #include "ui/shell/Menu.h"
 #include "ui/shell/TrayHost.h"
@@ -105,7 +106,8 @@ int main(int argc, char** argv) {
     AnsweringDialogs dialogs;
     qs::ScriptedHookLibrary hook;
     StandInMain main;
-    qs::ui::Cls_Systray systray(&dialogs);
+    qs::ui::SystemClock clock;
+    qs::ui::Cls_Systray systray(clock, &dialogs);
     main.systray = &systray;
 
     if (mode == QStringLiteral("actions")) {
@@ -125,7 +127,7 @@ int main(int argc, char** argv) {
         return QApplication::exec();
     }
 
-    qs::ui::Menu menu(main, hook, dialogs);
+    qs::ui::Menu menu(main, hook, dialogs, clock);
     menu.attach(systray);
     QObject::connect(&menu.mnuMenu(), &QMenu::aboutToShow, [] { say(QStringLiteral("menu open")); });
     QObject::connect(&systray, &qs::ui::Cls_Systray::notified, [](QSystemTrayIcon::ActivationReason r) {

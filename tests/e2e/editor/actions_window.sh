@@ -16,8 +16,7 @@ at=$(echo "$info" | sed -n 's/^  Absolute upper-left X: *//p'),$(echo "$info" | 
 xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "Actions window is not kept above others"
 # The heading is drawn in pure green: on the screen, not only in the window's own pixels.
 # (Anti-aliasing of the narrowed face leaves about 95 pure green pixels.)
-sleep 0.5
-green=$(green_pixels 273x33+$((200 + 32))+$((150 + 24)))
-[ "${green:-0}" -ge 60 ] || fail "the Actions heading is not on the screen (${green:-0} green pixels)"
+green=$(wait_at_least 60 50 green_pixels 273x33+$((200 + 32))+$((150 + 24))) ||
+    fail "the Actions heading is not on the screen ($green green pixels)"
 shot actions-window
 echo "actions window: in place, above others"

@@ -32,20 +32,6 @@ start_witness() { # args...
     pids+=($!)
 }
 
-# A drag of button $1 from ($2,$3) over $4 steps of ($5,$6) pixels.
-button_drag() {
-    local button=$1 x=$2 y=$3 steps=$4 dx=$5 dy=$6 i
-    xdotool mousemove "$x" "$y"
-    xdotool mousedown "$button"
-    sleep 0.05
-    for ((i = 1; i <= steps; i++)); do
-        xdotool mousemove $((x + i * dx)) $((y + i * dy))
-    done
-    xdotool mouseup "$button"
-}
-
-right_drag() { button_drag 3 "$@"; }
-
 # A right drag across the witness reaches it whole (press, motion, release); $1 says which.
 expect_witness_drag() {
     right_drag $((cx - 100)) "$cy" 20 10 0
@@ -108,10 +94,7 @@ real)
     # Human strokes replayed move by move: the capture must report exactly the places the
     # pointer went through, in order (no event lost, none merged, the release not doubled).
     data=${QS_UNISTROKE_DIR:-${QS_SOURCE_DIR:-.}/../shared/data/unistroke}
-    if [ ! -d "$data" ]; then
-        echo "SKIP ($scenario): no real strokes in $data (set QS_UNISTROKE_DIR)"
-        exit 0
-    fi
+    [ -d "$data" ] || skip_test "$scenario: no real strokes in $data (set QS_UNISTROKE_DIR)"
     start_probe probe
     expect_ready
     for sample in s02/medium/star01 s05/medium/pigtail03 s08/medium/circle05 s10/medium/question_mark02; do

@@ -94,7 +94,7 @@ start_app() {
     show_from_tray
     win=$(timeout 10 xdotool search --sync --onlyvisible --name '^Quillstorm$' | head -1) ||
         fail "the window did not come back from the tray menu"
-    sleep 0.7
+    wait_opaque "$win" || fail "the window's fade-in did not end"
     # The window's top-left corner on the screen.
     eval "$(xdotool getwindowgeometry --shell "$win")"
     wx=$X wy=$Y

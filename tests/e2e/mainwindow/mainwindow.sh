@@ -38,7 +38,7 @@ open_actions() {
     xdotool mousemove $((wx + 40)) $((wy + 40)) click --repeat 2 --delay 80 1
     actions=$(timeout 10 xdotool search --sync --onlyvisible --name '^Actions$' | head -1) ||
         fail "double-clicking the patron did not open the Actions window"
-    sleep 1.3
+    wait_opaque "$actions" || fail "the Actions window's fade-in did not end"
     eval "$(xdotool getwindowgeometry --shell "$actions")"
     ax=$X ay=$Y
 }

@@ -109,6 +109,7 @@ overlay_shown() {
     done
     return 1
 }
+overlay_gone() { ! overlay_shown "$1"; }
 
 # Waits for the options window; sets ox, oy (its top-left).
 wait_options_window() {
@@ -203,9 +204,9 @@ trail)
     start_app_hidden
     x=$((witness_x + 50)) y=$((witness_y + 50))
     drag_held 3 $x $y
-    sleep 0.3
-    overlay_shown Trace || fail "no trail on screen while drawing"
-    [ "$(green_pixels 180x7+$((x + 10))+$((y - 3)))" -ge 100 ] || fail "the trail is not drawn along the stroke"
+    wait_for 30 overlay_shown Trace || fail "no trail on screen while drawing"
+    green=$(wait_at_least 100 30 green_pixels 180x7+$((x + 10))+$((y - 3))) ||
+        fail "the trail is not drawn along the stroke ($green green pixels)"
     shot trail
     xdotool mouseup 3
     sleep 0.1
@@ -221,8 +222,7 @@ feedback)
     wait_status '^Patron inconnu' || fail "the stroke was not searched"
     overlay_shown Retour || fail "no result line near the pointer"
     shot feedback
-    sleep 1.5
-    overlay_shown Retour && fail "the result line stayed"
+    wait_for 30 overlay_gone Retour || fail "the result line stayed"
     ;;
 command)
     start_app_hidden --options

@@ -4,6 +4,8 @@
 // Started with no argument (as a "P:" action starts a program) it writes "started" to the file
 // named by QS_STARTED_MARK and ends. With --visible <title> it ends with 0 when a window of that
 // title is on screen, else 1.
+#include "support/win32/TestWindow.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -28,7 +30,7 @@ void writeUtf8(const std::wstring& file, const std::wstring& text) {
     }
 }
 
-LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+bool sinkMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
     switch (message) {
     case WM_COMMAND:
         if (HIWORD(wParam) == EN_CHANGE) {
@@ -38,15 +40,14 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             text.resize(static_cast<std::size_t>(length));
             writeUtf8(g_file, text);
         }
-        return 0;
+        result = 0;
+        return true;
     case WM_SETFOCUS:
         SetFocus(g_edit);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+        result = 0;
+        return true;
     default:
-        return DefWindowProcW(window, message, wParam, lParam);
+        return false;
     }
 }
 
@@ -65,26 +66,14 @@ int wmain(int argc, wchar_t* argv[]) {
         return 0;
     }
     g_file = argv[2];
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = L"QsTextSink";
-    RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, argv[1], WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400,
-                                  400, nullptr, nullptr, windowClass.hInstance, nullptr);
+    const HWND window =
+        qs::test::MakeTestWindow({L"QsTextSink", argv[1], 0, WS_OVERLAPPEDWINDOW, RECT{20, 20, 420, 420},
+                                  reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), sinkMessage});
     RECT client{};
     GetClientRect(window, &client);
     g_edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, client.right,
-                             client.bottom, window, nullptr, windowClass.hInstance, nullptr);
-    SetForegroundWindow(window);
+                             client.bottom, window, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetFocus(g_edit);
     writeUtf8(g_file, L"");
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+    return qs::test::RunTestWindow();
 }

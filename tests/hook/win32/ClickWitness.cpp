@@ -4,6 +4,8 @@
 // With --fullscreen its window covers the whole screen, as a game's does. With
 // --drag x y steps dx dy it instead injects a right-button drag through SendInput, as another
 // program would, and exits.
+#include "support/win32/TestWindow.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -52,41 +54,43 @@ int sideButton(WPARAM wParam) {
     return GET_XBUTTON_WPARAM(wParam) == XBUTTON1 ? 8 : 9;
 }
 
-LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// What the witness tells of the buttons it gets; the right button's release goes on to Windows,
+// which follows it with the context menu message.
+bool witnessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    result = 0;
     switch (message) {
     case WM_RBUTTONDOWN:
         say("press 3");
-        return 0;
+        return true;
     case WM_RBUTTONUP:
         say("release 3");
-        return DefWindowProcW(window, message, wParam, lParam);
+        return false;
     case WM_MBUTTONDOWN:
         say("press 2");
-        return 0;
+        return true;
     case WM_MBUTTONUP:
         say("release 2");
-        return 0;
+        return true;
     case WM_XBUTTONDOWN:
         say("press " + std::to_string(sideButton(wParam)));
-        return TRUE;
+        result = TRUE;
+        return true;
     case WM_XBUTTONUP:
         say("release " + std::to_string(sideButton(wParam)));
-        return TRUE;
+        result = TRUE;
+        return true;
     case WM_MOUSEMOVE:
         if ((wParam & (MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2)) != 0) {
             POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
             ClientToScreen(window, &p);
             say("motion " + std::to_string(p.x) + " " + std::to_string(p.y));
         }
-        return 0;
+        return true;
     case WM_CONTEXTMENU:
         say("menu");
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+        return true;
     default:
-        return DefWindowProcW(window, message, wParam, lParam);
+        return false;
     }
 }
 
@@ -101,17 +105,9 @@ int main(int argc, char* argv[]) {
     const bool fullscreen = argc == 2 && std::string(argv[1]) == "--fullscreen";
     const RECT place = fullscreen ? RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}
                                   : RECT{500, 200, 800, 400};
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = L"QsClickWitness";
-    RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"qs-click-witness", WS_POPUP | WS_VISIBLE,
-                                  place.left, place.top, place.right - place.left, place.bottom - place.top, nullptr,
-                                  nullptr, windowClass.hInstance, nullptr);
-    SetForegroundWindow(window);
+    const HWND window =
+        qs::test::MakeTestWindow({L"QsClickWitness", L"qs-click-witness", WS_EX_TOPMOST, WS_POPUP, place,
+                                  static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), witnessMessage});
     UpdateWindow(window);
     RECT client{};
     GetClientRect(window, &client);
@@ -119,10 +115,5 @@ int main(int argc, char* argv[]) {
     ClientToScreen(window, &origin);
     say("mapped " + std::to_string(origin.x) + " " + std::to_string(origin.y) + " " + std::to_string(client.right) +
         " " + std::to_string(client.bottom));
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+    return qs::test::RunTestWindow();
 }

@@ -16,49 +16,36 @@ work_prefix=qs-wincapture notice_tenths=80 quiet_seconds=0.5
 . "$(dirname "$0")/../../e2e/lib.sh"
 . "$(dirname "$0")/../../e2e/capture-checks.sh"
 
-# Waits up to $3 tenths of a second (default notice_tenths) for a line matching $2 in file $1.
-wait_line() { wait_in "$1" "$2" 1 "${3:-$notice_tenths}"; }
-
 start_probe() { # args...
     mkfifo "$work/probe.in"
     "$wine" "$here/qs_win_HookProbe.exe" "$@" <"$work/probe.in" >>"$work/probe.out" 2>"$work/probe.err" &
     pids+=($!)
     exec 7>"$work/probe.in"
-    wait_line "$work/probe.out" '^(ready|refused)' || fail "the probe did not start"
+    wait_in "$work/probe.out" '^(ready|refused)' || fail "the probe did not start"
     grep -q '^ready' "$work/probe.out" || fail "capture refused: $(cat "$work/probe.out")"
 }
 
 start_witness() { # args...
     "$wine" "$here/qs_win_ClickWitness.exe" "$@" >"$work/witness.out" 2>"$work/witness.err" &
     pids+=($!)
-    wait_line "$work/witness.out" '^mapped' || fail "the witness window did not appear"
+    wait_in "$work/witness.out" '^mapped' || fail "the witness window did not appear"
     read -r _ wx wy ww wh < <(grep -m1 '^mapped' "$work/witness.out")
     cx=$((wx + ww / 2))
     cy=$((wy + wh / 2))
 }
-
-# A drag of button $1 from ($2,$3) over $4 steps of ($5,$6) pixels, in one xdotool run; the
-# button is held $7 seconds (default 0.05) before the first move.
-button_drag() {
-    local button=$1 x=$2 y=$3 steps=$4 dx=$5 dy=$6 rest=${7:-0.05} i moves=()
-    for ((i = 1; i <= steps; i++)); do moves+=(mousemove $((x + i * dx)) $((y + i * dy)) sleep 0.01); done
-    xdotool mousemove "$x" "$y" sleep 0.05 mousedown "$button" sleep "$rest" "${moves[@]}" mouseup "$button"
-}
-
-right_drag() { button_drag 3 "$@"; }
 
 # Changes the running capture's options (the probe's option arguments); the probe's earlier
 # lines are dropped.
 set_options() {
     : >"$work/probe.out"
     echo "options $*" >&7
-    wait_line "$work/probe.out" '^options 1' || fail "options $* were not taken"
+    wait_in "$work/probe.out" '^options 1' || fail "options $* were not taken"
 }
 
 # The witness got a drag of button $1 (press, moves, release) $2 times in all (default 1).
 expect_witness_drag() {
     local button=$1 times=${2:-1} i
-    wait_line "$work/witness.out" "^release $button" || fail "the witness got no release of button $button"
+    wait_in "$work/witness.out" "^release $button" || fail "the witness got no release of button $button"
     for ((i = 0; i < 20; i++)); do
         [ "$(grep -c "^release $button" "$work/witness.out")" -ge "$times" ] && break
         sleep 0.1
@@ -117,10 +104,10 @@ click)
     start_probe
     # A still click, then one with a two-pixel tremble: both are clicks for the application.
     xdotool mousemove "$cx" "$cy" sleep 0.1 click 3
-    wait_line "$work/witness.out" '^menu' || fail "the witness got no right click"
+    wait_in "$work/witness.out" '^menu' || fail "the witness got no right click"
     xdotool mousemove "$cx" "$cy" sleep 0.05 mousedown 3 sleep 0.05 mousemove $((cx + 2)) $((cy + 1)) mouseup 3
-    wait_line "$work/witness.out" '^release 3' && sleep 0.3
-    [ "$(grep -c '^press 3' "$work/witness.out")" = 2 ] || fail "the trembling click did not reach the witness"
+    wait_in "$work/witness.out" '^release 3' 2 &&
+        [ "$(grep -c '^press 3' "$work/witness.out")" = 2 ] || fail "the trembling click did not reach the witness"
     expect_no_stroke
     # A click is a captured press too: the trail decides it drew nothing.
     expect_stroke_notices 2
@@ -131,11 +118,11 @@ ctrl)
     start_witness
     start_probe
     xdotool keydown ctrl
-    wait_line "$work/probe.out" '^down 17' || fail "no Ctrl down notice"
+    wait_in "$work/probe.out" '^down 17' || fail "no Ctrl down notice"
     right_drag $((cx - 100)) "$cy" 20 10 0
     xdotool keyup ctrl
-    wait_line "$work/probe.out" '^up 17' || fail "no Ctrl up notice"
-    wait_line "$work/witness.out" '^release 3' || fail "the witness got no release"
+    wait_in "$work/probe.out" '^up 17' || fail "no Ctrl up notice"
+    wait_in "$work/witness.out" '^release 3' || fail "the witness got no release"
     grep -q '^press 3' "$work/witness.out" || fail "the witness got no press"
     [ "$(grep -c '^motion' "$work/witness.out")" -ge 5 ] || fail "the witness got no drag"
     expect_no_stroke
@@ -148,9 +135,9 @@ ctrl-mid-stroke)
     xdotool mousemove "$cx" "$cy" sleep 0.05 mousedown 3 sleep 0.05
     for i in $(seq 1 10); do xdotool mousemove $((cx - 50 + i * 10)) "$cy"; done
     xdotool keydown ctrl
-    wait_line "$work/probe.out" '^down 17' || fail "no Ctrl down notice"
+    wait_in "$work/probe.out" '^down 17' || fail "no Ctrl down notice"
     xdotool mousemove $((cx + 60)) "$cy" mouseup 3 keyup ctrl
-    wait_line "$work/probe.out" '^up 17' || fail "no Ctrl up notice"
+    wait_in "$work/probe.out" '^up 17' || fail "no Ctrl up notice"
     expect_no_stroke
     grep -qE '^(release 3|menu)' "$work/witness.out" && fail "the abandoned stroke's release reached the witness"
     # Ended when Ctrl abandoned it, not at the release.
@@ -163,14 +150,14 @@ suspended)
     start_witness
     start_probe
     echo "stop 1" >&7
-    wait_line "$work/probe.out" '^stopped 1' || fail "DLL_STOP(1) did not return"
+    wait_in "$work/probe.out" '^stopped 1' || fail "DLL_STOP(1) did not return"
     right_drag $((cx - 100)) "$cy" 20 10 0
-    wait_line "$work/witness.out" '^release 3' || fail "the suspended drag did not reach the witness"
+    wait_in "$work/witness.out" '^release 3' || fail "the suspended drag did not reach the witness"
     [ "$(grep -c '^motion' "$work/witness.out")" -ge 5 ] || fail "the witness got no drag"
     expect_no_stroke
     expect_stroke_notices 0
     echo "stop 0" >&7
-    wait_line "$work/probe.out" '^stopped 0' || fail "DLL_STOP(0) did not return"
+    wait_in "$work/probe.out" '^stopped 0' || fail "DLL_STOP(0) did not return"
     right_drag 100 600 30 6 0
     expect_stroke 15
     ;;
@@ -187,11 +174,11 @@ shift)
     xdotool mousemove 100 300 sleep 0.05 mousedown 3 sleep 0.05
     for i in $(seq 1 15); do xdotool mousemove $((100 + i * 6)) 300; done
     xdotool keydown shift
-    wait_line "$work/probe.out" '^down 16' || fail "no Shift notice during the stroke"
+    wait_in "$work/probe.out" '^down 16' || fail "no Shift notice during the stroke"
     xdotool mouseup 3 keyup shift
     expect_no_stroke
     right_drag $((cx - 100)) "$cy" 20 10 0
-    wait_line "$work/witness.out" '^release 3' || fail "the drag after Shift did not pass through"
+    wait_in "$work/witness.out" '^release 3' || fail "the drag after Shift did not pass through"
     expect_no_stroke
     ;;
 injected)
@@ -223,30 +210,30 @@ second)
     right_drag 300 300 30 5 5
     expect_stroke 15
     echo quit >&7
-    wait_line "$work/probe.out" '^ended' || fail "EndHook did not return"
+    wait_in "$work/probe.out" '^ended' || fail "EndHook did not return"
     ;;
 middle)
     # The middle button draws; the right one is the application's, for clicks and drags alike.
     start_witness
     start_probe --button 2
     xdotool mousemove "$cx" "$cy" sleep 0.1 click 3
-    wait_line "$work/witness.out" '^menu' || fail "the witness got no right click"
+    wait_in "$work/witness.out" '^menu' || fail "the witness got no right click"
     : >"$work/witness.out"
     right_drag $((cx - 100)) "$cy" 20 10 0
     expect_witness_drag 3
     expect_no_stroke
     # A middle click without a stroke is replayed as a middle click.
     xdotool mousemove "$cx" "$cy" sleep 0.1 click 2
-    wait_line "$work/witness.out" '^release 2' || fail "the middle click did not reach the witness"
+    wait_in "$work/witness.out" '^release 2' || fail "the middle click did not reach the witness"
     button_drag 2 100 600 30 6 0
     expect_stroke 15
     # A button the capture cannot carry is refused and changes nothing; a new start keeps the
     # middle button.
     : >"$work/probe.out"
     echo "options --button 5" >&7
-    wait_line "$work/probe.out" '^options 0: Bouton de geste 5 refusé' || fail "button 5 was not refused clearly"
+    wait_in "$work/probe.out" '^options 0: Bouton de geste 5 refusé' || fail "button 5 was not refused clearly"
     echo restart >&7
-    wait_line "$work/probe.out" '^restarted 1' || fail "the capture did not start again"
+    wait_in "$work/probe.out" '^restarted 1' || fail "the capture did not start again"
     right_drag $((cx - 100)) "$cy" 20 10 0
     expect_witness_drag 3 2
     button_drag 2 100 600 30 6 0
@@ -257,10 +244,10 @@ side)
     start_witness
     start_probe --button 9
     xdotool mousemove "$cx" "$cy" sleep 0.1 click 8
-    wait_line "$work/witness.out" '^release 8' || fail "side button 8 did not reach the witness"
+    wait_in "$work/witness.out" '^release 8' || fail "side button 8 did not reach the witness"
     grep -q '^press 8' "$work/witness.out" || fail "the witness got no press of side button 8"
     xdotool mousemove "$cx" "$cy" sleep 0.1 click 9
-    wait_line "$work/witness.out" '^release 9' || fail "the click of side button 9 was not replayed"
+    wait_in "$work/witness.out" '^release 9' || fail "the click of side button 9 was not replayed"
     expect_no_stroke
     button_drag 9 100 600 30 6 0
     expect_stroke 15

@@ -2,6 +2,7 @@
 
 #include "platform/posix/SystemCalls.h"
 #include "support/ScratchFolder.h"
+#include "support/posix/RefuseNewFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -92,18 +93,7 @@ TEST_F(FileStoreTest, FailedReplaceKeepsTheOldFileWhicheverCallFails) {
              };
          },
          EXDEV},
-        {"read-only folder",
-         [](SystemCalls& c) {
-             c.openUnnamed = [](const char*) {
-                 errno = EACCES;
-                 return -1;
-             };
-             c.mkstemp = [](char*) {
-                 errno = EACCES;
-                 return -1;
-             };
-         },
-         EACCES},
+        {"read-only folder", test::RefuseNewFiles, EACCES},
         {"the unnamed file cannot be named",
          [](SystemCalls& c) {
              c.linkUnnamed = [](int, const char*) {

@@ -54,7 +54,11 @@ TEST(TextTypist, ANewTextOrAStopEndsTheRunningOne) {
         } else {
             typist.cancel();
         }
-        QTest::qWait(50);
+        EXPECT_FALSE(typist.typing());
+        // A chunk still scheduled would go out at the next turn of the event loop.
+        bool turned = false;
+        QTimer::singleShot(0, [&turned] { turned = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&turned] { return turned; }, 1000));
         EXPECT_FALSE(typist.typing());
         const std::string expectedEnd = byNewText ? "release 0x10|char b" : "release 0x10";
         const std::string text = t.text();

@@ -130,8 +130,8 @@ TEST_F(ScrollerTest, TimerDrivenAndStoppable) {
     QSignalSpy ended(&timed, &HelpScroller::loopEnded);
     timed.start();
     still.set(1000);
-    QTest::qWait(40);
-    EXPECT_EQ(timed.state().ScrollLastTick(), 1000u) << "the timer takes a step without being asked";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timed.state().ScrollLastTick() == 1000u; }, 5000))
+        << "the timer takes a step without being asked";
     timed.stop();
     EXPECT_FALSE(timed.isRunning());
     EXPECT_EQ(ended.count(), 1);

@@ -1,5 +1,8 @@
 #include "ui/options/OptionsStore.h"
 
+#include "platform/posix/SystemCalls.h"
+#include "support/posix/RefuseNewFiles.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -8,8 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace qs::ui {
 namespace {
@@ -160,18 +161,18 @@ TEST_F(OptionsStoreTest, AFailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readBytes(file), "[Display]\nTrail=true\n");
 
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind root: the read-only folder case needs an ordinary user";
-    }
-    const fs::path ro = path("ro");
-    fs::create_directories(ro);
-    OptionsStore inReadOnly(ro / "quillstorm.conf");
-    ASSERT_TRUE(inReadOnly.save(Options{}, error));
-    const std::string before = readBytes(inReadOnly.file());
-    fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(inReadOnly.save(everyOptionChanged(), error));
-    EXPECT_EQ(readBytes(inReadOnly.file()), before);
-    fs::permissions(ro, fs::perms::owner_all);
+    // A folder that refuses new files (steered: root may write anywhere).
+    const fs::path kept = path("kept.conf");
+    OptionsStore inRefusingFolder(kept);
+    ASSERT_TRUE(inRefusingFolder.save(Options{}, error)) << error.toStdString();
+    const std::string before = readBytes(kept);
+    posix::SystemCalls calls = posix::RealSystemCalls();
+    test::RefuseNewFiles(calls);
+    const posix::ScopedSystemCalls refusing(calls);
+    error.clear();
+    EXPECT_FALSE(inRefusingFolder.save(everyOptionChanged(), error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readBytes(kept), before);
 }
 
 } // namespace

@@ -132,13 +132,22 @@ TEST_F(OptionsWindowTest, APickedWindowJoinsTheListOnceAndARemovedOneLeavesIt) {
     EXPECT_EQ(spy.count(), 1) << "nothing selected: nothing removed";
 }
 
+// The answer to a pick whose window is gone goes nowhere: not to the deleted window, and not to
+// another options window that is picking at the same time.
 TEST_F(OptionsWindowTest, AWindowClosedBeforeThePickEndsIsLeftAlone) {
     auto* w = new OptionsWindow(picker);
     w->open(start, 255, QString());
     QMetaObject::invokeMethod(w->findChild<QWidget*>(QStringLiteral("lblChoisir")), "clicked");
+    QMetaObject::invokeMethod(find<QWidget>("lblChoisir"), "clicked");
+    ASSERT_EQ(picker.pending.size(), 2U);
     delete w;
-    picker.answer("Krita"); // must not touch the deleted window
-    SUCCEED();
+    picker.answer("Krita");
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(window.options().excludedClasses, start.excludedClasses);
+    EXPECT_EQ(window.statusText(), OptionsWindow::kPickPrompt);
+    picker.answer("Krita");
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(lastAnnounced().excludedClasses.count(QStringLiteral("Krita")), 1);
 }
 
 TEST_F(OptionsWindowTest, BarsAreGradientsOfTheAccentColour) {

@@ -2,6 +2,7 @@
 
 #include "platform/fake/ScriptedHookLibrary.h"
 #include "platform/TrayHosts.h"
+#include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
 #include "ui/library/StateIcons.h"
 #include "ui/shell/Cls_Systray.h"
@@ -48,7 +49,8 @@ protected:
     RecordingTrayHost host;
     ScriptedHookLibrary hook;
     test::FakeDialogs dialogs;
-    Menu menu{host, hook, dialogs};
+    test::FakeClock clock;
+    Menu menu{host, hook, dialogs, clock};
 };
 
 TEST_F(MenuTest, HoldsTheFourCommandsAndTheOptionsAboveExitBetweenSeparators) {
@@ -155,9 +157,11 @@ TEST_F(MenuTest, TrayReportsRightAfterTheActiveWindowHidWaitForTheFocusToMove) {
             runQueued();
             EXPECT_TRUE(menu.mnuMenu().isVisible());
         } else {
-            QTest::qWait(Menu::kFocusWaitMs / 2);
+            runQueued();
+            clock.advance(Menu::kFocusWaitMs - 1);
             EXPECT_FALSE(menu.mnuMenu().isVisible());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return menu.mnuMenu().isVisible(); }, Menu::kFocusWaitMs));
+            clock.advance(1);
+            EXPECT_TRUE(menu.mnuMenu().isVisible());
         }
         menu.mnuMenu().hide();
     }
@@ -166,7 +170,8 @@ TEST_F(MenuTest, TrayReportsRightAfterTheActiveWindowHidWaitForTheFocusToMove) {
 TEST(Cls_SystrayTest, KeepsTipAndIconAndSaysOnceThatTheTrayIsMissing) {
     test::FakeDialogs dialogs;
     dialogs.buttons = {mb::kOk};
-    Cls_Systray systray(&dialogs);
+    test::FakeClock clock;
+    Cls_Systray systray(clock, &dialogs);
     systray.setTrayWait(300);
     QWidget main;
     main.setWindowIcon(QIcon(paintStateIcon(StateIcon::On, 32)));
@@ -175,12 +180,13 @@ TEST(Cls_SystrayTest, KeepsTipAndIconAndSaysOnceThatTheTrayIsMissing) {
     if (!docked) { // no tray host on the offscreen platform
         // A tray host may still be starting: the user is told only once the wait is over.
         EXPECT_TRUE(dialogs.asked.empty());
-        QTest::qWait(100);
+        clock.advance(299);
         EXPECT_TRUE(dialogs.asked.empty());
-        ASSERT_TRUE(QTest::qWaitFor([&dialogs] { return !dialogs.asked.empty(); }, 2000));
+        clock.advance(200); // the first look after the wait
+        ASSERT_EQ(dialogs.asked.size(), 1U);
         EXPECT_EQ(dialogs.asked[0].text, Cls_Systray::kNoTrayText.toStdString());
         systray.CreateIcon(main, QStringLiteral("Quillstorm"));
-        QTest::qWait(500);
+        clock.advance(10000);
         EXPECT_EQ(dialogs.asked.size(), 1U);
     }
     main.setWindowIcon(QIcon(paintStateIcon(StateIcon::Off, 32)));
@@ -228,9 +234,10 @@ TEST(Cls_SystrayTest, HandsTheMenuToAStatusNotifierHostWhenEverItComes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::FakeDialogs dialogs;
+        test::FakeClock clock;
         FakeTrayHosts hosts;
         QMenu menu;
-        Cls_Systray systray(&dialogs);
+        Cls_Systray systray(clock, &dialogs);
         systray.setHosts(&hosts);
         systray.setContextMenu(&menu);
         systray.setTrayWait(3000);
@@ -252,19 +259,16 @@ TEST(Cls_SystrayTest, HandsTheMenuToAStatusNotifierHostWhenEverItComes) {
         // The picture is kept for the icon that is not made yet.
         EXPECT_EQ(systray.currentIcon().cacheKey(), main.windowIcon().cacheKey());
         if (!c.atStart) {
-            QTest::qWait(300);
+            clock.advance(1000);
             EXPECT_FALSE(systray.isShown());
             bringUp();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return appeared.count() == 1; }, 2000));
+            clock.advance(1000);
+            EXPECT_EQ(appeared.count(), 1);
             EXPECT_TRUE(systray.isShown());
             EXPECT_TRUE(systray.docked());
         }
-        if (c.menuToHost) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return systray.handsMenuToHost(); }, 2000));
-        } else {
-            QTest::qWait(1200);
-            EXPECT_FALSE(systray.handsMenuToHost());
-        }
+        clock.advance(Cls_Systray::kMenuCheckMs);
+        EXPECT_EQ(systray.handsMenuToHost(), c.menuToHost);
         EXPECT_TRUE(systray.isShown());
         EXPECT_TRUE(dialogs.asked.empty());
         systray.DeleteIcon();
@@ -276,16 +280,19 @@ TEST(Cls_SystrayTest, HandsTheMenuToAStatusNotifierHostWhenEverItComes) {
 TEST(Cls_SystrayTest, AHostAfterTheMessageStillGetsTheIcon) {
     test::FakeDialogs dialogs;
     dialogs.buttons = {mb::kOk};
+    test::FakeClock clock;
     FakeTrayHosts hosts;
-    Cls_Systray systray(&dialogs);
+    Cls_Systray systray(clock, &dialogs);
     systray.setHosts(&hosts);
     systray.setTrayWait(300);
     QSignalSpy appeared(&systray, &Cls_Systray::trayAppeared);
     QWidget main;
     EXPECT_FALSE(systray.CreateIcon(main, QStringLiteral("Quillstorm")));
-    ASSERT_TRUE(QTest::qWaitFor([&dialogs] { return !dialogs.asked.empty(); }, 2000));
+    clock.advance(1000);
+    ASSERT_EQ(dialogs.asked.size(), 1U);
     hosts.embedding = true;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return systray.isShown(); }, 3000));
+    clock.advance(5000); // the icon is looked for less often once the user was told
+    EXPECT_TRUE(systray.isShown());
     EXPECT_TRUE(systray.docked());
     EXPECT_EQ(appeared.count(), 0);
     EXPECT_EQ(dialogs.asked.size(), 1U);
