@@ -72,9 +72,7 @@ public:
 
     // What the other windows read and change.
     PatronListAccess& patronList() override;
-    PatronTable& table() { return m_table; }
     Drawing& drawing() { return m_drawing; }
-    std::int32_t& ThemeColour() { return m_themeColour; }
     // ImageList132: image 1 "On", image 2 "Off" (32 x 32); ImageList: the 16 x 16 "On".
     QPixmap ImageList132(StateIcon which) const;
     QPixmap ImageList() const { return m_smallOn; }
