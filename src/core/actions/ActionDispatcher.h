@@ -27,7 +27,7 @@ public:
         // Types the strokes of a "T:" text, a chunk at a time from the event loop; when not set,
         // the text is typed at once.
         std::function<void(std::vector<KeyStroke>)> typeText;
-        // The windows each call sees, for --verbose: "fenetreDLL:" the window under the
+        // The windows each call sees, for the diagnostics: "fenetreDLL:" the window under the
         // recognised patron's first point, "QS:" the main window, "PPfp:" the window under the
         // pointer and, unless the pointer is over the main window, "fenetre parent:" the
         // top-level window of the first. Handed over before the action runs. When not set, the
