@@ -31,6 +31,12 @@ protected:
         mouseButton(b, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton);
         mouseButton(b, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton);
     }
+    // A window started on that many patrons, in the display of that bar button.
+    void startInDisplay(int patrons, int displayButton) {
+        writeFile(manyPatrons(patrons));
+        start();
+        click(displayButton);
+    }
     // Moves over a thumb without a button (the grab point), then drags it by dx, dy pixels.
     void dragThumb(ui::PictureBox* thumb, int dx, int dy) {
         mouseMove(thumb, {5, 5}, Qt::NoButton);
@@ -94,9 +100,7 @@ TEST_F(Chrome, ThumbsScrollTheListOnlyAboveTheirThresholds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.patrons << " patrons, button " << c.displayButton);
-        writeFile(manyPatrons(c.patrons));
-        start();
-        click(c.displayButton);
+        startInDisplay(c.patrons, c.displayButton);
         QSignalSpy posted(LV(), &ui::PatronListView::scrollPosted);
         dragThumb(c.vertical ? box("ScrollY") : box("ScrollX"), c.vertical ? 0 : 4, c.vertical ? 4 : 0);
         if (c.scrolls) {
@@ -150,9 +154,7 @@ TEST_F(Chrome, DraggingOverTheListScrollsFromEachDisplaysCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.patrons << " patrons, button " << c.button);
-        writeFile(manyPatrons(c.patrons));
-        start();
-        click(c.button);
+        startInDisplay(c.patrons, c.button);
         QSignalSpy posted(LV(), &ui::PatronListView::scrollPosted);
         QWidget* vp = LV()->activeView()->viewport();
         mouseMove(vp, {50, 40}, Qt::LeftButton);
