@@ -22,6 +22,8 @@ struct Library {
     std::int32_t strokeCount = 0;
     std::vector<std::string> calls;
     QsHookOptions lastOptions{};
+    // The loader holds the back-end's notice filter.
+    bool listening = false;
 };
 Library g_library;
 
@@ -58,17 +60,14 @@ public:
     std::vector<std::string> heard;
 };
 
-// Says whether the loader holds it: set while it lives.
+// The back-end's notice filter, which says while it lives.
 class Ear final : public QAbstractNativeEventFilter {
 public:
-    explicit Ear(bool& listening) : m_listening(listening) { m_listening = true; }
-    ~Ear() override { m_listening = false; }
+    Ear() { g_library.listening = true; }
+    ~Ear() override { g_library.listening = false; }
     Ear(const Ear&) = delete;
     Ear& operator=(const Ear&) = delete;
     bool nativeEventFilter(const QByteArray&, void*, qintptr*) override { return false; }
-
-private:
-    bool& m_listening;
 };
 
 // A back-end whose file, functions and notice listening the test decides.
@@ -88,7 +87,6 @@ public:
     std::map<std::string, void*> functions;
     std::string openRefusal;
     std::string listenRefusal;
-    bool listening = false;
     int opened = 0;
 
 private:
@@ -107,7 +105,7 @@ private:
         return listenRefusal.empty();
     }
     std::unique_ptr<QAbstractNativeEventFilter> listen(std::uint32_t, std::string&) override {
-        return std::make_unique<Ear>(listening);
+        return std::make_unique<Ear>();
     }
 };
 
@@ -153,7 +151,7 @@ TEST(LoadedHookLibrary, ALibraryThatCannotServeIsNamedInTheMessage) {
             std::int32_t count = -1;
             loader.ENVOIS_BUF_TMP(points, count);
             EXPECT_EQ(count, 0);
-            EXPECT_FALSE(loader.listening);
+            EXPECT_FALSE(g_library.listening);
             EXPECT_EQ(loader.opened, 2);
         }
     }
@@ -176,7 +174,7 @@ TEST(LoadedHookLibrary, StartsOnceOnAValidWindowAndStopsCleanly) {
     g_library.message = "bouton pris";
     EXPECT_FALSE(loader.InitHook(sink, 7));
     EXPECT_EQ(loader.lastError(), "bouton pris");
-    EXPECT_FALSE(loader.listening);
+    EXPECT_FALSE(g_library.listening);
     loader.queueNotice(QS_HOOK_KEY_DOWN, 67);
     runQueuedNotices();
     loader.DLL_STOP(1);
@@ -185,13 +183,13 @@ TEST(LoadedHookLibrary, StartsOnceOnAValidWindowAndStopsCleanly) {
     g_library.startAnswer = 1;
     ASSERT_TRUE(loader.InitHook(sink, 0xffffffffU));
     EXPECT_EQ(loader.lastError(), "");
-    EXPECT_TRUE(loader.listening);
+    EXPECT_TRUE(g_library.listening);
     EXPECT_FALSE(loader.InitHook(sink, 7));
     EXPECT_EQ(loader.lastError(), "La capture des gestes est déjà démarrée.");
     loader.DLL_STOP(1);
     loader.EndHook();
     loader.EndHook();
-    EXPECT_FALSE(loader.listening);
+    EXPECT_FALSE(g_library.listening);
     loader.DLL_STOP(0);
     loader.queueNotice(QS_HOOK_KEY_DOWN, 67);
     runQueuedNotices();
@@ -232,6 +230,7 @@ TEST(LoadedHookLibrary, QueuedNoticesGoWithTheCapture) {
         loader.queueNotice(QS_HOOK_KEY_DOWN, 16);
     }
     EXPECT_EQ(g_library.calls, (std::vector<std::string>{"InitHook 7", "EndHook", "InitHook 7", "EndHook"}));
+    EXPECT_FALSE(g_library.listening);
     runQueuedNotices();
     EXPECT_TRUE(sink.heard.empty());
 }
