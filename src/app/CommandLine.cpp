@@ -46,7 +46,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     const QCommandLineOption verbose(
         QStringLiteral("verbose"),
-        QStringLiteral("Dire aussi sur la sortie d'erreur les avis de la capture et les actions lancées."));
+        QStringLiteral("Dire aussi sur la sortie d'erreur les avis de la capture, les actions lancées et les "
+                       "fenêtres vues par chacune."));
     parser.addOption(verbose);
     // Options that Qt itself takes from the command line (a session manager restarts the program
     // with -session); they are left to the application object.

@@ -62,6 +62,19 @@ void Diagnostics::line(std::string_view text) const {
     m_write("quillstorm: " + oneLine(text));
 }
 
+std::function<void(const std::vector<std::string>& lines)> ActionWindowsLog(const Diagnostics& diagnostics) {
+    if (!diagnostics.verbose()) {
+        return {};
+    }
+    return [&diagnostics](const std::vector<std::string>& lines) {
+        std::string text = "fenêtres :";
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            text += (i == 0 ? " " : ", ") + lines[i];
+        }
+        diagnostics.notice(text);
+    };
+}
+
 bool InWaylandSession() {
     const char* type = std::getenv("XDG_SESSION_TYPE");
     const char* display = std::getenv("WAYLAND_DISPLAY");

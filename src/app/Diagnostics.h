@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qs::app {
 
@@ -29,6 +30,10 @@ private:
     bool m_verbose;
     Writer m_write;
 };
+
+// The windows an action sees (ActionDispatcher's log lines), told on one line with --verbose.
+// Empty without it, so that the dispatcher does not ask the desktop for them at all.
+std::function<void(const std::vector<std::string>& lines)> ActionWindowsLog(const Diagnostics& diagnostics);
 
 // On Xwayland in a Wayland session the capture sees only what goes to X11 windows.
 inline constexpr const char* kWaylandNotice =

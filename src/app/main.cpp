@@ -164,7 +164,8 @@ int main(int argc, char* argv[]) {
                                                                     },
                                                                     [&typist](std::vector<qs::KeyStroke> strokes) {
                                                                         typist.type(std::move(strokes));
-                                                                    }});
+                                                                    },
+                                                                    qs::app::ActionWindowsLog(diagnostics)});
     dispatcher.setMainWindow(window.winId());
     native->setOwnWindows({window.winId(), actions.winId()});
     QObject::connect(&window, &qs::ui::QS::actionRecognised, &window,

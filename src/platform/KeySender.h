@@ -34,10 +34,6 @@ public:
     // The state byte of a key as GetKeyboardState reports it: bit 0 = toggled (lock keys),
     // bit 7 = held down. 0 when unknown.
     virtual std::uint8_t keyState(std::uint16_t vk) = 0;
-    // Writes a key's state byte back (the Windows 9x way of toggling a lock key).
-    virtual void setKeyState(std::uint16_t vk, std::uint8_t state) = 0;
-    // Platform identifier: 1 Windows 9x family, 2 NT family (X11 reports 2).
-    virtual int platformId() = 0;
 };
 
 } // namespace qs

@@ -74,6 +74,19 @@ TEST(Diagnostics, CaptureNoticesOnlyWhenVerboseAndTheWindowGetsThemAll) {
     }
 }
 
+TEST(Diagnostics, TheWindowsOfAnActionOnOneLineOnlyWhenVerbose) {
+    Lines out;
+    const Diagnostics quiet(false, out.writer());
+    // No log at all: the dispatcher then asks the desktop nothing for it.
+    EXPECT_FALSE(ActionWindowsLog(quiet));
+    const Diagnostics verbose(true, out.writer());
+    const auto log = ActionWindowsLog(verbose);
+    ASSERT_TRUE(log);
+    log({"fenetreDLL:21", "QS:99", "PPfp:11", "fenetre parent:20"});
+    EXPECT_EQ(out.lines,
+              std::vector<std::string>{"quillstorm: fenêtres : fenetreDLL:21, QS:99, PPfp:11, fenetre parent:20"});
+}
+
 TEST(Diagnostics, CaptureOptionsReachTheLibraryAndARefusalIsTold) {
     Lines out;
     const Diagnostics diagnostics(true, out.writer());

@@ -82,17 +82,26 @@ WindowId ActionDispatcher::topLevelOf(WindowId w) const {
 }
 
 void ActionDispatcher::RunAction(const std::string& action, const Patron* slotPatron) {
-    m_last = LastCall{};
-    m_text1.reset();
-    if (slotPatron != nullptr && !slotPatron->x.empty() && !slotPatron->y.empty()) {
-        m_last.strokePoint = ScreenPoint{Nearest(slotPatron->x[0]), Nearest(slotPatron->y[0])};
+    const bool logged = static_cast<bool>(m_callbacks.log);
+    const WindowId strokeWindow = logged && slotPatron != nullptr && !slotPatron->x.empty() && !slotPatron->y.empty()
+                                      ? m_desktop.windowAt({Nearest(slotPatron->x[0]), Nearest(slotPatron->y[0])})
+                                      : 0;
+    const WindowId atPointer = m_desktop.windowAtPointer();
+    const WindowId target = topLevelOf(atPointer);
+    const bool overMainWindow = m_mainWindow != 0 && target == m_mainWindow;
+    if (logged) {
+        // No line for the window of the null device context the inherited log also named: no
+        // window belongs to it on any desktop, so it could only ever say 0.
+        std::vector<std::string> lines{"fenetreDLL:" + std::to_string(strokeWindow),
+                                       "QS:" + std::to_string(m_mainWindow), "PPfp:" + std::to_string(atPointer)};
+        if (!overMainWindow) {
+            lines.push_back("fenetre parent:" + std::to_string(topLevelOf(strokeWindow)));
+        }
+        m_callbacks.log(lines);
     }
-    m_last.atPointer = m_desktop.windowAtPointer();
-    const WindowId target = topLevelOf(m_last.atPointer);
-    if (m_mainWindow != 0 && target == m_mainWindow) {
+    if (overMainWindow) {
         return;
     }
-    m_last.pastMainWindow = true;
 
     if (action.size() < 2) {
         return;
@@ -112,28 +121,12 @@ void ActionDispatcher::RunAction(const std::string& action, const Patron* slotPa
             return;
         }
         std::string error;
-        if (!SendText(m_keys, payload, &error)) {
+        if (!SendKeysKeepLocks(m_keys, payload, &error)) {
             report(error);
         }
     } else if (prefix == "C:") {
         runCommand(payload, target);
     }
-}
-
-const std::string& ActionDispatcher::Text1() const {
-    if (!m_text1) {
-        // The window where the stroke began, our own window, the window under the pointer.
-        const WindowId strokeWindow = m_last.strokePoint ? m_desktop.windowAt(*m_last.strokePoint) : 0;
-        std::string text = "fenetreDLL:" + std::to_string(strokeWindow) + "\r\n";
-        text += "QS:" + std::to_string(m_mainWindow) + "\r\n";
-        text += "PPdc:0\r\n"; // no window belongs to the null device context
-        text += "PPfp:" + std::to_string(m_last.atPointer) + "\r\n";
-        if (m_last.pastMainWindow) {
-            text += "fenetre parent:" + std::to_string(topLevelOf(strokeWindow)) + "\r\n";
-        }
-        m_text1 = std::move(text);
-    }
-    return *m_text1;
 }
 
 void ActionDispatcher::open(std::string_view payload) {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +27,12 @@ public:
         // Types the strokes of a "T:" text, a chunk at a time from the event loop; when not set,
         // the text is typed at once.
         std::function<void(std::vector<KeyStroke>)> typeText;
+        // The windows each call sees, for the diagnostics: "fenetreDLL:" the window under the
+        // recognised patron's first point, "QS:" the main window, "PPfp:" the window under the
+        // pointer and, unless the pointer is over the main window, "fenetre parent:" the
+        // top-level window of the first. Handed over before the action runs. When not set, the
+        // desktop is not asked for the windows that only these lines name.
+        std::function<void(const std::vector<std::string>& lines)> log;
     };
 
     ActionDispatcher(Desktop& desktop, KeySender& keys, Shell& shell, Callbacks callbacks);
@@ -35,15 +40,10 @@ public:
     // The main window's own id: a gesture that ends over it runs nothing.
     void setMainWindow(WindowId id) { m_mainWindow = id; }
 
-    // slotPatron is the recognised patron (its first point goes to the diagnostic log); may be null.
+    // slotPatron is the recognised patron (its first point goes to the log); may be null.
     void RunAction(const std::string& action, const Patron* slotPatron);
 
     bool DesktopShown() const { return m_desktopShown; }
-    // The diagnostic lines of the last call (the hidden Text1 box): "fenetreDLL:", "QS:",
-    // "PPdc:", "PPfp:" and, unless the pointer was over the main window, "fenetre parent:".
-    // Only the diagnostics read it, so the desktop is asked for its windows when it is read, not
-    // before the action.
-    const std::string& Text1() const;
 
 private:
     WindowId topLevelOf(WindowId w) const;
@@ -59,15 +59,6 @@ private:
     Callbacks m_callbacks;
     WindowId m_mainWindow = 0;
     bool m_desktopShown = false;
-    // What the last call saw, for Text1: the patron's first point, the window under the pointer,
-    // and whether the call went past the main-window check.
-    struct LastCall {
-        std::optional<ScreenPoint> strokePoint;
-        WindowId atPointer = 0;
-        bool pastMainWindow = false;
-    };
-    LastCall m_last;
-    mutable std::optional<std::string> m_text1 = std::string();
 };
 
 } // namespace qs

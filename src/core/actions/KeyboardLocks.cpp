@@ -11,17 +11,8 @@ namespace {
 constexpr std::uint8_t kLockScan = 0x45;
 
 void toggle(KeySender& keys, std::uint16_t key) {
-    switch (keys.platformId()) {
-    case 1:
-        keys.setKeyState(key, static_cast<std::uint8_t>(~keys.keyState(key)));
-        break;
-    case 2:
-        keys.keyEvent(key, kLockScan, keyflag::kExtended);
-        keys.keyEvent(key, kLockScan, keyflag::kExtended | keyflag::kUp);
-        break;
-    default:
-        break;
-    }
+    keys.keyEvent(key, kLockScan, keyflag::kExtended);
+    keys.keyEvent(key, kLockScan, keyflag::kExtended | keyflag::kUp);
 }
 
 } // namespace
@@ -60,10 +51,6 @@ bool SendKeysKeepLocks(KeySender& keys, std::string_view text, std::string* erro
     TypingRun run(keys, std::move(parsed.strokes));
     run.step(std::numeric_limits<std::size_t>::max());
     return true;
-}
-
-bool SendText(KeySender& keys, std::string_view text, std::string* error) {
-    return SendKeysKeepLocks(keys, text, error);
 }
 
 } // namespace qs

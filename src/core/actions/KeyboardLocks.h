@@ -16,8 +16,8 @@ bool CapsLockOn(KeySender& keys);
 bool NumLockOn(KeySender& keys);
 std::uint8_t ScrollLockState(KeySender& keys);
 
-// Platform 1 inverts the key's state byte and writes it back; platform 2 presses and releases
-// the key as an extended key with scan code 0x45; any other platform changes nothing.
+// Presses and releases the key as an extended key with scan code 0x45, the way the lock keys
+// toggle on every desktop the program runs on.
 void ToggleCapsLock(KeySender& keys);
 void ToggleNumLock(KeySender& keys);
 void ToggleScrollLock(KeySender& keys);
@@ -26,6 +26,5 @@ void ToggleScrollLock(KeySender& keys);
 // each lock whose state the typing changed. A malformed text types nothing: false, with the
 // reason in *error when given.
 bool SendKeysKeepLocks(KeySender& keys, std::string_view text, std::string* error);
-bool SendText(KeySender& keys, std::string_view text, std::string* error);
 
 } // namespace qs

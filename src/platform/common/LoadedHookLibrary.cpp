@@ -2,10 +2,17 @@
 
 #include "platform/HookOptionsRecord.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 
 namespace qs {
+
+LoadedHookLibrary::~LoadedHookLibrary() {
+    EndHook();
+}
 
 bool LoadedHookLibrary::load() {
     if (m_loaded) {
@@ -52,9 +59,11 @@ bool LoadedHookLibrary::InitHook(HookSink& sink, std::uint64_t mainWindow) {
         return false;
     }
     const auto window = static_cast<std::uint32_t>(mainWindow);
-    if (!listen(window, m_error)) {
+    m_filter = listen(window, m_error);
+    if (!m_filter) {
         return false;
     }
+    QCoreApplication::instance()->installNativeEventFilter(m_filter.get());
     m_sink = &sink;
     if (m_functions.initHook(window) == 0) {
         m_error = libraryError();
@@ -113,6 +122,18 @@ bool LoadedHookLibrary::setOptions(const HookOptions& options) {
         return false;
     }
     return true;
+}
+
+void LoadedHookLibrary::stopListening() {
+    if (m_filter) {
+        QCoreApplication::instance()->removeNativeEventFilter(m_filter.get());
+        m_filter.reset();
+    }
+}
+
+void LoadedHookLibrary::queueNotice(std::int32_t kind, std::int32_t code) {
+    QMetaObject::invokeMethod(
+        &m_noticeTarget, [this, kind, code] { deliver(kind, code); }, Qt::QueuedConnection);
 }
 
 void LoadedHookLibrary::deliver(std::int32_t kind, std::int32_t code) {

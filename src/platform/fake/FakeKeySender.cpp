@@ -65,9 +65,4 @@ void FakeKeySender::sendKeys(const std::vector<KeyStroke>& strokes) {
     }
 }
 
-void FakeKeySender::setKeyState(std::uint16_t vk, std::uint8_t state) {
-    m_transcript.add("state " + hex(vk) + " " + hex(state));
-    presetKeyState(vk, state);
-}
-
 } // namespace qs::fake

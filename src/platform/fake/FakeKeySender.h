@@ -12,13 +12,11 @@ namespace qs::fake {
 // either path toggles its state byte, so tests see the typing change a lock.
 class FakeKeySender : public KeySender {
 public:
-    explicit FakeKeySender(Transcript& transcript, int platform = 2) : m_transcript(transcript), m_platform(platform) {}
+    explicit FakeKeySender(Transcript& transcript) : m_transcript(transcript) {}
 
     void keyEvent(std::uint16_t vk, std::uint8_t scan, std::uint32_t flags) override;
     void sendKeys(const std::vector<KeyStroke>& strokes) override;
     std::uint8_t keyState(std::uint16_t vk) override { return vk < m_state.size() ? m_state[vk] : 0; }
-    void setKeyState(std::uint16_t vk, std::uint8_t state) override;
-    int platformId() override { return m_platform; }
 
     // Sets a state byte without recording it (the keyboard as the user left it).
     void presetKeyState(std::uint16_t vk, std::uint8_t state) { m_state[vk % m_state.size()] = state; }
@@ -27,7 +25,6 @@ private:
     void pressed(std::uint16_t vk);
 
     Transcript& m_transcript;
-    int m_platform;
     std::array<std::uint8_t, 256> m_state{};
 };
 

@@ -4,16 +4,13 @@
 #include "platform/win32/WinText.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
 #include <QDir>
-#include <QPointer>
 
 #include <windows.h>
 
 namespace qs::win32 {
 
-// Runs on the user-interface thread inside Qt's message dispatch. It only queues the notice: the
-// main window's key handlers run nested event loops, which must not start from in here.
+// Picks the library's messages to the main window out of Qt's message dispatch.
 class Win32HookLibrary::NoticeFilter final : public QAbstractNativeEventFilter {
 public:
     NoticeFilter(Win32HookLibrary& owner, HWND window)
@@ -42,16 +39,7 @@ public:
         if (kind != QS_HOOK_FAILED && msg->lParam != 0) {
             return false;
         }
-        const auto code = static_cast<std::int32_t>(msg->wParam);
-        QPointer<Win32HookLibrary> owner = m_owner;
-        QMetaObject::invokeMethod(
-            m_owner,
-            [owner, kind, code] {
-                if (owner) {
-                    owner->deliver(kind, code);
-                }
-            },
-            Qt::QueuedConnection);
+        m_owner->queueNotice(kind, static_cast<std::int32_t>(msg->wParam));
         return true;
     }
 
@@ -61,12 +49,7 @@ private:
     UINT m_failed;
 };
 
-Win32HookLibrary::Win32HookLibrary(QString libraryPath, QObject* parent)
-    : QObject(parent), m_path(std::move(libraryPath)) {}
-
-Win32HookLibrary::~Win32HookLibrary() {
-    EndHook();
-}
+Win32HookLibrary::Win32HookLibrary(QString libraryPath) : m_path(std::move(libraryPath)) {}
 
 bool Win32HookLibrary::openFile(std::string& why) {
     // Never unloaded: the hook thread runs code of the library until EndHook, and a second
@@ -85,17 +68,8 @@ void* Win32HookLibrary::findFunction(const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(m_handle), name));
 }
 
-bool Win32HookLibrary::listen(std::uint32_t window, std::string&) {
-    m_filter = std::make_unique<NoticeFilter>(*this, reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window)));
-    QCoreApplication::instance()->installNativeEventFilter(m_filter.get());
-    return true;
-}
-
-void Win32HookLibrary::stopListening() {
-    if (m_filter) {
-        QCoreApplication::instance()->removeNativeEventFilter(m_filter.get());
-        m_filter.reset();
-    }
+std::unique_ptr<QAbstractNativeEventFilter> Win32HookLibrary::listen(std::uint32_t window, std::string&) {
+    return std::make_unique<NoticeFilter>(*this, reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window)));
 }
 
 } // namespace qs::win32

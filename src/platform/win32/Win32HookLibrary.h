@@ -2,10 +2,7 @@
 
 #include "platform/common/LoadedHookLibrary.h"
 
-#include <QObject>
 #include <QString>
-
-#include <memory>
 
 namespace qs::win32 {
 
@@ -13,11 +10,9 @@ namespace qs::win32 {
 // hands its notices to the HookSink on the user-interface thread, queued, whether the main window
 // is shown or hidden: they arrive as messages posted to the main window, taken from Qt's own
 // message loop before any widget sees them as keys.
-class Win32HookLibrary final : public QObject, public LoadedHookLibrary {
-    Q_OBJECT
+class Win32HookLibrary final : public LoadedHookLibrary {
 public:
-    explicit Win32HookLibrary(QString libraryPath, QObject* parent = nullptr);
-    ~Win32HookLibrary() override;
+    explicit Win32HookLibrary(QString libraryPath);
 
 private:
     class NoticeFilter;
@@ -27,13 +22,11 @@ private:
     void* findFunction(const char* name) override;
     // Messages posted to a window are heard wherever Qt runs on Windows.
     bool canListen(std::string&) override { return true; }
-    bool listen(std::uint32_t window, std::string& error) override;
-    void stopListening() override;
+    std::unique_ptr<QAbstractNativeEventFilter> listen(std::uint32_t window, std::string& error) override;
 
     QString m_path;
     // A native handle, kept untyped so that this header needs no Windows header.
     void* m_handle = nullptr;
-    std::unique_ptr<NoticeFilter> m_filter;
 };
 
 } // namespace qs::win32

@@ -124,12 +124,4 @@ std::uint8_t Win32KeySender::keyState(std::uint16_t vk) {
     return static_cast<std::uint8_t>(((state & 0x8000) != 0 ? 0x80 : 0) | (state & 1));
 }
 
-void Win32KeySender::setKeyState(std::uint16_t vk, std::uint8_t state) {
-    BYTE keys[256];
-    if (vk < 256 && GetKeyboardState(keys) != FALSE) {
-        keys[vk] = state;
-        SetKeyboardState(keys);
-    }
-}
-
 } // namespace qs::win32

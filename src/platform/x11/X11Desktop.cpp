@@ -184,10 +184,6 @@ struct X11Desktop::Impl {
 X11Desktop::X11Desktop() : m_impl(std::make_unique<Impl>()) {}
 X11Desktop::~X11Desktop() = default;
 
-bool X11Desktop::connected() const {
-    return static_cast<bool>(m_impl->x);
-}
-
 void X11Desktop::setOwnWindows(std::vector<WindowId> ids) {
     m_impl->own = std::move(ids);
 }

@@ -15,7 +15,6 @@ public:
     X11Desktop();
     ~X11Desktop() override;
 
-    bool connected() const;
     // Windows of this program, left alone by cascade and tile (windows of this process are
     // recognised by their _NET_WM_PID as well).
     void setOwnWindows(std::vector<WindowId> ids);

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <cstdlib>
@@ -27,8 +26,7 @@ xcb_connection_t* qtConnection() {
 
 } // namespace
 
-// Runs on the user-interface thread inside Qt's X event processing. It only queues the notice:
-// the main window's key handlers run nested event loops, which must not start from in here.
+// Picks the library's client messages to the main window out of Qt's X events.
 class X11HookLibrary::NoticeFilter final : public QAbstractNativeEventFilter {
 public:
     NoticeFilter(X11HookLibrary& owner, xcb_window_t window, xcb_atom_t atom)
@@ -48,15 +46,7 @@ public:
         }
         const auto kind = static_cast<std::int32_t>(client->data.data32[0]);
         const auto code = static_cast<std::int32_t>(client->data.data32[1]);
-        QPointer<X11HookLibrary> owner = m_owner;
-        QMetaObject::invokeMethod(
-            m_owner,
-            [owner, kind, code] {
-                if (owner) {
-                    owner->deliver(kind, code);
-                }
-            },
-            Qt::QueuedConnection);
+        m_owner->queueNotice(kind, code);
         return true;
     }
 
@@ -66,12 +56,8 @@ private:
     xcb_atom_t m_atom;
 };
 
-X11HookLibrary::X11HookLibrary(QString libraryPath, QObject* parent)
-    : QObject(parent), m_path(libraryPath.isEmpty() ? defaultLibraryPath() : std::move(libraryPath)) {}
-
-X11HookLibrary::~X11HookLibrary() {
-    EndHook();
-}
+X11HookLibrary::X11HookLibrary(QString libraryPath)
+    : m_path(libraryPath.isEmpty() ? defaultLibraryPath() : std::move(libraryPath)) {}
 
 QString X11HookLibrary::defaultLibraryPath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libQuillstorm.so"));
@@ -100,27 +86,18 @@ bool X11HookLibrary::canListen(std::string& error) {
     return true;
 }
 
-bool X11HookLibrary::listen(std::uint32_t window, std::string& error) {
+std::unique_ptr<QAbstractNativeEventFilter> X11HookLibrary::listen(std::uint32_t window, std::string& error) {
     xcb_connection_t* connection = qtConnection();
     const char* name = QS_HOOK_NOTICE_ATOM;
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
     if (reply == nullptr) {
         error = "La connexion de Qt au serveur X ne répond pas : la capture des gestes est impossible.";
-        return false;
+        return nullptr;
     }
     const xcb_atom_t atom = reply->atom;
     std::free(reply);
-    m_filter = std::make_unique<NoticeFilter>(*this, window, atom);
-    QCoreApplication::instance()->installNativeEventFilter(m_filter.get());
-    return true;
-}
-
-void X11HookLibrary::stopListening() {
-    if (m_filter) {
-        QCoreApplication::instance()->removeNativeEventFilter(m_filter.get());
-        m_filter.reset();
-    }
+    return std::make_unique<NoticeFilter>(*this, window, atom);
 }
 
 } // namespace qs::x11

@@ -2,10 +2,7 @@
 
 #include "platform/common/LoadedHookLibrary.h"
 
-#include <QObject>
 #include <QString>
-
-#include <memory>
 
 namespace qs::x11 {
 
@@ -14,12 +11,10 @@ namespace qs::x11 {
 // queued, whether the main window is shown or hidden: they arrive as X client messages to the
 // main window, picked up from Qt's own X connection before any widget sees them. InitHook also
 // fails off X11 (another Qt platform than xcb).
-class X11HookLibrary final : public QObject, public LoadedHookLibrary {
-    Q_OBJECT
+class X11HookLibrary final : public LoadedHookLibrary {
 public:
     // libraryPath empty: libQuillstorm.so in the folder of the running program.
-    explicit X11HookLibrary(QString libraryPath = {}, QObject* parent = nullptr);
-    ~X11HookLibrary() override;
+    explicit X11HookLibrary(QString libraryPath = {});
 
     static QString defaultLibraryPath();
 
@@ -30,12 +25,10 @@ private:
     bool openFile(std::string& why) override;
     void* findFunction(const char* name) override;
     bool canListen(std::string& error) override;
-    bool listen(std::uint32_t window, std::string& error) override;
-    void stopListening() override;
+    std::unique_ptr<QAbstractNativeEventFilter> listen(std::uint32_t window, std::string& error) override;
 
     QString m_path;
     void* m_handle = nullptr;
-    std::unique_ptr<NoticeFilter> m_filter;
 };
 
 } // namespace qs::x11

@@ -288,20 +288,6 @@ struct X11KeySender::Impl {
             XSync(x.get(), False);
         }
     }
-
-    void setLock(std::uint16_t vk, bool on) {
-        if (!xkb || indicator(vk) == on) {
-            return;
-        }
-        if (vk == kScroll) {
-            XkbSetNamedIndicator(x.get(), x.atom("Scroll Lock"), True, on ? True : False, False, nullptr);
-        } else {
-            const unsigned int mask =
-                vk == kCaps ? static_cast<unsigned int>(LockMask) : XkbKeysymToModifiers(x.get(), XK_Num_Lock);
-            XkbLockModifiers(x.get(), XkbUseCoreKbd, mask, on ? mask : 0);
-        }
-        XSync(x.get(), False);
-    }
 };
 
 X11KeySender::X11KeySender() : m_impl(std::make_unique<Impl>()) {}
@@ -365,12 +351,6 @@ std::uint8_t X11KeySender::keyState(std::uint16_t vk) {
     char keys[32] = {};
     XQueryKeymap(m_impl->x.get(), keys);
     return (static_cast<unsigned char>(keys[code / 8]) & (1u << (code % 8))) != 0 ? 0x80 : 0;
-}
-
-void X11KeySender::setKeyState(std::uint16_t vk, std::uint8_t state) {
-    if (m_impl->x && indicatorName(vk) != nullptr) {
-        m_impl->setLock(vk, (state & 1u) != 0);
-    }
 }
 
 } // namespace qs::x11

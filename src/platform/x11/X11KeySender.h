@@ -10,8 +10,8 @@ namespace qs::x11 {
 // Keys are those of the layout (XKB group) active at the time, so a text comes out as written
 // whichever of the user's layouts is on. Characters that layout lacks are typed on a spare
 // keycode mapped for the purpose and given back some time after the text (clients read the new
-// mapping lazily). Typed letters keep their case whatever Caps Lock says. Reports the NT-family
-// platform (2). Without an X server or XTest the calls do nothing.
+// mapping lazily). Typed letters keep their case whatever Caps Lock says. Without an X server
+// or XTest the calls do nothing.
 class X11KeySender : public KeySender {
 public:
     X11KeySender();
@@ -22,8 +22,6 @@ public:
     void keyEvent(std::uint16_t vk, std::uint8_t scan, std::uint32_t flags) override;
     void sendKeys(const std::vector<KeyStroke>& strokes) override;
     std::uint8_t keyState(std::uint16_t vk) override;
-    void setKeyState(std::uint16_t vk, std::uint8_t state) override;
-    int platformId() override { return 2; }
 
 private:
     struct Impl;

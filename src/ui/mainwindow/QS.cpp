@@ -215,8 +215,8 @@ void QS::connectControls() {
     }
     connect(ScrollX, &PictureBox::mouseMoved, this, &QS::ScrollX_MouseMove);
     connect(ScrollY, &PictureBox::mouseMoved, this, &QS::ScrollY_MouseMove);
-    connect(ScrollX, &PictureBox::mouseReleased, this, [this] { placeScrollX(2405); });
-    connect(ScrollY, &PictureBox::mouseReleased, this, [this] { placeScrollY(1860); });
+    connect(ScrollX, &PictureBox::mouseReleased, this, &QS::ScrollX_MouseUp);
+    connect(ScrollY, &PictureBox::mouseReleased, this, &QS::ScrollY_MouseUp);
     connect(LV, &PatronListView::listMouseMoved, this, &QS::LV_MouseMove);
     connect(LV, &PatronListView::itemClicked, this, [this](int) { LV_ItemClick(); });
     connect(LV, &PatronListView::openRequested, this, [this] { parts().actions.open(); });

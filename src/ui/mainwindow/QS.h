@@ -1,5 +1,34 @@
 #pragma once
 
+// The main window keeps the names its controls and handlers have always had, so that a handler
+// reads beside the behaviour it carries; the rest of the program names things in its own way.
+// What the inherited names stand for:
+//   Form_Load, Form_Unload  the start-up (font, capture, tray icon, colour, position, patron file,
+//                           list) and the shutdown, each in its fixed order
+//   lire_info_dll           "read the library's info": fetches the last stroke from the capture
+//                           library into the Drawing, plots it raw in PicIco, counts it in lblRes
+//   coloriser               "colour in": repaints every control in the accent colour, then the
+//                           two bars' gradients
+//   Contour                 the outer border
+//   Pictitre, lblcaption    the title bar and its caption
+//   PicRes                  the bottom bar: lblRes, lblNmodel, lblpatron and the view buttons
+//   lblRes                  the point count of the last stroke or of the picked patron
+//   lblNmodel               the number of stored patrons
+//   lblpatron               the "Patron(s)" caption beside it; a double-click writes the patron
+//                           file
+//   LV                      the patron list
+//   PicIco                  the thumbnail under the list: the last stroke, and the surface the
+//                           list's thumbnails are drawn on
+//   Pictxt, PicSplash       the help and About panel over the list, and its two thin strips
+//   ScrollX, ScrollY        the drag thumbs that scroll the list sideways and up or down
+//   Line1                   the rules, element 4 above the bottom bar, element 0 above lblinfo
+//   lblinfo, TimerInfo      the status line and the one-second timer that puts "Prêt..." back
+//   lblCom, Shape           the command labels under the list (0 delete, 2 save) and their
+//                           outlines
+//   Bouton, Shape3          the eight bar buttons (0-3 list displays, 4 end, 5 hide, 6 help,
+//                           7 About); for 0 to 5 the rounded Shape3 under each is what shows
+//   ImageList132, ImageList the "On" and "Off" state icons at 32 pixels, the "On" at 16
+
 #include "ui/library/PatronSlots.h"
 #include "core/recognition/Drawing.h"
 #include "platform/HookLibrary.h"
@@ -72,9 +101,7 @@ public:
 
     // What the other windows read and change.
     PatronListAccess& patronList() override;
-    PatronTable& table() { return m_table; }
     Drawing& drawing() { return m_drawing; }
-    std::int32_t& ThemeColour() { return m_themeColour; }
     // ImageList132: image 1 "On", image 2 "Off" (32 x 32); ImageList: the 16 x 16 "On".
     QPixmap ImageList132(StateIcon which) const;
     QPixmap ImageList() const { return m_smallOn; }
@@ -187,6 +214,9 @@ private:
     void LV_ItemClick();
     void ScrollX_MouseMove(Qt::MouseButtons buttons, QPointF pos);
     void ScrollY_MouseMove(Qt::MouseButtons buttons, QPointF pos);
+    // The thumb springs back to its rest place.
+    void ScrollX_MouseUp();
+    void ScrollY_MouseUp();
     void placeScrollX(int leftTwips);
     void placeScrollY(int topTwips);
     void TimerInfo_Timer();

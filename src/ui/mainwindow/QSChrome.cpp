@@ -20,6 +20,35 @@ constexpr int kScrollXTop = 2950;
 constexpr int kScrollYLeft = 4800;
 constexpr int kScrollXRest = 2405;
 constexpr int kScrollYRest = 1860;
+
+// The counts and clamps below are the window's inherited behaviour and deliberate: they decide at
+// which list size a drag starts to scroll and where a thumb stops, and are kept exactly as they
+// were, odd as some look. Do not tidy them.
+
+// A drag over the list scrolls it only from these numbers of stored patrons on: the thumbnail
+// display, the plain-icon display, the list display and the details display.
+constexpr int kListDragThumbnailsFrom = 5;
+constexpr int kListDragIconsFrom = 12;
+constexpr int kListDragListFrom = 12;
+constexpr int kListDragDetailsFrom = 13;
+// A drag of a thumb scrolls the list only from these numbers on: ScrollX in the thumbnail
+// display and in the others, ScrollY (never in the thumbnail display).
+constexpr int kScrollXThumbnailsFrom = 7;
+constexpr int kScrollXOthersFrom = 13;
+constexpr int kScrollYFrom = 14;
+
+// A thumb edge dragged below low is put at lowPlace, above high at highPlace. The places are not
+// the bounds: ScrollX stops one twip inside them, ScrollY beyond them.
+struct ThumbClamp {
+    int low;
+    int lowPlace;
+    int high;
+    int highPlace;
+    int operator()(int edge) const { return edge < low ? lowPlace : edge > high ? highPlace : edge; }
+};
+constexpr ThumbClamp kScrollXLeft{50, 51, 4760, 4759};
+constexpr ThumbClamp kScrollYTop{270, 260, 3200, 3209};
+
 constexpr const char* kContactLine = "          quillstorm@example.org";
 
 const std::array<const char*, 8> kHoverTexts = {
@@ -206,7 +235,7 @@ void QS::LV_MouseMove(Qt::MouseButtons buttons, QPointF pos) {
             const int n = m_table.PatronCount;
             switch (LV->view()) {
             case ListViewMode::LargeIcons:
-                if ((n < 5 && m_largeIconView) || (n < 12 && !m_largeIconView)) {
+                if (n < (m_largeIconView ? kListDragThumbnailsFrom : kListDragIconsFrom)) {
                     return;
                 }
                 if (x != m_listPointerX) {
@@ -214,7 +243,7 @@ void QS::LV_MouseMove(Qt::MouseButtons buttons, QPointF pos) {
                 }
                 break;
             case ListViewMode::List:
-                if (n < 12) {
+                if (n < kListDragListFrom) {
                     return;
                 }
                 if (x != m_listPointerX) {
@@ -222,7 +251,7 @@ void QS::LV_MouseMove(Qt::MouseButtons buttons, QPointF pos) {
                 }
                 break;
             case ListViewMode::Details:
-                if (n < 13) {
+                if (n < kListDragDetailsFrom) {
                     return;
                 }
                 if (y != m_listPointerY) {
@@ -260,14 +289,9 @@ void QS::ScrollX_MouseMove(Qt::MouseButtons buttons, QPointF pos) {
         m_thumbGrabX = static_cast<std::int16_t>(Nearest(X));
         m_thumbGrabY = 0;
     }
-    if (left < 50) {
-        left = 51;
-    } else if (left > 4760) {
-        left = 4759;
-    }
-    placeScrollX(left);
+    placeScrollX(kScrollXLeft(left));
     const int n = m_table.PatronCount;
-    const bool enough = (n >= 7 && m_largeIconView) || (n >= 13 && !m_largeIconView);
+    const bool enough = n >= (m_largeIconView ? kScrollXThumbnailsFrom : kScrollXOthersFrom);
     if (enough && m_thumbGrabX != X) {
         ListViewScroll(*LV, m_thumbGrabX < X ? n : -n, 0);
     }
@@ -284,16 +308,19 @@ void QS::ScrollY_MouseMove(Qt::MouseButtons buttons, QPointF pos) {
         m_thumbGrabX = 0;
         m_thumbGrabY = static_cast<std::int16_t>(Nearest(Y));
     }
-    if (top < 270) {
-        top = 260;
-    } else if (top > 3200) {
-        top = 3209;
-    }
-    placeScrollY(top);
+    placeScrollY(kScrollYTop(top));
     const int n = m_table.PatronCount;
-    if (n >= 14 && !m_largeIconView && m_thumbGrabY != Y) {
+    if (n >= kScrollYFrom && !m_largeIconView && m_thumbGrabY != Y) {
         ListViewScroll(*LV, 0, m_thumbGrabY < Y ? n : -n);
     }
+}
+
+void QS::ScrollX_MouseUp() {
+    placeScrollX(kScrollXRest);
+}
+
+void QS::ScrollY_MouseUp() {
+    placeScrollY(kScrollYRest);
 }
 
 void QS::TimerInfo_Timer() {

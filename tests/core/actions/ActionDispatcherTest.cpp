@@ -31,6 +31,7 @@ struct Fixture {
                                      reports.push_back(m);
                                      t.add("report");
                                  },
+                                 {},
                                  {}}};
 
     Fixture() {
@@ -160,7 +161,8 @@ TEST(ActionDispatcher, TextsGoToTheTypistWhenThereIsOne) {
     ActionDispatcher dispatcher(desktop, keys, shell,
                                 {{},
                                  [&reports](const std::string& m) { reports.push_back(m); },
-                                 [&handed](std::vector<KeyStroke> strokes) { handed.push_back(std::move(strokes)); }});
+                                 [&handed](std::vector<KeyStroke> strokes) { handed.push_back(std::move(strokes)); },
+                                 {}});
     dispatcher.RunAction("T:ab", nullptr);
     dispatcher.RunAction("T:", nullptr);
     dispatcher.RunAction("T:{BAD", nullptr);
@@ -168,21 +170,6 @@ TEST(ActionDispatcher, TextsGoToTheTypistWhenThereIsOne) {
     EXPECT_EQ(handed[0], ParseKeystrokes("ab").strokes);
     EXPECT_EQ(reports.size(), 1U);
     EXPECT_EQ(t.text(), ""); // nothing typed by the dispatcher itself
-}
-
-TEST(ActionDispatcher, Text1LogsTheWindowsOfTheLastCall) {
-    Fixture f;
-    f.desktop.placeWindow({10, 20}, 21);
-    f.desktop.setParent(21, 20);
-    Patron p;
-    p.x = {10.5f, 0.0f};
-    p.y = {19.5f, 0.0f}; // both round to the even neighbour
-    f.dispatcher.RunAction("C:Copier", &p);
-    EXPECT_EQ(f.dispatcher.Text1(), "fenetreDLL:21\r\nQS:99\r\nPPdc:0\r\nPPfp:11\r\nfenetre parent:20\r\n");
-
-    f.desktop.setCursor({500, 500});
-    f.dispatcher.RunAction("C:Copier", nullptr);
-    EXPECT_EQ(f.dispatcher.Text1(), "fenetreDLL:0\r\nQS:99\r\nPPdc:0\r\nPPfp:98\r\n");
 }
 
 // A desktop that writes each window lookup into the transcript.
@@ -198,24 +185,65 @@ private:
     fake::Transcript& m_t;
 };
 
-// The action waits only on the window under the pointer; what feeds the log alone is looked up
-// when the log is read.
-TEST(ActionDispatcher, TheActionGoesBeforeWhatOnlyTheLogNeeds) {
-    fake::Transcript t;
-    LookupDesktop desktop{t};
-    fake::FakeKeySender keys{t};
-    fake::FakeShell shell{t};
-    ActionDispatcher dispatcher{desktop, keys, shell, {[] {}, [](const std::string&) {}, {}}};
-    desktop.setCursor({100, 100});
-    desktop.placeWindow({100, 100}, kInner);
-    desktop.placeWindow({10, 20}, 21);
-    Patron p;
-    p.x = {10.0f};
-    p.y = {20.0f};
-    dispatcher.RunAction("P:/bin/true", &p);
-    EXPECT_EQ(t.text(), "windowAt 100,100|open /bin/true");
-    EXPECT_EQ(dispatcher.Text1(), "fenetreDLL:21\r\nQS:0\r\nPPdc:0\r\nPPfp:11\r\nfenetre parent:21\r\n");
-    EXPECT_EQ(t.text(), "windowAt 100,100|open /bin/true|windowAt 10,20");
+// The log names the windows of each call before its action; over the main window it stops
+// where the action does. Without a log the desktop is asked only what the action needs.
+TEST(ActionDispatcher, TheLogNamesTheWindowsOfEachCallBeforeItsAction) {
+    struct Case {
+        const char* what;
+        bool logged;
+        bool patron;
+        ScreenPoint pointer;
+        const char* transcript;
+    };
+    const Case cases[] = {
+        {"logged",
+         true,
+         true,
+         {100, 100},
+         "windowAt 10,20|windowAt 100,100|log fenetreDLL:21 QS:99 PPfp:11 fenetre parent:20|open /bin/true"},
+        {"over the main window",
+         true,
+         true,
+         {500, 500},
+         "windowAt 10,20|windowAt 500,500|log fenetreDLL:21 QS:99 PPfp:98"},
+        {"no patron",
+         true,
+         false,
+         {100, 100},
+         "windowAt 100,100|log fenetreDLL:0 QS:99 PPfp:11 fenetre parent:0|open /bin/true"},
+        {"no log", false, true, {100, 100}, "windowAt 100,100|open /bin/true"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake::Transcript t;
+        LookupDesktop desktop{t};
+        fake::FakeKeySender keys{t};
+        fake::FakeShell shell{t};
+        ActionDispatcher::Callbacks callbacks{[] {}, [](const std::string&) {}, {}, {}};
+        if (c.logged) {
+            callbacks.log = [&t](const std::vector<std::string>& lines) {
+                std::string entry = "log";
+                for (const std::string& line : lines) {
+                    entry += " " + line;
+                }
+                t.add(entry);
+            };
+        }
+        ActionDispatcher dispatcher{desktop, keys, shell, callbacks};
+        dispatcher.setMainWindow(kMain);
+        desktop.setCursor(c.pointer);
+        desktop.placeWindow({100, 100}, kInner);
+        desktop.setParent(kInner, kTop);
+        desktop.placeWindow({500, 500}, kMainChild);
+        desktop.setParent(kMainChild, kMain);
+        desktop.placeWindow({10, 20}, 21);
+        desktop.setParent(21, 20);
+        Patron p;
+        p.x = {10.5f, 0.0f};
+        p.y = {19.5f, 0.0f}; // both round to the even neighbour
+        dispatcher.RunAction("P:/bin/true", c.patron ? &p : nullptr);
+        EXPECT_EQ(t.text(), c.transcript);
+    }
 }
 
 TEST(ActionDispatcher, AParentCycleDoesNotHang) {

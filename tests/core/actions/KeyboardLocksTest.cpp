@@ -9,32 +9,31 @@ namespace {
 
 TEST(KeyboardLocks, PutsBackOnlyTheLockTheTypingChanged) {
     fake::Transcript t;
-    fake::FakeKeySender keys(t, 2);
+    fake::FakeKeySender keys(t);
     keys.presetKeyState(0x90, 1); // Num Lock on
     keys.presetKeyState(0x91, 1); // Scroll Lock on, untouched by the text
-    ASSERT_TRUE(SendText(keys, "{NUMLOCK}a", nullptr));
+    ASSERT_TRUE(SendKeysKeepLocks(keys, "{NUMLOCK}a", nullptr));
     EXPECT_EQ(t.text(), "press 0x90|release 0x90|char a|key 0x90 scan 0x45 ext down|key 0x90 scan 0x45 ext up");
     EXPECT_TRUE(NumLockOn(keys));
     EXPECT_EQ(ScrollLockState(keys), 1);
     EXPECT_FALSE(CapsLockOn(keys));
 }
 
-TEST(KeyboardLocks, ToggleFollowsThePlatform) {
+TEST(KeyboardLocks, EachToggleTapsItsOwnLockKey) {
     struct Case {
-        int platform;
+        void (*toggle)(KeySender&);
         const char* transcript;
     };
     const Case cases[] = {
-        {1, "state 0x14 0xFE"},
-        {2, "key 0x14 scan 0x45 ext down|key 0x14 scan 0x45 ext up"},
-        {3, ""},
+        {ToggleCapsLock, "key 0x14 scan 0x45 ext down|key 0x14 scan 0x45 ext up"},
+        {ToggleNumLock, "key 0x90 scan 0x45 ext down|key 0x90 scan 0x45 ext up"},
+        {ToggleScrollLock, "key 0x91 scan 0x45 ext down|key 0x91 scan 0x45 ext up"},
     };
     for (const Case& c : cases) {
         fake::Transcript t;
-        fake::FakeKeySender keys(t, c.platform);
-        keys.presetKeyState(0x14, 1);
-        ToggleCapsLock(keys);
-        EXPECT_EQ(t.text(), c.transcript) << "platform " << c.platform;
+        fake::FakeKeySender keys(t);
+        c.toggle(keys);
+        EXPECT_EQ(t.text(), c.transcript);
     }
 }
 
@@ -51,7 +50,7 @@ TEST(KeyboardLocks, MalformedTextTypesNothing) {
     fake::Transcript t;
     fake::FakeKeySender keys(t);
     std::string error;
-    EXPECT_FALSE(SendText(keys, "abc{NUMLOCK", &error));
+    EXPECT_FALSE(SendKeysKeepLocks(keys, "abc{NUMLOCK", &error));
     EXPECT_EQ(t.text(), "");
     EXPECT_FALSE(error.empty());
 }

@@ -17,7 +17,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
     }
     qs::x11::X11Desktop desktop;
     qs::x11::X11KeySender keys;
-    if (!desktop.connected() || !keys.connected()) {
+    if (!keys.connected()) {
         std::fprintf(stderr, "qs_action_driver: no X server with XTest\n");
         return 1;
     }
@@ -58,10 +60,20 @@ int main(int argc, char** argv) {
     qs::ui::ShellDialogWindows dialogs;
     qs::freedesktop::DesktopShell shell(privateBus("QS_LOGIN1_BUS", QStringLiteral("login1")),
                                         privateBus("QS_SESSION_BUS", QStringLiteral("session")), dialogs);
+    // The stdin form answers each line with "done" alone; one ActionString prints its log too.
+    std::function<void(const std::vector<std::string>&)> log;
+    if (action != "-") {
+        log = [](const std::vector<std::string>& lines) {
+            for (const std::string& line : lines) {
+                std::puts(line.c_str());
+            }
+        };
+    }
     qs::ActionDispatcher dispatcher(desktop, keys, shell,
                                     {[] { std::puts("main window shown"); },
                                      [](const std::string& m) { std::fprintf(stderr, "report: %s\n", m.c_str()); },
-                                     {}});
+                                     {},
+                                     log});
     dispatcher.setMainWindow(mainWindow);
     if (action == "-") {
         QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -86,7 +98,6 @@ int main(int argc, char** argv) {
         return QApplication::exec();
     }
     dispatcher.RunAction(action, nullptr);
-    std::fputs(dispatcher.Text1().c_str(), stdout);
     std::fflush(stdout);
     std::fflush(stderr);
 

@@ -408,16 +408,19 @@ verbs)
     "$bin" --quit || fail "--quit ended with $?"
     wait_exit
     grep -q '^\[Pos\]' "$patrons" || fail "--quit did not write the patron file"
-    # --verbose tells the capture's notices and the actions run.
+    # --verbose tells the capture's notices, the actions run and the windows each action saw.
     write_l_patron 'C:Copier'
     "$bin" --verbose >"$work/app.out" 2>"$work/app.err" &
     app_pid=$!
-    timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null || fail "no window with --verbose"
+    main_id=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillstorm$' | head -1) ||
+        fail "no window with --verbose"
     sleep 1.5
     draw_l
     wait_in "$work/app.err" '^quillstorm: action : C:Copier$' || true
     grep -q '^quillstorm: capture : trait terminé$' "$work/app.err" || fail "--verbose did not tell the stroke"
     grep -q '^quillstorm: action : C:Copier$' "$work/app.err" || fail "--verbose did not tell the action"
+    grep -q "^quillstorm: fenêtres : fenetreDLL:[0-9]*, QS:$main_id, PPfp:[0-9]*" "$work/app.err" ||
+        fail "--verbose did not tell the windows of the action"
     "$bin" --quit || fail "--quit ended with $?"
     wait_exit
     # Each failure: non-zero, one line on stderr.

@@ -1,5 +1,8 @@
 #include "platform/common/LoadedHookLibrary.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +22,8 @@ struct Library {
     std::int32_t strokeCount = 0;
     std::vector<std::string> calls;
     QsHookOptions lastOptions{};
+    // The loader holds the back-end's notice filter.
+    bool listening = false;
 };
 Library g_library;
 
@@ -55,6 +60,16 @@ public:
     std::vector<std::string> heard;
 };
 
+// The back-end's notice filter, which says while it lives.
+class Ear final : public QAbstractNativeEventFilter {
+public:
+    Ear() { g_library.listening = true; }
+    ~Ear() override { g_library.listening = false; }
+    Ear(const Ear&) = delete;
+    Ear& operator=(const Ear&) = delete;
+    bool nativeEventFilter(const QByteArray&, void*, qintptr*) override { return false; }
+};
+
 // A back-end whose file, functions and notice listening the test decides.
 class Loader final : public LoadedHookLibrary {
 public:
@@ -67,16 +82,11 @@ public:
                      {"QsHookLastError", reinterpret_cast<void*>(&fakeLastError)},
                      {"QsHookSetOptions", reinterpret_cast<void*>(&fakeSetOptions)}};
     }
-    ~Loader() override { EndHook(); }
-    Loader(const Loader&) = delete;
-    Loader& operator=(const Loader&) = delete;
-
-    using LoadedHookLibrary::deliver;
+    using LoadedHookLibrary::queueNotice;
 
     std::map<std::string, void*> functions;
     std::string openRefusal;
     std::string listenRefusal;
-    bool listening = false;
     int opened = 0;
 
 private:
@@ -94,12 +104,14 @@ private:
         error = listenRefusal;
         return listenRefusal.empty();
     }
-    bool listen(std::uint32_t, std::string&) override {
-        listening = true;
-        return true;
+    std::unique_ptr<QAbstractNativeEventFilter> listen(std::uint32_t, std::string&) override {
+        return std::make_unique<Ear>();
     }
-    void stopListening() override { listening = false; }
 };
+
+void runQueuedNotices() {
+    QCoreApplication::sendPostedEvents();
+}
 
 TEST(LoadedHookLibrary, ALibraryThatCannotServeIsNamedInTheMessage) {
     struct Row {
@@ -139,7 +151,7 @@ TEST(LoadedHookLibrary, ALibraryThatCannotServeIsNamedInTheMessage) {
             std::int32_t count = -1;
             loader.ENVOIS_BUF_TMP(points, count);
             EXPECT_EQ(count, 0);
-            EXPECT_FALSE(loader.listening);
+            EXPECT_FALSE(g_library.listening);
             EXPECT_EQ(loader.opened, 2);
         }
     }
@@ -162,23 +174,25 @@ TEST(LoadedHookLibrary, StartsOnceOnAValidWindowAndStopsCleanly) {
     g_library.message = "bouton pris";
     EXPECT_FALSE(loader.InitHook(sink, 7));
     EXPECT_EQ(loader.lastError(), "bouton pris");
-    EXPECT_FALSE(loader.listening);
-    loader.deliver(QS_HOOK_KEY_DOWN, 67);
+    EXPECT_FALSE(g_library.listening);
+    loader.queueNotice(QS_HOOK_KEY_DOWN, 67);
+    runQueuedNotices();
     loader.DLL_STOP(1);
     EXPECT_TRUE(sink.heard.empty());
 
     g_library.startAnswer = 1;
     ASSERT_TRUE(loader.InitHook(sink, 0xffffffffU));
     EXPECT_EQ(loader.lastError(), "");
-    EXPECT_TRUE(loader.listening);
+    EXPECT_TRUE(g_library.listening);
     EXPECT_FALSE(loader.InitHook(sink, 7));
     EXPECT_EQ(loader.lastError(), "La capture des gestes est déjà démarrée.");
     loader.DLL_STOP(1);
     loader.EndHook();
     loader.EndHook();
-    EXPECT_FALSE(loader.listening);
+    EXPECT_FALSE(g_library.listening);
     loader.DLL_STOP(0);
-    loader.deliver(QS_HOOK_KEY_DOWN, 67);
+    loader.queueNotice(QS_HOOK_KEY_DOWN, 67);
+    runQueuedNotices();
     EXPECT_TRUE(sink.heard.empty());
     // A new start after the end.
     EXPECT_TRUE(loader.InitHook(sink, 9));
@@ -186,17 +200,39 @@ TEST(LoadedHookLibrary, StartsOnceOnAValidWindowAndStopsCleanly) {
               (std::vector<std::string>{"InitHook 7", "InitHook 4294967295", "DLL_STOP 1", "EndHook", "InitHook 9"}));
 }
 
-TEST(LoadedHookLibrary, NoticesReachTheSinkAndAFailureCarriesTheLibrarysWords) {
+// Notices reach the sink from the event loop, never from inside the filter that heard them.
+TEST(LoadedHookLibrary, NoticesReachTheSinkLaterAndAFailureCarriesTheLibrarysWords) {
     Loader loader;
     Sink sink;
     ASSERT_TRUE(loader.InitHook(sink, 7));
-    loader.deliver(QS_HOOK_KEY_DOWN, 17);
-    loader.deliver(QS_HOOK_KEY_UP, 17);
-    loader.deliver(99, 1);
+    loader.queueNotice(QS_HOOK_KEY_DOWN, 17);
+    loader.queueNotice(QS_HOOK_KEY_UP, 17);
+    loader.queueNotice(99, 1);
     g_library.message = "connexion perdue";
-    loader.deliver(QS_HOOK_FAILED, 0);
+    loader.queueNotice(QS_HOOK_FAILED, 0);
+    EXPECT_TRUE(sink.heard.empty());
+    runQueuedNotices();
     EXPECT_EQ(sink.heard, (std::vector<std::string>{"down 17", "up 17", "failed connexion perdue"}));
     EXPECT_EQ(loader.lastError(), "connexion perdue");
+}
+
+// A notice still queued when the capture ends, or when the loader goes, reaches nobody; going
+// ends the capture.
+TEST(LoadedHookLibrary, QueuedNoticesGoWithTheCapture) {
+    Sink sink;
+    {
+        Loader loader;
+        ASSERT_TRUE(loader.InitHook(sink, 7));
+        loader.queueNotice(QS_HOOK_KEY_DOWN, 17);
+        loader.EndHook();
+        runQueuedNotices();
+        ASSERT_TRUE(loader.InitHook(sink, 7));
+        loader.queueNotice(QS_HOOK_KEY_DOWN, 16);
+    }
+    EXPECT_EQ(g_library.calls, (std::vector<std::string>{"InitHook 7", "EndHook", "InitHook 7", "EndHook"}));
+    EXPECT_FALSE(g_library.listening);
+    runQueuedNotices();
+    EXPECT_TRUE(sink.heard.empty());
 }
 
 TEST(LoadedHookLibrary, AStrokeIsCopiedWithinItsBounds) {
@@ -234,3 +270,10 @@ TEST(LoadedHookLibrary, OptionsLoadTheLibraryAndARefusalKeepsItsWords) {
 
 } // namespace
 } // namespace qs
+
+// Queued notices need an application to carry them.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -195,7 +195,6 @@ TEST(Win32KeySender, TypesTextWhateverTheLayoutHoldsAndKeepsItsCase) {
     const std::wstring expected = L"Sa!\u00e9\u20ac\U0001F600b";
     EXPECT_TRUE(pumpUntil([&] { return w.text() == expected; }));
     EXPECT_EQ(w.text(), expected);
-    EXPECT_EQ(keys.platformId(), 2);
 }
 
 TEST(Win32KeySender, LockKeysReadBackAfterAToggle) {

@@ -31,6 +31,12 @@ protected:
         mouseButton(b, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton);
         mouseButton(b, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton);
     }
+    // A window started on that many patrons, in the display of that bar button.
+    void startInDisplay(int patrons, int displayButton) {
+        writeFile(manyPatrons(patrons));
+        start();
+        click(displayButton);
+    }
     // Moves over a thumb without a button (the grab point), then drags it by dx, dy pixels.
     void dragThumb(ui::PictureBox* thumb, int dx, int dy) {
         mouseMove(thumb, {5, 5}, Qt::NoButton);
@@ -94,9 +100,7 @@ TEST_F(Chrome, ThumbsScrollTheListOnlyAboveTheirThresholds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.patrons << " patrons, button " << c.displayButton);
-        writeFile(manyPatrons(c.patrons));
-        start();
-        click(c.displayButton);
+        startInDisplay(c.patrons, c.displayButton);
         QSignalSpy posted(LV(), &ui::PatronListView::scrollPosted);
         dragThumb(c.vertical ? box("ScrollY") : box("ScrollX"), c.vertical ? 0 : 4, c.vertical ? 4 : 0);
         if (c.scrolls) {
@@ -121,6 +125,50 @@ TEST_F(Chrome, ScrollXStopsAtItsClampAndSpringsBack) {
     EXPECT_EQ(posted.count(), 12) << "the list keeps scrolling while the thumb is stopped";
     mouseButton(box("ScrollX"), QEvent::MouseButtonRelease, {25, 5}, Qt::LeftButton);
     EXPECT_EQ(box("ScrollX")->x(), ui::twips(2405));
+}
+
+// ScrollY's clamp puts the thumb past its bounds, not on them.
+TEST_F(Chrome, ScrollYStopsBeyondItsBoundsAndSpringsBack) {
+    start();
+    click(3);
+    ui::PictureBox* thumb = box("ScrollY");
+    mouseMove(thumb, {5, 5}, Qt::NoButton);
+    mouseMove(thumb, {5, -200}, Qt::LeftButton);
+    EXPECT_EQ(thumb->y(), ui::twips(260));
+    mouseMove(thumb, {5, 400}, Qt::LeftButton);
+    EXPECT_EQ(thumb->y(), ui::twips(3209));
+    mouseButton(thumb, QEvent::MouseButtonRelease, {5, 400}, Qt::LeftButton);
+    EXPECT_EQ(thumb->y(), ui::twips(1860));
+}
+
+// The other displays each scroll from their own count, by their own step.
+TEST_F(Chrome, DraggingOverTheListScrollsFromEachDisplaysCount) {
+    struct Case {
+        int button;
+        int patrons;
+        int dx; // the first move's step; 0, 0: no scrolling
+        int dy;
+    };
+    const Case cases[] = {
+        {1, 11, 0, 0}, {1, 12, 10, 0}, {2, 11, 0, 0}, {2, 12, 1, 0}, {3, 12, 0, 0}, {3, 13, 0, -10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.patrons << " patrons, button " << c.button);
+        startInDisplay(c.patrons, c.button);
+        QSignalSpy posted(LV(), &ui::PatronListView::scrollPosted);
+        QWidget* vp = LV()->activeView()->viewport();
+        mouseMove(vp, {50, 40}, Qt::LeftButton);
+        mouseMove(vp, {40, 30}, Qt::LeftButton);
+        if (c.dx == 0 && c.dy == 0) {
+            EXPECT_EQ(posted.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(posted.count(), 2);
+        EXPECT_EQ(posted[0][0].toInt(), c.dx);
+        EXPECT_EQ(posted[0][1].toInt(), c.dy);
+        EXPECT_EQ(posted[1][0].toInt(), -c.dx) << "the second move goes back";
+        EXPECT_EQ(posted[1][1].toInt(), -c.dy);
+    }
 }
 
 TEST_F(Chrome, DraggingOverTheListScrollsFromFivePatrons) {

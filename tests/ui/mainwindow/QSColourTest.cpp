@@ -88,7 +88,7 @@ TEST_F(Colouring, WhiteDoesNotTurnTheAccentBlack) {
     qs.setThemeColour(white);
     qs.coloriser(white);
     EXPECT_EQ(white, 16777215);
-    EXPECT_EQ(qs.ThemeColour(), 16777215);
+    EXPECT_EQ(qs.themeColour(), 16777215);
     EXPECT_EQ(qs.findChild<ui::Label*>(QStringLiteral("lblinfo"))->foreColor(), QColor(Qt::white));
 }
 

@@ -69,13 +69,13 @@ TEST_F(Commands, SaveStopsAtOneHundredPatrons) {
         if (n == 99) {
             EXPECT_EQ(dialogs.asked[0].kind, "input");
             EXPECT_EQ(dialogs.asked[0].title, "Patron n°100");
-            EXPECT_EQ(w->table().PatronCount, 100);
+            EXPECT_EQ(w->patronTable().PatronCount, 100);
         } else {
             EXPECT_EQ(dialogs.asked[0].kind, "message");
             EXPECT_EQ(dialogs.asked[0].text, "Atention, vous ne pouvez enregistrer plus de 100 Patrons!");
             EXPECT_EQ(dialogs.asked[0].title, "Quillstorm");
             EXPECT_EQ(dialogs.asked[0].style, mb::kOkError);
-            EXPECT_EQ(w->table().PatronCount, 100);
+            EXPECT_EQ(w->patronTable().PatronCount, 100);
             dialogs.inputs.clear();
         }
     }
@@ -89,7 +89,7 @@ TEST_F(Commands, CancelledOrEmptyNameChangesNothing) {
     hook.clearTranscript();
     dialogs.inputs.push_back("");
     w->SavePatron();
-    EXPECT_EQ(w->table().PatronCount, 2);
+    EXPECT_EQ(w->patronTable().PatronCount, 2);
     EXPECT_EQ(LV()->itemCount(), 2);
     EXPECT_FALSE(std::filesystem::exists(file)) << "no rewrite";
     EXPECT_EQ(hook.transcript(), "") << "the stroke is not even fetched";
@@ -101,7 +101,7 @@ TEST_F(Commands, SaveRefusesTheReservedNameAndSaysWhy) {
     hook.feedStroke(lStroke());
     dialogs.inputs.push_back("-");
     w->SavePatron();
-    EXPECT_EQ(w->table().PatronCount, 0);
+    EXPECT_EQ(w->patronTable().PatronCount, 0);
     EXPECT_EQ(LV()->itemCount(), 0);
     EXPECT_TRUE(w->statusText().contains(QStringLiteral("\"-\""))) << w->statusText().toStdString();
     EXPECT_EQ(label("lblinfo")->foreColor(), QColor(255, 0, 0));
@@ -111,7 +111,7 @@ TEST_F(Commands, SaveWithoutAnyStrokeStoresNothing) {
     start();
     dialogs.inputs.push_back("vide");
     w->SavePatron();
-    EXPECT_EQ(w->table().PatronCount, 0);
+    EXPECT_EQ(w->patronTable().PatronCount, 0);
     EXPECT_EQ(LV()->itemCount(), 0);
     EXPECT_TRUE(w->statusText().startsWith(QStringLiteral("Aucun dessin")));
 }
@@ -185,8 +185,8 @@ TEST_F(Commands, SaveAfterADeleteReusesTheEmptiedSlotWithItsOwnThumbnail) {
     hook.feedStroke(lStroke());
     dialogs.inputs.push_back("neuf");
     w->SavePatron();
-    EXPECT_EQ(ui::slotAt(w->table(), 0).name, "NEUF");
-    EXPECT_EQ(w->table().PatronCount, 3);
+    EXPECT_EQ(ui::slotAt(w->patronTable(), 0).name, "NEUF");
+    EXPECT_EQ(w->patronTable().PatronCount, 3);
     EXPECT_EQ(LV()->itemText(1), QStringLiteral("NEUF"));
     const auto icon = LV()->activeView()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
     const QImage shown = icon.pixmap(icon.availableSizes().value(0)).toImage();
@@ -213,7 +213,7 @@ TEST_F(Commands, FailedRewriteIsToldAndKeepsThePatronsInMemory) {
     ASSERT_EQ(dialogs.asked.size(), 2U);
     EXPECT_EQ(dialogs.asked[1].title, "QS Erreur:");
     EXPECT_EQ(dialogs.asked[1].style, mb::kOkError);
-    EXPECT_EQ(w->table().PatronCount, 1);
+    EXPECT_EQ(w->patronTable().PatronCount, 1);
     EXPECT_EQ(LV()->itemText(1), QStringLiteral("GARDE"));
 }
 

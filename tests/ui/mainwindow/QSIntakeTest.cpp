@@ -99,7 +99,7 @@ TEST_F(Intake, TheStatusLineShowsWhatTheDispatcherDid) {
         fake::FakeDesktop desktop{t};
         fake::FakeKeySender keys{t};
         fake::FakeShell shell{t};
-        ActionDispatcher dispatcher(desktop, keys, shell, {{}, [this](const std::string& m) { w->report(m); }, {}});
+        ActionDispatcher dispatcher(desktop, keys, shell, {{}, [this](const std::string& m) { w->report(m); }, {}, {}});
         QObject::connect(
             w.get(), &ui::QS::actionRecognised, w.get(),
             [&dispatcher](const std::string& action, const Patron* p) { dispatcher.RunAction(action, p); });
