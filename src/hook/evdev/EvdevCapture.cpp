@@ -10,9 +10,10 @@ namespace qs::hook::evdev {
 namespace {
 
 // What the user can do about a refused device, said once with the failure.
-constexpr const char* kAccessHint = " Le paquet de Quillstorm installe une règle udev qui donne ces accès à l'utilisateur "
-                                    "de la session active : installez-le, puis rebranchez la souris ou ouvrez une "
-                                    "nouvelle session.";
+constexpr const char* kAccessHint =
+    " Le paquet de Quillstorm installe une règle udev qui donne ces accès à l'utilisateur "
+    "de la session active : installez-le, puis rebranchez la souris ou ouvrez une "
+    "nouvelle session.";
 
 std::string reason(int err) {
     return err == EACCES || err == EPERM ? "accès refusé" : std::strerror(err);

@@ -133,8 +133,9 @@ struct CaptureFixture : ::testing::Test {
     FakeDeviceIo io;
     std::vector<std::size_t> strokeSizes;
     std::vector<std::string> failures;
-    EvdevCapture capture{io, {[this](const std::vector<StrokePoint>& p) { strokeSizes.push_back(p.size()); },
-                              [this](const std::string& m) { failures.push_back(m); }}};
+    EvdevCapture capture{io,
+                         {[this](const std::vector<StrokePoint>& p) { strokeSizes.push_back(p.size()); },
+                          [this](const std::string& m) { failures.push_back(m); }}};
 
     void readAll(const std::string& path) { capture.readable(io.fdOf(path)); }
 };
@@ -150,7 +151,9 @@ TEST(PointingDevices, OnlyMiceThatAreNotKeyboardsNorTheCapturesOwn) {
         {"mouseWithKeys", {"Combo receiver", {}, true, true, true}, false},
         {"touchpadAbsolute", {"Touchpad", {}, false, true, false}, false},
         {"wheelOnlyKnob", {"Knob", {}, true, false, false}, false},
-        {"ownVirtualMouse", {kVirtualMouseName, {BUS_VIRTUAL, kVirtualMouseVendor, kVirtualMouseProduct, 0}, true, true, false}, false},
+        {"ownVirtualMouse",
+         {kVirtualMouseName, {BUS_VIRTUAL, kVirtualMouseVendor, kVirtualMouseProduct, 0}, true, true, false},
+         false},
         {"sameNameOtherMaker", {kVirtualMouseName, {BUS_USB, 1, 2, 0}, true, true, false}, true},
     };
     for (const auto& row : rows) {

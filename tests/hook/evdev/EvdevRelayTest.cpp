@@ -35,8 +35,7 @@ struct Harness {
     std::vector<std::string> strokes;
     EvdevRelay relay{{[this](const std::vector<input_event>& frame) {
                           // Every frame the virtual mouse gets is whole.
-                          EXPECT_TRUE(!frame.empty() && frame.back().type == EV_SYN &&
-                                      frame.back().code == SYN_REPORT);
+                          EXPECT_TRUE(!frame.empty() && frame.back().type == EV_SYN && frame.back().code == SYN_REPORT);
                           sent.insert(sent.end(), frame.begin(), frame.end());
                       },
                       [this](const std::vector<StrokePoint>& points) { strokes.push_back(describeStroke(points)); }}};

@@ -14,9 +14,9 @@ struct Word {
 };
 
 constexpr Word kWords[] = {
-    {"x", EV_REL, REL_X},      {"y", EV_REL, REL_Y},         {"w", EV_REL, REL_WHEEL},    {"h", EV_REL, REL_HWHEEL},
-    {"L", EV_KEY, BTN_LEFT},   {"R", EV_KEY, BTN_RIGHT},     {"M", EV_KEY, BTN_MIDDLE},   {"S", EV_KEY, BTN_SIDE},
-    {"E", EV_KEY, BTN_EXTRA},  {"scan", EV_MSC, MSC_SCAN},   {"|", EV_SYN, SYN_REPORT},   {"drop", EV_SYN, SYN_DROPPED},
+    {"x", EV_REL, REL_X},     {"y", EV_REL, REL_Y},       {"w", EV_REL, REL_WHEEL},  {"h", EV_REL, REL_HWHEEL},
+    {"L", EV_KEY, BTN_LEFT},  {"R", EV_KEY, BTN_RIGHT},   {"M", EV_KEY, BTN_MIDDLE}, {"S", EV_KEY, BTN_SIDE},
+    {"E", EV_KEY, BTN_EXTRA}, {"scan", EV_MSC, MSC_SCAN}, {"|", EV_SYN, SYN_REPORT}, {"drop", EV_SYN, SYN_DROPPED},
 };
 
 input_event make(unsigned short type, unsigned short code, int value) {
