@@ -8,6 +8,11 @@ install(TARGETS quillstorm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Loaded with dlopen by its full path, never linked: a plain file in a private folder.
 install(TARGETS Quillstorm LIBRARY DESTINATION ${QS_INSTALL_LIBDIR}
     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# The capture below the compositor, a helper the program starts from the capture library's folder,
+# and the udev rule that lets the active session's user read the mice and create its virtual mouse
+# (udev reads rules from lib/udev/rules.d of the system prefix, whatever the library folder).
+install(TARGETS quillstorm-evdev RUNTIME DESTINATION ${QS_INSTALL_LIBDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/70-quillstorm.rules DESTINATION lib/udev/rules.d)
 if(EXISTS ${QS_FONT_SOURCE})
     install(FILES ${QS_FONT_SOURCE} DESTINATION ${QS_INSTALL_DATADIR} RENAME OCRAEXT.TTF)
 endif()

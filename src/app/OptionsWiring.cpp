@@ -34,6 +34,7 @@ qs::HookOptions captureOptions(const qs::ui::Options& options) {
     }
     capture.fullscreenPassThrough = options.fullscreenPassThrough;
     capture.holdToDragMs = options.holdToDrag ? options.holdMs : 0;
+    capture.kernelCapture = options.kernelCapture;
     return capture;
 }
 

@@ -5,6 +5,7 @@
 #include "Diagnostics.h"
 #include "InstallLayout.h"
 #include "OptionsWiring.h"
+#include "KernelCaptureSwitch.h"
 #include "PatronFileLock.h"
 #include "StatusLog.h"
 
@@ -30,12 +31,19 @@
 #include "ui/shell/Menu.h"
 #include "ui/shell/WindowAnimation.h"
 
+#ifndef _WIN32
+#include "platform/evdev/KernelCapture.h"
+#endif
+
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QDir>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <QTranslator>
@@ -76,7 +84,27 @@ int main(int argc, char* argv[]) {
     qs::ui::ShellDialogWindows shellDialogs;
     const std::unique_ptr<qs::NativeServices> native =
         qs::MakeNativeServices(qs::PathFromText(layout.captureLibrary.toStdString()), shellDialogs);
+#ifdef _WIN32
     qs::app::TracingHookLibrary hook(native->hook(), diagnostics);
+#else
+    // The capture below the compositor, beside the capture library; the user's choice in the
+    // options. Only X11 can say where the pointer is: elsewhere strokes keep only their shape.
+    const QString kernelProgram = qEnvironmentVariable(
+        "QS_KERNEL_CAPTURE", QFileInfo(layout.captureLibrary).dir().filePath(QStringLiteral("quillstorm-evdev")));
+    const QPoint centre = QGuiApplication::primaryScreen() != nullptr
+                              ? QGuiApplication::primaryScreen()->geometry().center()
+                              : QPoint();
+    qs::KernelCapture kernelCapture(
+        kernelProgram,
+        [] {
+            return QGuiApplication::platformName() == QLatin1String("xcb")
+                       ? std::optional<qs::HookPoint>(qs::HookPoint{QCursor::pos().x(), QCursor::pos().y()})
+                       : std::nullopt;
+        },
+        qs::HookPoint{centre.x(), centre.y()});
+    qs::app::KernelCaptureSwitch captureSwitch(native->hook(), kernelCapture);
+    qs::app::TracingHookLibrary hook(captureSwitch, diagnostics);
+#endif
     // As text, not as the ANSI bytes Windows would give for a name outside its code page.
     const QString fileOverride = qEnvironmentVariable("QS_PATRON_FILE");
     // The file is named after the program: quillstorm.AI, Quillstorm.AI for Quillstorm.exe.

@@ -32,6 +32,9 @@ struct HookOptions {
     // A press held still this long (ms, 100 to 2000) becomes a plain press of the application;
     // 0 never.
     int holdToDragMs = 0;
+    // The strokes come from the capture below the compositor (the mice read through the kernel)
+    // instead of the desktop's own. Only the program's switch between the two reads it.
+    bool kernelCapture = false;
 
     bool operator==(const HookOptions&) const = default;
 };

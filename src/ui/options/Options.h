@@ -26,6 +26,8 @@ struct Options {
     bool feedback = false;
     // X button number: 3 right, 2 middle, 8 and 9 the side buttons.
     int gestureButton = kRightButton;
+    // The strokes are read from the mice through the kernel (evdev), below the compositor.
+    bool kernelCapture = false;
 
     bool operator==(const Options&) const = default;
 };

@@ -24,10 +24,10 @@ namespace qs::ui {
 namespace {
 
 constexpr int kWidth = 500;
-constexpr int kHeight = 384;
+constexpr int kHeight = 434;
 // Where a problem is told in full, red on black, between the last control and the bottom bar
 // (red on the accent gradient of the bar reads poorly, and a long reason did not fit it).
-constexpr int kProblemTop = 316;
+constexpr int kProblemTop = 366;
 constexpr int kFontPixels = 11;
 constexpr int kSmallestProblemPixels = 8;
 constexpr std::int32_t kRed = 255;
@@ -179,6 +179,9 @@ void OptionsWindow::buildControls() {
     heading("Affichage:", 258)->setObjectName(QStringLiteral("lblAffichage"));
     m_trail = check("chkTrace", "Tracer le geste à l'écran", 276);
     m_feedback = check("chkMessage", "Dire le résultat près du pointeur, fenêtre cachée", 296);
+
+    heading("Capture:", 322)->setObjectName(QStringLiteral("lblCapture"));
+    m_kernel = check("chkNoyau", "Capture par le noyau", 340);
 }
 
 void OptionsWindow::open(const Options& current, std::int32_t themeColour, const QString& fontFamily) {
@@ -209,7 +212,7 @@ void OptionsWindow::applyFont(const QString& family) {
         label->setFont(bold);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{m_excluded, m_pick, m_remove, m_fullscreen, m_hold, m_holdMs,
-                                                      m_trail, m_feedback, m_lblinfo, m_lblproblem}) {
+                                                      m_trail, m_feedback, m_kernel, m_lblinfo, m_lblproblem}) {
         w->setFont(display);
     }
     for (QAbstractButton* b : m_buttons->buttons()) {
@@ -257,6 +260,7 @@ void OptionsWindow::showOptions() {
     m_holdMs->setEnabled(m_options.holdToDrag);
     m_trail->setChecked(m_options.trail);
     m_feedback->setChecked(m_options.feedback);
+    m_kernel->setChecked(m_options.kernelCapture);
     m_showing = false;
 }
 
@@ -274,6 +278,7 @@ void OptionsWindow::change() {
     o.holdMs = m_holdMs->value();
     o.trail = m_trail->isChecked();
     o.feedback = m_feedback->isChecked();
+    o.kernelCapture = m_kernel->isChecked();
     m_holdMs->setEnabled(o.holdToDrag);
     if (o == m_options) {
         return;

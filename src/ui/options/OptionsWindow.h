@@ -81,6 +81,7 @@ private:
     QSpinBox* m_holdMs = nullptr;
     QCheckBox* m_trail = nullptr;
     QCheckBox* m_feedback = nullptr;
+    QCheckBox* m_kernel = nullptr;
     PictureBox* m_picRes = nullptr;
     Label* m_lblinfo = nullptr;
     Label* m_lblproblem = nullptr;

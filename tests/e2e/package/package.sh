@@ -22,7 +22,8 @@ fail() {
 # The files of an install tree under $1 (its prefix), wherever it sits.
 check_tree() {
     local prefix=$1 f size
-    for f in bin/quillstorm lib/quillstorm/libQuillstorm.so share/quillstorm/OCRAEXT.TTF \
+    for f in bin/quillstorm lib/quillstorm/libQuillstorm.so lib/quillstorm/quillstorm-evdev \
+        lib/udev/rules.d/70-quillstorm.rules share/quillstorm/OCRAEXT.TTF \
         share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man1/quillstorm.1.gz \
         share/icons/hicolor/scalable/apps/$id.svg share/doc/quillstorm/copyright; do
         [ -e "$prefix/$f" ] || fail "$f is not installed under $prefix"

@@ -42,6 +42,7 @@ protected:
         o.trail = true;
         o.feedback = true;
         o.gestureButton = 9;
+        o.kernelCapture = true;
         return o;
     }
 

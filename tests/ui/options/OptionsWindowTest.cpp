@@ -81,6 +81,8 @@ TEST_F(OptionsWindowTest, EveryChangeIsAnnouncedAtOnce) {
          [](Options& o) { o.holdMs = 1200; }},
         {"trail", [this] { find<QCheckBox>("chkTrace")->click(); }, [](Options& o) { o.trail = true; }},
         {"feedback", [this] { find<QCheckBox>("chkMessage")->click(); }, [](Options& o) { o.feedback = true; }},
+        {"kernel capture", [this] { find<QCheckBox>("chkNoyau")->click(); },
+         [](Options& o) { o.kernelCapture = true; }},
     };
     for (const auto& c : cases) {
         window.open(start, 255, QString());
