@@ -91,9 +91,8 @@ int main(int argc, char* argv[]) {
     // options. Only X11 can say where the pointer is: elsewhere strokes keep only their shape.
     const QString kernelProgram = qEnvironmentVariable(
         "QS_KERNEL_CAPTURE", QFileInfo(layout.captureLibrary).dir().filePath(QStringLiteral("quillstorm-evdev")));
-    const QPoint centre = QGuiApplication::primaryScreen() != nullptr
-                              ? QGuiApplication::primaryScreen()->geometry().center()
-                              : QPoint();
+    const QPoint centre =
+        QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->geometry().center() : QPoint();
     qs::KernelCapture kernelCapture(
         kernelProgram,
         [] {

@@ -132,6 +132,8 @@ expect "a second reader sees nothing of the mouse while the capture holds it" \
     "$(section direct.txt 1 | tr '\n' '/')" "open $virtio_mouse/"
 expect "killed with SIGKILL, the capture has let go: the second reader sees the mouse" \
     "$(section direct.txt 2 | tr '\n' '/')" "open $virtio_mouse/x5 |/M1 |/M0 |/"
+# Kept for the program's test (program.sh), which feeds it to the real program.
+section capture.out | grep '^stroke' >"$build/tests/e2e/evdev/recorded-stroke.txt" || true
 wait "$qemu_pid" 2>/dev/null || true
 qemu_pid=
 [ "$failures" -eq 0 ] || { echo "console:"; cat "$console"; exit 1; }
