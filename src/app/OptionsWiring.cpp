@@ -88,9 +88,10 @@ struct OptionsWiring::Impl {
 };
 
 OptionsWiring::OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::HookLibrary& hook, qs::Dialogs& dialogs,
-                             const std::filesystem::path& patronFile)
+                             const std::filesystem::path& patronFile, bool kernelCaptureOffered)
     : m_impl(std::make_unique<Impl>(window, menu, hook, dialogs, patronFile)) {
     Impl& d = *m_impl;
+    d.optionsWindow.offerKernelCapture(kernelCaptureOffered);
     const qs::ui::OptionsStore::Loaded loaded = d.store.load();
     d.current = loaded.options;
     d.apply();

@@ -16,11 +16,12 @@ class QS;
 // The user's options and everything they steer: the options file, the options window (opened
 // from the tray menu's "Réglages..."), the capture's button and the windows it leaves alone, the
 // stroke trail and the on-screen result line. Built by the composition root right after the main
-// window, which has started the capture; every change applies at once.
+// window, which has started the capture; every change applies at once. kernelCaptureOffered:
+// the system has a capture below the compositor, which the options may choose.
 class OptionsWiring {
 public:
     OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::HookLibrary& hook, qs::Dialogs& dialogs,
-                  const std::filesystem::path& patronFile);
+                  const std::filesystem::path& patronFile, bool kernelCaptureOffered);
     ~OptionsWiring();
     OptionsWiring(const OptionsWiring&) = delete;
     OptionsWiring& operator=(const OptionsWiring&) = delete;

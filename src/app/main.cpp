@@ -4,8 +4,8 @@
 #include "CommandLine.h"
 #include "Diagnostics.h"
 #include "InstallLayout.h"
-#include "OptionsWiring.h"
 #include "KernelCaptureSwitch.h"
+#include "OptionsWiring.h"
 #include "PatronFileLock.h"
 #include "StatusLog.h"
 
@@ -31,19 +31,12 @@
 #include "ui/shell/Menu.h"
 #include "ui/shell/WindowAnimation.h"
 
-#ifndef _WIN32
-#include "platform/evdev/KernelCapture.h"
-#endif
-
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
-#include <QDir>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <QTranslator>
@@ -84,26 +77,11 @@ int main(int argc, char* argv[]) {
     qs::ui::ShellDialogWindows shellDialogs;
     const std::unique_ptr<qs::NativeServices> native =
         qs::MakeNativeServices(qs::PathFromText(layout.captureLibrary.toStdString()), shellDialogs);
-#ifdef _WIN32
-    qs::app::TracingHookLibrary hook(native->hook(), diagnostics);
-#else
-    // The capture below the compositor, beside the capture library; the user's choice in the
-    // options. Only X11 can say where the pointer is: elsewhere strokes keep only their shape.
-    const QString kernelProgram = qEnvironmentVariable(
-        "QS_KERNEL_CAPTURE", QFileInfo(layout.captureLibrary).dir().filePath(QStringLiteral("quillstorm-evdev")));
-    const QPoint centre =
-        QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->geometry().center() : QPoint();
-    qs::KernelCapture kernelCapture(
-        kernelProgram,
-        [] {
-            return QGuiApplication::platformName() == QLatin1String("xcb")
-                       ? std::optional<qs::HookPoint>(qs::HookPoint{QCursor::pos().x(), QCursor::pos().y()})
-                       : std::nullopt;
-        },
-        qs::HookPoint{centre.x(), centre.y()});
-    qs::app::KernelCaptureSwitch captureSwitch(native->hook(), kernelCapture);
-    qs::app::TracingHookLibrary hook(captureSwitch, diagnostics);
-#endif
+    // Where the system has a capture below the compositor, the options choose between the two.
+    std::optional<qs::app::KernelCaptureSwitch> captureSwitch;
+    qs::HookLibrary* const kernelCapture = native->kernelCapture();
+    qs::app::TracingHookLibrary hook(
+        kernelCapture != nullptr ? captureSwitch.emplace(native->hook(), *kernelCapture) : native->hook(), diagnostics);
     // As text, not as the ANSI bytes Windows would give for a name outside its code page.
     const QString fileOverride = qEnvironmentVariable("QS_PATRON_FILE");
     // The file is named after the program: quillstorm.AI, Quillstorm.AI for Quillstorm.exe.
@@ -226,7 +204,7 @@ int main(int argc, char* argv[]) {
         }
     });
     logStatusChanges(window, qEnvironmentVariable("QS_STATUS_LOG"));
-    OptionsWiring options(window, menu, hook, dialogs, patronFile);
+    OptionsWiring options(window, menu, hook, dialogs, patronFile, kernelCapture != nullptr);
 
     // The command line of another start reaches the program here: the tray menu's own paths.
     const qs::Result published = instanceChannel->publish([&menu, &options](qs::InstanceCommand command) {

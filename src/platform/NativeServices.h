@@ -37,6 +37,12 @@ public:
     // anything else and asks the running program afterwards. False where every start's capture
     // would act (a system-wide hook): a second start must ask, and end, before it captures.
     virtual bool captureRefusesSecondStart() const = 0;
+    // The capture below the compositor (the mice read through the kernel), which the user may
+    // choose instead of hook(); null where this system has none.
+    virtual HookLibrary* kernelCapture() { return nullptr; }
+    // True where hook() cannot see strokes over other programs' windows (a Wayland session whose
+    // compositor this program has no back-end for): only kernelCapture() can then.
+    virtual bool desktopCaptureBlind() const { return false; }
 };
 
 // Before the application object: chooses the Qt platform the back-end serves unless the user

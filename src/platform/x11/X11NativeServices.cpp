@@ -1,5 +1,7 @@
 #include "platform/NativeServices.h"
 
+#include "platform/evdev/KernelCapture.h"
+#include "platform/evdev/SessionNeed.h"
 #include "platform/freedesktop/DesktopShell.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11EscapeWatch.h"
@@ -8,8 +10,12 @@
 #include "platform/x11/X11TrayHosts.h"
 #include "platform/x11/XServer.h"
 
+#include <QCursor>
 #include <QDBusConnection>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <cstdio>
 #include <optional>
@@ -22,7 +28,8 @@ namespace {
 class X11NativeServices final : public NativeServices {
 public:
     X11NativeServices(const QString& captureLibrary, ShellDialogs& dialogs)
-        : m_hook(captureLibrary), m_dialogs(dialogs) {}
+        : m_hook(captureLibrary), m_captureLibrary(captureLibrary), m_dialogs(dialogs),
+          m_blind(DesktopCaptureBlindHere()) {}
 
     // Built when first asked for: the capture comes first, and these connect to the X server and
     // the buses.
@@ -41,16 +48,40 @@ public:
     TrayHosts* trayHosts() override { return m_trayHosts ? &*m_trayHosts : &m_trayHosts.emplace(); }
     // The capture library takes the button on a screen only once.
     bool captureRefusesSecondStart() const override { return true; }
+    HookLibrary* kernelCapture() override;
+    bool desktopCaptureBlind() const override { return m_blind; }
 
 private:
     x11::X11HookLibrary m_hook;
+    QString m_captureLibrary;
     ShellDialogs& m_dialogs;
+    // Read once: the session does not change under a running program.
+    bool m_blind;
+    std::optional<KernelCapture> m_kernel;
     std::optional<x11::X11Desktop> m_desktop;
     std::optional<x11::X11KeySender> m_keys;
     x11::X11EscapeWatch m_escape;
     std::optional<freedesktop::DesktopShell> m_shell;
     std::optional<x11::X11TrayHosts> m_trayHosts;
 };
+
+HookLibrary* X11NativeServices::kernelCapture() {
+    if (m_kernel) {
+        return &*m_kernel;
+    }
+    // quillstorm-evdev is installed beside the capture library; tests name another program.
+    const QString program = qEnvironmentVariable(
+        "QS_KERNEL_CAPTURE", QFileInfo(m_captureLibrary).dir().filePath(QStringLiteral("quillstorm-evdev")));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QPoint centre = screen != nullptr ? screen->geometry().center() : QPoint();
+    // The X pointer is where the hand is only when X sees every window; under a Wayland
+    // compositor it stays where it last left an X window, so a stroke keeps only its shape.
+    KernelCapture::PointerNow pointerNow;
+    if (qEnvironmentVariable("XDG_SESSION_TYPE").compare(QLatin1String("wayland"), Qt::CaseInsensitive) != 0) {
+        pointerNow = [] { return std::optional<HookPoint>(HookPoint{QCursor::pos().x(), QCursor::pos().y()}); };
+    }
+    return &m_kernel.emplace(program, std::move(pointerNow), HookPoint{centre.x(), centre.y()});
+}
 
 } // namespace
 

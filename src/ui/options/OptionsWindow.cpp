@@ -180,8 +180,14 @@ void OptionsWindow::buildControls() {
     m_trail = check("chkTrace", "Tracer le geste à l'écran", 276);
     m_feedback = check("chkMessage", "Dire le résultat près du pointeur, fenêtre cachée", 296);
 
-    heading("Capture:", 322)->setObjectName(QStringLiteral("lblCapture"));
+    m_lblCapture = heading("Capture:", 322);
+    m_lblCapture->setObjectName(QStringLiteral("lblCapture"));
     m_kernel = check("chkNoyau", "Capture par le noyau", 340);
+}
+
+void OptionsWindow::offerKernelCapture(bool offered) {
+    m_lblCapture->setVisible(offered);
+    m_kernel->setVisible(offered);
 }
 
 void OptionsWindow::open(const Options& current, std::int32_t themeColour, const QString& fontFamily) {

@@ -38,6 +38,8 @@ public:
     // the font could not be loaded).
     void open(const Options& current, std::int32_t themeColour, const QString& fontFamily);
     Options options() const { return m_options; }
+    // Where the system has no capture below the compositor, its choice is not shown.
+    void offerKernelCapture(bool offered);
     // A line in the bottom bar; a problem instead in red above it, whole, until the next line.
     void tell(const QString& text, bool problem = false);
     QString statusText() const;
@@ -81,6 +83,7 @@ private:
     QSpinBox* m_holdMs = nullptr;
     QCheckBox* m_trail = nullptr;
     QCheckBox* m_feedback = nullptr;
+    Label* m_lblCapture = nullptr;
     QCheckBox* m_kernel = nullptr;
     PictureBox* m_picRes = nullptr;
     Label* m_lblinfo = nullptr;
