@@ -88,10 +88,10 @@ struct OptionsWiring::Impl {
 };
 
 OptionsWiring::OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::HookLibrary& hook, qs::Dialogs& dialogs,
-                             const std::filesystem::path& patronFile, bool kernelCaptureOffered)
+                             const std::filesystem::path& patronFile, const qs::app::KernelCaptureChoice& kernel)
     : m_impl(std::make_unique<Impl>(window, menu, hook, dialogs, patronFile)) {
     Impl& d = *m_impl;
-    d.optionsWindow.offerKernelCapture(kernelCaptureOffered);
+    d.optionsWindow.offerKernelCapture(kernel.offered);
     const qs::ui::OptionsStore::Loaded loaded = d.store.load();
     d.current = loaded.options;
     d.apply();
@@ -101,6 +101,20 @@ OptionsWiring::OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::HookLib
             dialogs.messageBox(problem.toStdString(), "QS Erreur:", qs::mb::kOkError);
         });
     }
+    QTimer::singleShot(0, &window, [&d, &dialogs, kernel] {
+        if (!qs::app::OfferKernelCapture(d.current, kernel, dialogs)) {
+            return;
+        }
+        // Turned on at the user's word: what keeps it from starting is said now, plainly.
+        d.apply();
+        QString error;
+        if (!d.store.save(d.current, error)) {
+            dialogs.messageBox(("Réponse non enregistrée: " + error).toStdString(), "QS Erreur:", qs::mb::kOkError);
+        }
+        if (d.current.kernelCapture && !d.captureProblem.isEmpty()) {
+            dialogs.messageBox(d.captureProblem.toStdString(), "QS Erreur:", qs::mb::kOkError);
+        }
+    });
     // A capture that refuses the options at start-up is not told in a box of its own: the button
     // held by another program stops the capture, which the main window tells, and the rest waits
     // in red for the options window.

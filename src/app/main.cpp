@@ -204,7 +204,8 @@ int main(int argc, char* argv[]) {
         }
     });
     logStatusChanges(window, qEnvironmentVariable("QS_STATUS_LOG"));
-    OptionsWiring options(window, menu, hook, dialogs, patronFile, kernelCapture != nullptr);
+    OptionsWiring options(window, menu, hook, dialogs, patronFile,
+                          {kernelCapture != nullptr, native->desktopCaptureBlind()});
 
     // The command line of another start reaches the program here: the tray menu's own paths.
     const qs::Result published = instanceChannel->publish([&menu, &options](qs::InstanceCommand command) {
@@ -235,7 +236,8 @@ int main(int argc, char* argv[]) {
     if (window.isUnloaded()) {
         return 0;
     }
-    if (qs::app::InWaylandSession()) {
+    // The capture below the compositor sees every window: nothing to warn about then.
+    if (qs::app::InWaylandSession() && !(captureSwitch && captureSwitch->kernelInUse())) {
         diagnostics.error(qs::app::kWaylandNotice);
         window.report(qs::app::kWaylandNotice);
     }

@@ -28,6 +28,9 @@ struct Options {
     int gestureButton = kRightButton;
     // The strokes are read from the mice through the kernel (evdev), below the compositor.
     bool kernelCapture = false;
+    // The user has answered whether to turn it on where the desktop's own capture is blind; the
+    // question is never asked again.
+    bool kernelCaptureAsked = false;
 
     bool operator==(const Options&) const = default;
 };

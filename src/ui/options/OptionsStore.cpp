@@ -19,6 +19,7 @@ constexpr const char* kFullscreen = "Capture/FullscreenPassThrough";
 constexpr const char* kHold = "Capture/HoldToDrag";
 constexpr const char* kHoldMs = "Capture/HoldMs";
 constexpr const char* kKernel = "Capture/Kernel";
+constexpr const char* kKernelAsked = "Capture/KernelAsked";
 constexpr const char* kTrail = "Display/Trail";
 constexpr const char* kFeedback = "Display/Feedback";
 
@@ -81,6 +82,7 @@ void write(QSettings& s, const Options& o) {
     s.setValue(QLatin1String(kHold), o.holdToDrag);
     s.setValue(QLatin1String(kHoldMs), o.holdMs);
     s.setValue(QLatin1String(kKernel), o.kernelCapture);
+    s.setValue(QLatin1String(kKernelAsked), o.kernelCaptureAsked);
     s.setValue(QLatin1String(kTrail), o.trail);
     s.setValue(QLatin1String(kFeedback), o.feedback);
 }
@@ -152,6 +154,7 @@ OptionsStore::Loaded OptionsStore::load() {
     read.flag(kHold, o.holdToDrag);
     read.number(kHoldMs, o.holdMs, [](int ms) { return ms >= Options::kHoldMsMin && ms <= Options::kHoldMsMax; });
     read.flag(kKernel, o.kernelCapture);
+    read.flag(kKernelAsked, o.kernelCaptureAsked);
     read.flag(kTrail, o.trail);
     read.flag(kFeedback, o.feedback);
     if (!read.bad().isEmpty()) {

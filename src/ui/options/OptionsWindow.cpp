@@ -274,8 +274,10 @@ void OptionsWindow::change() {
     if (m_showing) {
         return;
     }
-    Options o;
+    // What the window has no control for (an answer given elsewhere) is kept.
+    Options o = m_options;
     o.gestureButton = m_buttons->checkedId() > 0 ? m_buttons->checkedId() : Options::kRightButton;
+    o.excludedClasses.clear();
     for (int i = 0; i < m_excluded->count(); ++i) {
         o.excludedClasses << m_excluded->item(i)->text();
     }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The recognition and the action on top of the kernel capture: the real program, its option
-# "Capture par le noyau" on, gets the stroke the capture reported in the test machine (vm.sh keeps
-# it) through the same pipe the capture speaks on, recognises the L patron and types its text.
+# The recognition and the action on top of the kernel capture: the real program, started on a
+# Wayland desktop it has no capture of its own for, asks once whether to capture through the
+# kernel; the user says yes, and the program gets the stroke the capture reported in the test
+# machine (vm.sh keeps it) through the same pipe the capture speaks on, recognises the L patron
+# and types its text. The answer stays in the options file.
 # Skips (77) until the machine's test has recorded a stroke.
 set -euo pipefail
 scenario=kernelstroke
@@ -12,9 +14,20 @@ export QS_REPLAY_DIR=$work/replay QS_KERNEL_CAPTURE=$(dirname "$0")/replay-captu
 mkdir -p "$QS_REPLAY_DIR"
 cp "$recorded" "$QS_REPLAY_DIR/stroke"
 write_l_patron 'T:noyau'
-printf '[Capture]\nKernel=true\n' >"$XDG_CONFIG_HOME/quillstorm/quillstorm.conf"
+conf=$XDG_CONFIG_HOME/quillstorm/quillstorm.conf
+rm -f "$conf"
 start_sink
+export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+unset SWAYSOCK
 start_app_hidden --verbose
+question=$(timeout 10 xdotool search --sync --onlyvisible --name '^Capture par le noyau$' | head -1) ||
+    fail "the program did not ask whether to capture through the kernel"
+xdotool windowactivate --sync "$question" 2>/dev/null || true
+shot kernel-question
+# Non is the default button: the capture is turned on only by choosing Oui.
+xdotool key alt+o
+wait_in "$conf" '^KernelAsked=true$' || fail "the answer was not kept in $conf"
+grep -qx 'Kernel=true' "$conf" || fail "yes did not turn the kernel capture on: $(cat "$conf")"
 wait_in "$QS_REPLAY_DIR/asked" '^button 3$' || fail "the program never spoke to the kernel capture"
 # The hand that drew the stroke rests over the text window, which has the focus.
 xdotool mousemove 200 200 click 1

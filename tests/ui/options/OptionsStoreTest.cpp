@@ -43,6 +43,7 @@ protected:
         o.feedback = true;
         o.gestureButton = 9;
         o.kernelCapture = true;
+        o.kernelCaptureAsked = true;
         return o;
     }
 

@@ -45,6 +45,8 @@ protected:
         Options o;
         o.excludedClasses = {QStringLiteral("Gimp"), QStringLiteral("VirtualBox Machine")};
         o.holdMs = 450;
+        // No control shows it: every change must carry it on.
+        o.kernelCaptureAsked = true;
         return o;
     }();
     ScriptedPicker picker;
