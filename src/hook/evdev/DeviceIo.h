@@ -38,6 +38,9 @@ public:
     // Opened for reading, non-blocking; -1 on failure.
     virtual int open(const std::string& path, int& err) = 0;
     virtual bool traits(int fd, DeviceTraits& traits) = 0;
+    // The same, read without opening the node (the kernel's description in sysfs, which anyone
+    // may read), for a node that refuses to open; false when it cannot be told.
+    virtual bool traitsOf(const std::string& path, DeviceTraits& traits) = 0;
     virtual bool grab(int fd, bool take, int& err) = 0;
     // Up to max whole events; 0 with err EAGAIN when none are waiting, -1 on failure.
     virtual long read(int fd, input_event* events, std::size_t max, int& err) = 0;

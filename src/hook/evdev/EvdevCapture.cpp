@@ -49,20 +49,24 @@ bool EvdevCapture::start(std::string& error) {
         return false;
     }
     m_running = true;
-    // Without access every node is refused; with it, keyboards still are (they are never read).
-    bool opened = false;
+    // The rule gives the mice only: keyboards and the rest are refused even with it, and with no
+    // mouse plugged in every node is. Only a refused mouse (or a node that cannot be told) means
+    // an access is missing; without one the capture waits for a mouse to be plugged in.
+    bool tookMouse = false;
     int firstRefusal = 0;
     for (const std::string& path : m_io.eventNodes()) {
-        if (take(path, err) >= 0) {
-            opened = true;
-        } else if (firstRefusal == 0) {
+        DeviceTraits traits;
+        const int taken = take(path, err);
+        if (taken > 0) {
+            tookMouse = true;
+        } else if (taken < 0 && firstRefusal == 0 && (!m_io.traitsOf(path, traits) || isPointingDevice(traits))) {
             firstRefusal = err;
         }
     }
-    if (!opened && firstRefusal != 0) {
+    if (!tookMouse && firstRefusal != 0) {
         stop();
-        error = "La capture par le noyau ne peut pas lire les périphériques de /dev/input (" + reason(firstRefusal) +
-                ")." + kAccessHint;
+        error = "La capture par le noyau ne peut pas lire les souris de /dev/input (" + reason(firstRefusal) + ")." +
+                kAccessHint;
         return false;
     }
     return true;

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <fcntl.h>
 #include <linux/uinput.h>
@@ -20,6 +22,27 @@ template <std::size_t Bits> using BitArray = std::array<unsigned long, (Bits + k
 
 template <std::size_t Bits> bool hasBit(const BitArray<Bits>& bits, unsigned bit) {
     return bit < Bits && ((bits[bit / kLongBits] >> (bit % kLongBits)) & 1UL) != 0;
+}
+
+// One line of a sysfs attribute; false when it cannot be read.
+bool readLine(const std::filesystem::path& file, std::string& line) {
+    std::ifstream in(file);
+    return static_cast<bool>(std::getline(in, line));
+}
+
+// A sysfs capability bitmap: words of the kernel's long in hexadecimal, the highest first.
+bool bitmapHas(const std::string& words, unsigned bit) {
+    std::vector<unsigned long> lowFirst;
+    std::istringstream in(words);
+    for (std::string word; in >> word;) {
+        lowFirst.insert(lowFirst.begin(), std::stoul(word, nullptr, 16));
+    }
+    const std::size_t index = bit / kLongBits;
+    return index < lowFirst.size() && ((lowFirst[index] >> (bit % kLongBits)) & 1UL) != 0;
+}
+
+std::uint16_t hexNumber(const std::string& text) {
+    return static_cast<std::uint16_t>(std::stoul(text, nullptr, 16));
 }
 
 } // namespace
@@ -62,6 +85,27 @@ bool LinuxDeviceIo::traits(int fd, DeviceTraits& traits) {
     if (hasBit<EV_CNT>(types, EV_KEY) && ioctl(fd, EVIOCGBIT(EV_KEY, sizeof keys), keys.data()) >= 0) {
         traits.leftButton = hasBit<KEY_CNT>(keys, BTN_LEFT);
         traits.letterKeys = hasBit<KEY_CNT>(keys, KEY_A);
+    }
+    return true;
+}
+
+bool LinuxDeviceIo::traitsOf(const std::string& path, DeviceTraits& traits) {
+    const std::filesystem::path device =
+        std::filesystem::path("/sys/class/input") / std::filesystem::path(path).filename() / "device";
+    std::string bus, vendor, product, version, ev, rel, key;
+    if (!readLine(device / "name", traits.name) || !readLine(device / "id" / "bustype", bus) ||
+        !readLine(device / "id" / "vendor", vendor) || !readLine(device / "id" / "product", product) ||
+        !readLine(device / "id" / "version", version) || !readLine(device / "capabilities" / "ev", ev) ||
+        !readLine(device / "capabilities" / "rel", rel) || !readLine(device / "capabilities" / "key", key)) {
+        return false;
+    }
+    try {
+        traits.id = {hexNumber(bus), hexNumber(vendor), hexNumber(product), hexNumber(version)};
+        traits.relativeXY = bitmapHas(ev, EV_REL) && bitmapHas(rel, REL_X) && bitmapHas(rel, REL_Y);
+        traits.leftButton = bitmapHas(ev, EV_KEY) && bitmapHas(key, BTN_LEFT);
+        traits.letterKeys = bitmapHas(ev, EV_KEY) && bitmapHas(key, KEY_A);
+    } catch (const std::exception&) {
+        return false; // not the numbers the kernel writes
     }
     return true;
 }

@@ -12,6 +12,7 @@ public:
     std::vector<std::string> eventNodes() override;
     int open(const std::string& path, int& err) override;
     bool traits(int fd, DeviceTraits& traits) override;
+    bool traitsOf(const std::string& path, DeviceTraits& traits) override;
     bool grab(int fd, bool take, int& err) override;
     long read(int fd, input_event* events, std::size_t max, int& err) override;
     void close(int fd) override;

@@ -31,6 +31,8 @@ public:
         // Each read hands over one chunk; an empty chunk reads as this error.
         std::deque<std::vector<input_event>> chunks;
         int readError = 0;
+        // What sysfs tells of the node without opening it.
+        bool described = true;
     };
 
     std::map<std::string, Node> nodes;
@@ -75,6 +77,10 @@ public:
     bool traits(int fd, DeviceTraits& traits) override {
         traits = nodes.at(m_paths.at(fd)).traits;
         return true;
+    }
+    bool traitsOf(const std::string& path, DeviceTraits& traits) override {
+        traits = nodes.at(path).traits;
+        return nodes.at(path).described;
     }
     bool grab(int fd, bool take, int& err) override {
         const Node& node = nodes.at(m_paths.at(fd));
@@ -246,29 +252,47 @@ TEST_F(CaptureFixture, StopLetsGoOfEverything) {
     EXPECT_EQ(io.log, "mouse|grab /dev/input/event4|letgo /dev/input/event4|close /dev/input/event4|nomouse|");
 }
 
-// Missing access is said once, naming what is missing, and leaves nothing open.
+// Missing access is said once, naming what is missing, and leaves nothing open. Refused
+// keyboards are no missing access: the rule gives only the mice.
 TEST(CaptureAccess, TellsWhatIsMissing) {
+    struct NodeRow {
+        DeviceTraits traits;
+        int openError;
+        bool described;
+    };
+    const NodeRow refusedKeyboard{keyboard(), EACCES, true};
+    const NodeRow refusedMouse{mouse(), EACCES, true};
     const struct {
         const char* name;
         int mouseError;
-        int nodeError;
+        std::vector<NodeRow> nodes;
         const char* says; // "" when the capture starts
     } rows[] = {
-        {"noUinputModule", ENOENT, 0, "le module uinput du noyau n'est pas chargé"},
-        {"uinputRefused", EACCES, 0, "/dev/uinput (accès refusé). Le paquet de Quillstorm installe une règle udev"},
-        {"devicesRefused", 0, EACCES, "ne peut pas lire les périphériques de /dev/input (accès refusé)"},
-        {"noMouseYet", 0, 0, ""},
+        {"noUinputModule", ENOENT, {{keyboard(), 0, true}}, "le module uinput du noyau n'est pas chargé"},
+        {"uinputRefused", EACCES, {}, "/dev/uinput (accès refusé). Le paquet de Quillstorm installe une règle udev"},
+        {"mouseRefused",
+         0,
+         {refusedKeyboard, refusedMouse},
+         "ne peut pas lire les souris de /dev/input (accès refusé)"},
+        {"refusedNodeUntold", 0, {{mouse(), EACCES, false}}, "ne peut pas lire les souris de /dev/input"},
+        {"noMouseEveryNodeRefused", 0, {refusedKeyboard, refusedKeyboard}, ""},
+        {"noMouseYet", 0, {{keyboard(), 0, true}}, ""},
+        {"oneMouseTakenOneRefused", 0, {refusedMouse, {mouse("Second"), 0, true}}, ""},
     };
     for (const auto& row : rows) {
         FakeDeviceIo io;
         io.mouseError = row.mouseError;
-        io.add("/dev/input/event0", row.nodeError == 0 ? keyboard() : mouse(), row.nodeError);
+        for (std::size_t i = 0; i < row.nodes.size(); ++i) {
+            const std::string path = "/dev/input/event" + std::to_string(i);
+            io.add(path, row.nodes[i].traits, row.nodes[i].openError);
+            io.nodes[path].described = row.nodes[i].described;
+        }
         EvdevCapture capture(io, {[](const std::vector<StrokePoint>&) {}, [](const std::string&) {}});
         std::string error;
-        EXPECT_EQ(capture.start(error), std::string(row.says).empty()) << row.name;
+        EXPECT_EQ(capture.start(error), std::string(row.says).empty()) << row.name << ": " << error;
         EXPECT_NE(error.find(row.says), std::string::npos) << row.name << ": " << error;
-        EXPECT_FALSE(io.anyOpen()) << row.name;
         if (!capture.running()) {
+            EXPECT_FALSE(io.anyOpen()) << row.name;
             EXPECT_TRUE(io.log.empty() || io.log.ends_with("nomouse|")) << row.name << ": " << io.log;
         }
     }
