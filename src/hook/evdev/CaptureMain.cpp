@@ -28,7 +28,7 @@ using qs::hook::evdev::EvdevCapture;
 
 // Lines waiting for the program. The output never blocks: a program that stops reading must not
 // stop the mouse, so past this much the newest strokes are dropped.
-constexpr std::size_t kMaxPending = 256 * 1024;
+constexpr std::size_t kMaxPending = std::size_t{256} * 1024;
 
 class Output {
 public:
