@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: formatting, the CI build
-# (warnings are errors) with unit, widget and desktop tests, the core under the sanitizers, a
-# bounded run of the fuzz targets, and the Windows cross-build with its tests under Wine.
+# Installs what is missing, builds everything and runs every test: formatting, the layers'
+# includes, the CI build (warnings are errors) with unit, widget and desktop tests, the core under
+# the sanitizers, a bounded run of the fuzz targets, and the Windows cross-build with its tests
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -15,9 +16,11 @@ trap 'rm -f "$QS_SKIP_LIST"' EXIT
 
 qs_say "checking formatting (clang-format)"
 scripts/check-format.sh
+qs_say "checking that each layer includes only what it may"
+scripts/check-layers.sh
 
 qs_build_preset ci
-qs_say "checking core, platform and the capture library with clang-tidy"
+qs_say "checking the program and the capture library with clang-tidy"
 scripts/tidy.sh
 qs_say "running the tests of preset 'ci'"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/qs-runtime.XXXXXX)}"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (.clang-tidy) over the core, platform and capture-library sources with the
+# Runs clang-tidy (.clang-tidy) over every source of the program and its capture library with the
 # compile commands of the ci build, one file per processor. Any warning fails, and so does a
 # clang-tidy that cannot run or cannot compile a file: a check that did not run passed nothing.
 # "tidy.sh windows" checks the Windows sources instead, with the windows build's commands.
@@ -19,7 +19,7 @@ if [ "$preset" = windows ]; then
         extra+=("--extra-arg=-isystem$dir")
     done
 else
-    mapfile -t files < <(git ls-files -- 'src/core/*.cpp' 'src/platform/*.cpp' 'src/hook/*.cpp' 'src/shared/*.cpp' ':!:src/*/win32/*')
+    mapfile -t files < <(git ls-files -- 'src/core/*.cpp' 'src/platform/*.cpp' 'src/hook/*.cpp' 'src/shared/*.cpp' 'src/ui/*.cpp' 'src/app/*.cpp' ':!:src/*/win32/*')
 fi
 [ ${#files[@]} -gt 0 ] || { echo "clang-tidy: no sources found"; exit 1; }
 out=$(mktemp)

@@ -14,7 +14,7 @@ constexpr const char* kLibraryFromBin = QS_LIBRARY_FROM_BIN;
 constexpr const char* kDataFromBin = QS_DATA_FROM_BIN;
 
 QString findFolder(const QDir& bin, const char* installed, const QString& fileName) {
-    const QString installedFolder = QDir::cleanPath(bin.filePath(QString::fromUtf8(installed)));
+    QString installedFolder = QDir::cleanPath(bin.filePath(QString::fromUtf8(installed)));
     if (QFileInfo::exists(QDir(installedFolder).filePath(fileName))) {
         return installedFolder;
     }

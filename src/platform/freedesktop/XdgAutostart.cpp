@@ -1,6 +1,7 @@
 #include "platform/freedesktop/XdgAutostart.h"
 
 #include "platform/ApplicationId.h"
+#include "platform/posix/SystemCalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace qs::freedesktop {
 
@@ -57,16 +60,20 @@ QString AutostartFile() {
 Result XdgAutostart::set(bool on, const std::string& executable, std::string& done) {
     const QString path = AutostartFile();
     if (!on) {
-        if (!QFileInfo::exists(path)) {
-            done = QStringLiteral("Quillstorm ne démarrait pas à l'ouverture de session (%1 absent).")
-                       .arg(path)
-                       .toStdString();
-            return Result::Ok();
-        }
-        QFile entry(path);
-        if (!entry.remove()) {
-            return Result::Failed(
-                QStringLiteral("%1 ne s'efface pas : %2").arg(path, entry.errorString()).toStdString());
+        // Only the system's answer tells an entry that is not there from one in a folder that
+        // cannot be read, which may well still start the program.
+        if (posix::Calls().unlink(QFile::encodeName(path).constData()) != 0) {
+            const int error = errno;
+            if (error == ENOENT || error == ENOTDIR) {
+                done = QStringLiteral("Quillstorm ne démarrait pas à l'ouverture de session (%1 absent).")
+                           .arg(path)
+                           .toStdString();
+                return Result::Ok();
+            }
+            return Result::Failed(QStringLiteral("%1 ne s'efface pas (%2) : Quillstorm démarre peut-être encore à "
+                                                 "l'ouverture de session")
+                                      .arg(path, QString::fromLocal8Bit(std::strerror(error)))
+                                      .toStdString());
         }
         done = QStringLiteral("Quillstorm ne démarrera plus à l'ouverture de session (%1 effacé).")
                    .arg(path)

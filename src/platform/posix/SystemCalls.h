@@ -1,8 +1,8 @@
 #pragma once
 
-// Private to the POSIX back-end and its tests: every system call of the file store goes through
-// this table, so that a test can make any one of them fail (a disk that fills up, a folder that
-// refuses a rename...) whoever runs it, root included.
+// Private to the back-ends of a POSIX system and their tests: every system call of the file store
+// (and the autostart entry's removal) goes through this table, so that a test can make any one of them fail (a disk
+// that fills up, a folder that refuses a rename...) whoever runs it, root included.
 #include <functional>
 
 #include <sys/stat.h>

@@ -2,6 +2,7 @@
 
 #include "platform/win32/WinText.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <windows.h>
@@ -54,8 +55,10 @@ Result RunValueAutostart::set(bool on, const std::string& executable, std::strin
                               " ne peut pas être créée : " + Describe(static_cast<std::uint32_t>(status)));
     }
     const Key key(opened);
-    // Quoted: the shell splits an unquoted path at its first space.
-    const std::wstring command = L"\"" + Wide(executable) + L"\"";
+    // In Windows' own separators, and quoted: the shell splits an unquoted path at its first space.
+    std::wstring path = Wide(executable);
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    const std::wstring command = L"\"" + path + L"\"";
     const LSTATUS written =
         RegSetValueExW(key.get(), m_name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
                        static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));

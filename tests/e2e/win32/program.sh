@@ -8,6 +8,8 @@
 #                      --options opens the running program's options window and ends
 #   program.sh trail   with the trail on, a stroke being drawn shows the trail window, which is
 #                      gone at the release; a Ctrl-drag shows none
+#   program.sh autostart  --autostart on writes the user's Run value with the exe's quoted path,
+#                      off removes it, off again says it was absent
 set -euo pipefail
 
 scenario=${1:?usage: program.sh open|type}
@@ -130,6 +132,19 @@ trail)
     sleep 0.5
     trail_gone || { xdotool mouseup 3 keyup ctrl; fail "a Ctrl-drag showed the trail"; }
     xdotool mouseup 3 keyup ctrl
+    ;;
+autostart)
+    run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+    "$wine" reg delete "$run_key" /v Quillstorm /f >/dev/null 2>&1 || true
+    timeout 30 "$wine" "$exe" --autostart on >"$work/on.log" 2>&1 || fail "--autostart on failed"
+    "$wine" reg query "$run_key" /v Quillstorm >"$work/value.txt" 2>&1 || fail "no Run value after --autostart on"
+    # reg prints the value as: Quillstorm  REG_SZ  "Z:\...\Quillstorm.exe"
+    exe_dos="Z:${exe//\//\\}"
+    grep -qF "REG_SZ" "$work/value.txt" && grep -qiF "\"$exe_dos\"" "$work/value.txt" ||
+        fail "the Run value is not the quoted path of $exe_dos"
+    timeout 30 "$wine" "$exe" --autostart off >"$work/off.log" 2>&1 || fail "--autostart off failed"
+    ! "$wine" reg query "$run_key" /v Quillstorm >/dev/null 2>&1 || fail "the Run value stayed after --autostart off"
+    timeout 30 "$wine" "$exe" --autostart off >"$work/again.log" 2>&1 || fail "a second --autostart off failed"
     ;;
 *)
     echo "program: unknown scenario $scenario" >&2

@@ -1,10 +1,14 @@
 #include "platform/freedesktop/XdgAutostart.h"
 
+#include "platform/posix/SystemCalls.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace qs::freedesktop {
 namespace {
@@ -77,6 +81,36 @@ TEST_F(AutostartFolder, AFolderThatCannotBeMadeIsAFailureWithItsReason) {
     const Result on = XdgAutostart().set(true, "/usr/bin/quillstorm", message);
     EXPECT_FALSE(on);
     EXPECT_NE(on.message().find("autostart"), std::string::npos) << on.message();
+}
+
+TEST_F(AutostartFolder, OffIsAFailureWhenTheFolderCannotBeRead) {
+    std::string message;
+    ASSERT_TRUE(XdgAutostart().set(true, "/usr/bin/quillstorm", message));
+    // What the system answers when ~/.config cannot be read; steered, so that root sees it too.
+    const struct {
+        int error;
+        bool ok;
+        const char* told; // in the message or the failure
+    } cases[] = {
+        {EACCES, false, "peut-être encore"},
+        {EIO, false, "peut-être encore"},
+        {ENOENT, true, "absent"},
+        {ENOTDIR, true, "absent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        posix::SystemCalls calls = posix::RealSystemCalls();
+        calls.unlink = [error = c.error](const char*) {
+            errno = error;
+            return -1;
+        };
+        const posix::ScopedSystemCalls steered(calls);
+        message.clear();
+        const Result off = XdgAutostart().set(false, {}, message);
+        EXPECT_EQ(off.ok(), c.ok);
+        EXPECT_NE((c.ok ? message : off.message()).find(c.told), std::string::npos) << off.message() << message;
+    }
+    EXPECT_TRUE(QFile::exists(entry()));
 }
 
 } // namespace
