@@ -76,8 +76,14 @@ QStringList SwayKeySender::WtypeArguments(const std::vector<KeyStroke>& strokes)
     QStringList arguments{QStringLiteral("-s"), QStringLiteral("100")};
     QString text;
     const auto endText = [&] {
+        // wtype takes every argument that does not start with a minus for text to type, and
+        // everything after "--" as text too, options included: a leading minus goes as its key.
+        while (text.startsWith(QLatin1Char('-'))) {
+            arguments << QStringLiteral("-k") << QStringLiteral("minus");
+            text.remove(0, 1);
+        }
         if (!text.isEmpty()) {
-            arguments << QStringLiteral("--") << text;
+            arguments << text;
             text.clear();
         }
     };

@@ -1,6 +1,6 @@
 // A Wayland window standing for "the application under the pointer": it prints every button
 // press and release it receives, and motion with a button held:
-//   qs_sway_witness APP_ID        press <button> <x> <y> | release <button> | drag <x> <y> | shown
+//   qs_sway_witness APP_ID        press <button> <x> <y> | release <button> | drag <x> <y> | enter | shown
 // (buttons as X numbers: 1 left, 2 middle, 3 right; places in the window).
 #include <QApplication>
 #include <QMouseEvent>
@@ -37,6 +37,7 @@ protected:
         std::printf("drag %d %d\n", e->position().toPoint().x(), e->position().toPoint().y());
     }
     void showEvent(QShowEvent*) override { std::printf("shown\n"); }
+    void enterEvent(QEnterEvent*) override { std::printf("enter\n"); }
 };
 
 } // namespace

@@ -10,7 +10,9 @@
 set -euo pipefail
 [ "${1:-}" = "--" ] && shift
 [ $# -gt 0 ] || { echo "usage: $0 -- command..." >&2; exit 2; }
-for tool in sway swaymsg dbus-daemon setpriv; do
+# Without sway there is nothing to test on: a skip, said (the test command installs it).
+command -v sway >/dev/null || { echo "swaydesktop: sway is not installed: skipped" >&2; exit 77; }
+for tool in swaymsg dbus-daemon setpriv; do
     command -v "$tool" >/dev/null || { echo "swaydesktop: $tool is missing (install the test packages)" >&2; exit 1; }
 done
 
