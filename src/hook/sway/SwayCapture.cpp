@@ -317,6 +317,15 @@ void SwayCapture::handleBinding(const std::string& payload) {
         event.value(QLatin1String("binding")).toObject().value(QLatin1String("command")).toString().toStdString();
     if (command == kPressCommand) {
         if (m_press == Press::None && !m_suspended) {
+            std::string reply;
+            const QJsonObject tree =
+                m_commands.request(SwayIpc::kGetTree, {}, reply) ? ParseTree(reply) : QJsonObject();
+            // sway 1.7 gives a fullscreen window the pointer over any overlay: no stroke can be
+            // drawn there, and the press is the window's.
+            if (FullscreenOnFocusedOutput(tree)) {
+                handOn(true);
+                return;
+            }
             m_press = Press::Waiting;
             m_pressedAt = std::chrono::steady_clock::now();
             m_overlay->show();

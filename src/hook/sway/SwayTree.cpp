@@ -210,6 +210,11 @@ std::string FocusedWorkspace(const QJsonObject& tree) {
     return name;
 }
 
+bool FullscreenOnFocusedOutput(const QJsonObject& tree) {
+    const std::vector<SwayWindow> windows = WindowsOnWorkspace(tree, FocusedWorkspace(tree));
+    return std::any_of(windows.begin(), windows.end(), [](const SwayWindow& w) { return w.fullscreen; });
+}
+
 std::optional<SwayRect> FocusedOutputRect(const QJsonObject& tree) {
     const std::string workspace = FocusedWorkspace(tree);
     for (const auto& o : children(tree, "nodes")) {

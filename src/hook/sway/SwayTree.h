@@ -47,6 +47,8 @@ std::optional<SwayWindow> FocusedWindow(const QJsonObject& tree);
 std::vector<SwayWindow> WindowsOnWorkspace(const QJsonObject& tree, const std::string& workspace);
 // The name of the workspace the focused output shows; empty when none.
 std::string FocusedWorkspace(const QJsonObject& tree);
+// Whether the workspace the focused output shows has a fullscreen view.
+bool FullscreenOnFocusedOutput(const QJsonObject& tree);
 // The layout rectangle of the focused output.
 std::optional<SwayRect> FocusedOutputRect(const QJsonObject& tree);
 

@@ -91,7 +91,8 @@ start_witness() {
     wait_for 50 has_view "${1:-qs-witness}" || fail "sway does not show the witness"
 }
 
-recognised() { wait_in "$QS_STATUS_LOG" "retrouvé" "${1:-1}" 50; }
+# The status line says "Patron … retrouvé!", then adds the action: one "Action:" line a stroke.
+recognised() { wait_in "$QS_STATUS_LOG" "retrouvé.*Action: " "${1:-1}" 50; }
 
 case "$scenario" in
 stroke)
@@ -164,7 +165,7 @@ typing)
     ;;
 commands)
     # Each window command, seen in sway's own tree. The program is started afresh for each one,
-    # with the L bound to it.
+    # with the L bound to it, and ended with --quit.
     start_witness
     command_stroke() {
         write_l_patron "C:$1"
@@ -173,13 +174,45 @@ commands)
         draw_l 100 100
         recognised || fail "the L of C:$1 was not recognised"
     }
+    witness_is() { wait_for 50 bash -c "$1"; }
+    in_tree() { swaymsg -t get_tree | jq -e "$1" >/dev/null; }
+    export -f in_tree
     command_stroke Agrandir
-    wait_for 50 sh -c "[ \"\$(view_of qs-witness | jq .fullscreen_mode)\" = 1 ]" 2>/dev/null ||
-        [ "$(view_of qs-witness | jq .fullscreen_mode)" = 1 ] || fail "Agrandir did not make the window fullscreen"
+    witness_is 'in_tree "..|objects|select(.app_id? == \"qs-witness\" and .fullscreen_mode == 1)"' ||
+        fail "Agrandir did not make the window fullscreen"
+    # Over a fullscreen window the button is the window's (sway gives it the pointer over any
+    # overlay): the stroke reaches it whole.
     draw_l 100 100
-    recognised 2 || fail "the second L of C:Agrandir was not recognised"
-    wait_for 50 test "$(view_of qs-witness | jq .fullscreen_mode)" = 0 || true
-    [ "$(view_of qs-witness | jq .fullscreen_mode)" = 0 ] || fail "Agrandir again did not restore the window"
+    wait_in "$work/witness.out" '^release 3' || fail "a stroke over the fullscreen window did not reach it"
+    grep -q '^press 3 ' "$work/witness.out" || fail "the press over the fullscreen window did not reach it"
+    quit_app
+    swaymsg '[app_id="qs-witness"] fullscreen disable' >/dev/null
+    command_stroke Diminuer
+    witness_is 'in_tree "..|objects|select(.name? == \"__i3_scratch\")|..|objects|select(.app_id? == \"qs-witness\")"' ||
+        fail "Diminuer did not put the window in the scratchpad"
+    quit_app
+    swaymsg '[app_id="qs-witness"] scratchpad show, floating disable' >/dev/null
+    command_stroke Cascade
+    witness_is 'in_tree "..|objects|select(.type? == \"floating_con\" and .app_id? == \"qs-witness\")"' ||
+        fail "Cascade did not float the window"
+    quit_app
+    command_stroke Horizontal
+    # One above the other: as wide as the screen, half as high (beside the program's window).
+    witness_is 'in_tree "..|objects|select(.type? == \"con\" and .app_id? == \"qs-witness\" and .rect.width > 1200 and .rect.height < 500)"' ||
+        fail "Horizontal did not put the windows one above the other"
+    in_tree '..|objects|select(.type? == "con" and .app_id? == "qs-witness")' || fail "Horizontal left the window floating"
+    quit_app
+    command_stroke Vertical
+    witness_is 'in_tree "..|objects|select(.type? == \"con\" and .app_id? == \"qs-witness\" and .rect.width < 700 and .rect.height > 700)"' ||
+        fail "Vertical did not put the windows side by side"
+    quit_app
+    command_stroke Bureau
+    witness_is '[ "$(swaymsg -t get_workspaces | jq -r ".[] | select(.focused) | .name")" = Bureau ]' ||
+        fail "Bureau did not show an empty workspace"
+    quit_app
+    swaymsg 'workspace 1' >/dev/null
+    command_stroke Fermer
+    witness_is '! in_tree "..|objects|select(.app_id? == \"qs-witness\")"' || fail "Fermer did not close the window"
     quit_app
     ;;
 quit)
