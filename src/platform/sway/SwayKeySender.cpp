@@ -143,6 +143,4 @@ std::uint8_t SwayKeySender::keyState(std::uint16_t) {
     return 0;
 }
 
-void SwayKeySender::setKeyState(std::uint16_t, std::uint8_t) {}
-
 } // namespace qs::sway

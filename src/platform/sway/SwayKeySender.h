@@ -23,8 +23,6 @@ public:
     void sendKeys(const std::vector<KeyStroke>& strokes) override;
     // The lock keys' state is not told on Wayland: 0.
     std::uint8_t keyState(std::uint16_t vk) override;
-    void setKeyState(std::uint16_t vk, std::uint8_t state) override;
-    int platformId() override { return 2; }
 
     // The arguments of one wtype run for these steps (exposed for the tests).
     static QStringList WtypeArguments(const std::vector<KeyStroke>& strokes);

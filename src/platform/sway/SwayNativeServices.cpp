@@ -44,6 +44,8 @@ public:
     HookLibrary& hook() override { return m_hook; }
     void setOwnWindows(std::vector<WindowId> ids) override { m_desktop.setOwnWindows(std::move(ids)); }
     TrayHosts* trayHosts() override { return &m_trayHosts; }
+    // The capture's lock in the session's run folder refuses a second one.
+    bool captureRefusesSecondStart() const override { return true; }
 
 private:
     SwayHookLibrary m_hook;
