@@ -39,7 +39,8 @@ public:
     KeySender& keys() override { return m_keys ? *m_keys : m_keys.emplace(); }
     EscapeWatch& escapeWatch() override { return m_escape; }
     Shell& shell() override {
-        return m_shell ? *m_shell : m_shell.emplace(QDBusConnection::systemBus(), QDBusConnection::sessionBus(), m_dialogs);
+        return m_shell ? *m_shell
+                       : m_shell.emplace(QDBusConnection::systemBus(), QDBusConnection::sessionBus(), m_dialogs);
     }
     HookLibrary& hook() override { return m_hook; }
     void setOwnWindows(std::vector<WindowId> ids) override { m_desktop.setOwnWindows(std::move(ids)); }

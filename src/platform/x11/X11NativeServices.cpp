@@ -150,7 +150,7 @@ Result x11::CheckX11Desktop() {
 }
 
 std::unique_ptr<NativeServices> x11::MakeX11Services(const std::filesystem::path& captureLibrary,
-                                                    ShellDialogs& dialogs) {
+                                                     ShellDialogs& dialogs) {
     return std::make_unique<X11NativeServices>(QString::fromStdString(captureLibrary.string()), dialogs);
 }
 
