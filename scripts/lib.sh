@@ -4,11 +4,12 @@ qs_say() { printf '\033[1m[quillstorm]\033[0m %s\n' "$*"; }
 
 # Packages the program needs to build and run.
 QS_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libxi-dev libxtst-dev libxrandr-dev libx11-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-ocr-a qt6-translations-l10n"
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-ocr-a qt6-translations-l10n
+  libwayland-dev wayland-protocols libxkbcommon-dev qt6-wayland wtype"
 # Extra packages of the test suite: a real X server, window manager, tray host and drivers.
 QS_TEST_PACKAGES="xvfb xdotool openbox wmctrl x11-utils x11-apps x11-xserver-utils trayer imagemagick
   xterm dbus dbus-x11 clang-format clang-tidy desktop-file-utils appstream lintian dpkg-dev file
-  xfce4-panel qemu-system-x86 busybox-static cpio kmod"
+  xfce4-panel qemu-system-x86 busybox-static cpio kmod sway jq"
 # The fuzz targets: clang and its sanitizer and libFuzzer runtimes.
 QS_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 # The Windows cross-build and its tests under Wine (fonts-wine is only recommended by Wine, yet

@@ -75,12 +75,6 @@ std::function<void(const std::vector<std::string>& lines)> ActionWindowsLog(cons
     };
 }
 
-bool InWaylandSession() {
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    return (type != nullptr && std::string_view(type) == "wayland") || (display != nullptr && *display != '\0');
-}
-
 int ReportingDialogs::messageBox(const std::string& text, const std::string& title, int style) {
     if (style == mb::kOkError) {
         m_diagnostics.error(text);

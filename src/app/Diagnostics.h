@@ -35,12 +35,6 @@ private:
 // Empty without it, so that the dispatcher does not ask the desktop for them at all.
 std::function<void(const std::vector<std::string>& lines)> ActionWindowsLog(const Diagnostics& diagnostics);
 
-// On Xwayland in a Wayland session the capture sees only what goes to X11 windows.
-inline constexpr const char* kWaylandNotice =
-    "Session Wayland : Quillstorm ne voit les gestes qu'au-dessus des fenêtres X11.";
-// XDG_SESSION_TYPE=wayland or WAYLAND_DISPLAY set.
-bool InWaylandSession();
-
 // The dialogs as the user sees them; every error box is also written to the diagnostics.
 class ReportingDialogs final : public Dialogs {
 public:

@@ -237,9 +237,10 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     // The capture below the compositor sees every window: nothing to warn about then.
-    if (qs::app::InWaylandSession() && !(captureSwitch && captureSwitch->kernelInUse())) {
-        diagnostics.error(qs::app::kWaylandNotice);
-        window.report(qs::app::kWaylandNotice);
+    if (const std::string notice = qs::NativeSessionNotice();
+        !notice.empty() && !(captureSwitch && captureSwitch->kernelInUse())) {
+        diagnostics.error(notice);
+        window.report(notice);
     }
     if (commandLine.openOptions) {
         options.openOptionsWindow();

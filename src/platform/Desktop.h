@@ -28,6 +28,9 @@ public:
     virtual ShowState showState(WindowId w) = 0;
     // Asks the window manager to maximise, restore or minimise a window.
     virtual void showWindow(WindowId w, ShowState state) = 0;
+    // Closes a window as its own close button would. False where the desktop has no such call:
+    // the caller then presses Alt+F4, which the window manager turns into the same request.
+    virtual bool closeWindow(WindowId) { return false; }
 
     // The windows as a whole. showDesktop true puts every window out of the way, false brings
     // them back.

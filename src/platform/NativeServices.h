@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qs {
@@ -53,5 +54,8 @@ Result CheckNativeDesktop();
 // captureLibrary: the capture library the hook loads. dialogs: the program's own shut-down and Run
 // dialogs, for a shell whose desktop has none; they outlive the services.
 std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& captureLibrary, ShellDialogs& dialogs);
+// What the user must be told once at the start about this session (a desktop the program serves
+// only in part, and why); empty when everything works.
+std::string NativeSessionNotice();
 
 } // namespace qs

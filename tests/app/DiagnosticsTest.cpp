@@ -107,24 +107,5 @@ TEST(Diagnostics, CaptureOptionsReachTheLibraryAndARefusalIsTold) {
                              "quillstorm: capture : réglages refusés (Bouton tenu)"}));
 }
 
-TEST(Diagnostics, AWaylandSessionIsToldByEitherVariable) {
-    const QByteArray type = qgetenv("XDG_SESSION_TYPE");
-    const QByteArray display = qgetenv("WAYLAND_DISPLAY");
-    const struct {
-        const char* type;
-        const char* display;
-        bool wayland;
-    } cases[] = {
-        {"x11", "", false}, {"wayland", "", true}, {"x11", "wayland-0", true}, {"", "", false}, {"tty", "", false},
-    };
-    for (const auto& c : cases) {
-        qputenv("XDG_SESSION_TYPE", c.type);
-        qputenv("WAYLAND_DISPLAY", c.display);
-        EXPECT_EQ(InWaylandSession(), c.wayland) << c.type << " / " << c.display;
-    }
-    qputenv("XDG_SESSION_TYPE", type);
-    qputenv("WAYLAND_DISPLAY", display);
-}
-
 } // namespace
 } // namespace qs::app

@@ -184,7 +184,9 @@ void ActionDispatcher::runCommand(std::string_view name, WindowId target) {
         m_desktopShown = !m_desktopShown;
         break;
     case Command::Fermer:
-        keys({{vk::kMenu, kExtDown}, {0x73, kDown}, {0x73, kUp}, {vk::kMenu, kExtUp}});
+        if (!m_desktop.closeWindow(target)) {
+            keys({{vk::kMenu, kExtDown}, {0x73, kDown}, {0x73, kUp}, {vk::kMenu, kExtUp}});
+        }
         break;
     case Command::Precedent:
         keys({{0xA6, kExtDown}, {0xA6, kExtUp}});

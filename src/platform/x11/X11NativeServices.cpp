@@ -1,4 +1,4 @@
-#include "platform/NativeServices.h"
+#include "platform/x11/X11NativeServices.h"
 
 #include "platform/evdev/KernelCapture.h"
 #include "platform/evdev/SessionNeed.h"
@@ -114,7 +114,7 @@ Result noServer() {
 
 } // namespace
 
-Result PrepareNativeDesktop() {
+Result x11::PrepareX11Desktop() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
         g_platformChosen = true;
@@ -127,7 +127,7 @@ Result PrepareNativeDesktop() {
     return Result::Ok();
 }
 
-Result CheckNativeDesktop() {
+Result x11::CheckX11Desktop() {
     if (g_platformChosen) {
         qInstallMessageHandler(g_previousHandler);
         // Programs started from here get the platform of a user's desktop, as before.
@@ -149,7 +149,8 @@ Result CheckNativeDesktop() {
     return Result::Ok();
 }
 
-std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& captureLibrary, ShellDialogs& dialogs) {
+std::unique_ptr<NativeServices> x11::MakeX11Services(const std::filesystem::path& captureLibrary,
+                                                     ShellDialogs& dialogs) {
     return std::make_unique<X11NativeServices>(QString::fromStdString(captureLibrary.string()), dialogs);
 }
 

@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# The real program on a headless sway (run inside tests/e2e/sway/swaydesktop.sh), driven by a
+# virtual pointer as a user's hand:
+#   sway.sh stroke | click | excluded | typing | commands | quit
+set -euo pipefail
+scenario=${1:?scenario}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../lib.sh"
+: "${QS_BUILD_DIR:?QS_BUILD_DIR is not set}"
+bin=$QS_BUILD_DIR/src/app/quillstorm
+pointer=$QS_BUILD_DIR/tests/e2e/sway/qs_virtual_pointer
+witness=$QS_BUILD_DIR/tests/e2e/sway/qs_sway_witness
+sink=$QS_BUILD_DIR/tests/e2e/actions/qs_text_sink
+for tool in "$bin" "$pointer" "$witness" "$sink"; do
+    [ -x "$tool" ] || { echo "sway: $tool is not built" >&2; exit 1; }
+done
+command -v jq >/dev/null || { echo "sway: jq is missing" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/qs-sway.XXXXXX)
+export HOME=$work/home XDG_CONFIG_HOME=$work/config QS_STATUS_LOG=$work/status.log
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/quillstorm"
+patrons=$XDG_CONFIG_HOME/quillstorm/quillstorm.AI
+app_pid=
+helpers=()
+cleanup() {
+    local p
+    [ -z "$app_pid" ] || { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
+    for p in "${helpers[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${helpers[@]}"; do wait "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($scenario): $*" >&2
+    for f in status.log app.err witness.out sink.keys; do
+        [ -e "$work/$f" ] && { echo "--- $f" >&2; tail -60 "$work/$f" >&2; }
+    done
+    echo "--- sway tree" >&2
+    swaymsg -t get_tree | jq -c '.. | objects | select(.pid? != null) | {id, app_id, name, focused, fullscreen_mode, rect}' >&2 || true
+    exit 1
+}
+
+# The views of sway's tree, one JSON object a line.
+views() { swaymsg -t get_tree | jq -c '.. | objects | select(.type? == "con" or .type? == "floating_con") | select(.pid? != null)'; }
+view_of() { views | jq -c "select(.app_id == \"$1\")" | head -1; }
+has_view() { [ -n "$(view_of "$1")" ]; }
+
+# The patron of the "L" that draw_l draws: 21 points down, then 20 to the right.
+write_l_patron() {
+    local action=$1 xs="" ys="" i
+    for ((i = 0; i <= 20; i++)); do xs+=".0"; ys+=".$(awk "BEGIN{printf \"%g\", $i*2.4}" | tr . ,)"; done
+    for ((i = 1; i <= 20; i++)); do xs+=".$(awk "BEGIN{printf \"%g\", $i*3.2}" | tr . ,)"; ys+=".48"; done
+    printf '[EL]\r\nInd=41\r\nX=%s\r\nY=%s\r\nActionassocié=%s\r\n' "$xs" "$ys" "$action" |
+        iconv -f UTF-8 -t CP1252 >"$patrons"
+}
+
+# An "L" drawn with the right button from ($1, $2): 200 px down, then 200 px right.
+draw_l() {
+    local x=${1:-100} y=${2:-100}
+    "$pointer" "move $x $y" "sleep 50" "press right" "sleep 30" "drag $x $((y + 200)) 20 5" \
+        "drag $((x + 200)) $((y + 200)) 20 5" "release right" "sleep 100"
+}
+
+start_app() {
+    : >"$work/app.err"
+    "$bin" --verbose >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    wait_in "$work/app.err" 'capture : (démarrée|ne démarre pas)' 1 100 || fail "the program did not start its capture"
+    grep -q 'capture : démarrée' "$work/app.err" || fail "the capture did not start"
+    # The start-up shows the window a moment, then it goes.
+    wait_for 100 sh -c "! swaymsg -t get_tree | grep -q '\"name\": \"Quillstorm\"'" || true
+}
+
+quit_app() {
+    "$bin" --quit || fail "--quit failed"
+    local i
+    for ((i = 0; i < 100; i++)); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    ! kill -0 "$app_pid" 2>/dev/null || fail "the program did not end after --quit"
+    wait "$app_pid" || fail "the program ended with status $?"
+    app_pid=
+}
+
+start_witness() {
+    "$witness" "${1:-qs-witness}" >"$work/witness.out" 2>"$work/witness.err" &
+    helpers+=($!)
+    wait_in "$work/witness.out" '^shown' || fail "the witness window did not show"
+    wait_for 50 has_view "${1:-qs-witness}" || fail "sway does not show the witness"
+}
+
+# The status line says "Patron … retrouvé!", then adds the action: one "Action:" line a stroke.
+recognised() { wait_in "$QS_STATUS_LOG" "retrouvé.*Action: " "${1:-1}" 50; }
+
+case "$scenario" in
+stroke)
+    # A recognised stroke runs its action; nothing of it reaches the window it was drawn over.
+    printf '#!/bin/sh\necho ran >>"%s"\n' "$work/ran" >"$work/act.sh"
+    chmod +x "$work/act.sh"
+    write_l_patron "P:$work/act.sh"
+    start_witness
+    start_app
+    draw_l 100 100
+    recognised || fail "the L was not recognised"
+    wait_for 50 test -s "$work/ran" || fail "the action of the L did not run"
+    ! grep -qE '^(press|release) 3' "$work/witness.out" || fail "the stroke reached the window"
+    # The bindings come back after a stroke: a second one is captured too.
+    draw_l 120 120
+    wait_in "$work/app.err" 'capture : trait terminé' 2 || fail "a second L was not captured"
+    ;;
+click)
+    # A right click without a stroke reaches the window under the pointer; the left button is
+    # never touched; Ctrl is not needed for that, the capture never saw the left button.
+    write_l_patron "T:x"
+    start_witness
+    start_app
+    "$pointer" "move 300 300" "sleep 50" "press right" "sleep 40" "release right" "sleep 100"
+    wait_in "$work/witness.out" '^release 3' || fail "the plain right click did not reach the window"
+    grep -q '^press 3 ' "$work/witness.out" || fail "the replayed click has no press"
+    "$pointer" "move 320 320" "press left" "drag 360 360 8 5" "release left" "sleep 100"
+    wait_in "$work/witness.out" '^release 1' || fail "the left button did not reach the window"
+    grep -q '^drag 3[4-6][0-9] ' "$work/witness.out" || fail "the left drag's motion did not reach the window"
+    # A click after the first one comes back through the bindings again.
+    "$pointer" "press right" "release right" "sleep 100"
+    wait_in "$work/witness.out" '^release 3' 2 || fail "a second right click did not reach the window"
+    [ ! -s "$QS_STATUS_LOG" ] || ! grep -q "retrouvé\|inconnu" "$QS_STATUS_LOG" || fail "a click was taken for a stroke"
+    ;;
+excluded)
+    # A stroke over an excluded application is the application's: its press, motion and release.
+    write_l_patron "T:x"
+    printf '[Capture]\nExcludedClasses=qs-excluded\n' >"$XDG_CONFIG_HOME/quillstorm/quillstorm.conf"
+    start_witness qs-excluded
+    start_app
+    draw_l 100 100
+    wait_in "$work/witness.out" '^release 3' || fail "the stroke's release did not reach the excluded window"
+    grep -q '^press 3 ' "$work/witness.out" || fail "the stroke's press did not reach the excluded window"
+    [ "$(lines_in "$work/witness.out" '^drag ')" -ge 20 ] || fail "the stroke's motion did not reach the excluded window"
+    ! grep -q "retrouvé\|inconnu" "$QS_STATUS_LOG" 2>/dev/null || fail "the excluded window's stroke was recognised"
+    # The button is the gestures' again afterwards: a stroke where no excluded window lies
+    # (the bare workspace once the window is gone) is recognised.
+    kill "${helpers[0]}"
+    wait_for 50 sh -c "! swaymsg -t get_tree | grep -q qs-excluded" || fail "the witness did not go"
+    draw_l 100 100
+    recognised || fail "after the excluded window, the L was not recognised"
+    ;;
+typing)
+    # "T:" text with accents and a character no US key has, typed into a Qt window on Wayland.
+    write_l_patron 'T:Crème brûlée, ça fait 5 € ½{ENTER}-fin'
+    "$sink" sink "$work/sink.txt" "$work/sink.keys" >/dev/null 2>&1 &
+    helpers+=($!)
+    wait_for 100 has_view qs_text_sink || wait_for 50 sh -c "swaymsg -t get_tree | grep -q '\"name\": \"sink\"'" ||
+        fail "the text window did not show"
+    start_app
+    # Without a bar's tray the program says so in a box, which has the focus: the user closes it.
+    wait_for 50 sh -c "swaymsg -t get_tree | jq -e '.. | objects | select(.type? == \"floating_con\" and .app_id? == \"org.quillstorm.Quillstorm\")' >/dev/null" &&
+        swaymsg '[app_id="org.quillstorm.Quillstorm" floating] kill' >/dev/null
+    swaymsg '[app_id="qs_text_sink"] focus' >/dev/null
+    draw_l 100 100
+    recognised || fail "the L was not recognised"
+    expected=$'Crème brûlée, ça fait 5 € ½\n-fin'
+    wait_for 100 sh -c "[ \"\$(cat '$work/sink.txt' 2>/dev/null)\" = \"\$1\" ]" _ "$expected" ||
+        fail "typed text arrived as '$(cat "$work/sink.txt" 2>/dev/null)'"
+    ;;
+commands)
+    # Each window command, seen in sway's own tree. The program is started afresh for each one,
+    # with the L bound to it, and ended with --quit.
+    start_witness
+    command_stroke() {
+        write_l_patron "C:$1"
+        : >"$QS_STATUS_LOG"
+        start_app
+        draw_l 100 100
+        recognised || fail "the L of C:$1 was not recognised"
+    }
+    witness_is() { wait_for 50 bash -c "$1"; }
+    in_tree() { swaymsg -t get_tree | jq -e "$1" >/dev/null; }
+    export -f in_tree
+    command_stroke Agrandir
+    witness_is 'in_tree "..|objects|select(.app_id? == \"qs-witness\" and .fullscreen_mode == 1)"' ||
+        fail "Agrandir did not make the window fullscreen"
+    # Over a fullscreen window the button is the window's (sway gives it the pointer over any
+    # overlay): the stroke reaches it whole.
+    draw_l 100 100
+    wait_in "$work/witness.out" '^release 3' || fail "a stroke over the fullscreen window did not reach it"
+    grep -q '^press 3 ' "$work/witness.out" || fail "the press over the fullscreen window did not reach it"
+    quit_app
+    swaymsg '[app_id="qs-witness"] fullscreen disable' >/dev/null
+    command_stroke Diminuer
+    witness_is 'in_tree "..|objects|select(.name? == \"__i3_scratch\")|..|objects|select(.app_id? == \"qs-witness\")"' ||
+        fail "Diminuer did not put the window in the scratchpad"
+    quit_app
+    swaymsg '[app_id="qs-witness"] scratchpad show, floating disable' >/dev/null
+    command_stroke Cascade
+    witness_is 'in_tree "..|objects|select(.type? == \"floating_con\" and .app_id? == \"qs-witness\")"' ||
+        fail "Cascade did not float the window"
+    quit_app
+    command_stroke Horizontal
+    # One above the other: as wide as the screen, half as high (beside the program's window).
+    witness_is 'in_tree "..|objects|select(.type? == \"con\" and .app_id? == \"qs-witness\" and .rect.width > 1200 and .rect.height < 500)"' ||
+        fail "Horizontal did not put the windows one above the other"
+    in_tree '..|objects|select(.type? == "con" and .app_id? == "qs-witness")' || fail "Horizontal left the window floating"
+    quit_app
+    command_stroke Vertical
+    witness_is 'in_tree "..|objects|select(.type? == \"con\" and .app_id? == \"qs-witness\" and .rect.width < 700 and .rect.height > 700)"' ||
+        fail "Vertical did not put the windows side by side"
+    quit_app
+    command_stroke Bureau
+    witness_is '[ "$(swaymsg -t get_workspaces | jq -r ".[] | select(.focused) | .name")" = Bureau ]' ||
+        fail "Bureau did not show an empty workspace"
+    quit_app
+    swaymsg 'workspace 1' >/dev/null
+    command_stroke Fermer
+    witness_is '! in_tree "..|objects|select(.app_id? == \"qs-witness\")"' || fail "Fermer did not close the window"
+    quit_app
+    ;;
+quit)
+    # Start-up on sway chooses the Wayland platform itself; --quit ends the program and gives the
+    # button back.
+    write_l_patron "T:x"
+    start_witness
+    start_app
+    grep -q 'Xwayland\|X11' "$work/app.err" && fail "the start on sway spoke of X11: $(cat "$work/app.err")"
+    quit_app
+    # The bindings are gone with the program (sway no longer knows them).
+    ! swaymsg 'unbindsym --whole-window button3' >/dev/null 2>&1 || fail "after --quit the binding stayed"
+    ;;
+*)
+    echo "unknown scenario $scenario" >&2
+    exit 2
+    ;;
+esac
+echo "ok ($scenario)"

@@ -1,0 +1,43 @@
+# Helpers of the desktop tests on headless Wayland compositors (sourced): the run folder each
+# compositor needs, the unprivileged user a compositor that refuses root runs as, the private
+# session bus. The caller keeps the process ids in the array "pids" and stops them in reverse.
+
+# The user a compositor runs as when the tests run as root (sway refuses root).
+QS_WL_USER_ID=65534
+
+# wl_runtime_dir FOLDER: makes FOLDER the run folder (mode 0700) of whoever runs the compositor.
+wl_runtime_dir() {
+    mkdir -p "$1"
+    chmod 700 "$1"
+    if [ "$(id -u)" -eq 0 ]; then
+        chown "$QS_WL_USER_ID:$QS_WL_USER_ID" "$1"
+    fi
+}
+
+# wl_as_compositor_user COMMAND...: runs COMMAND as that user when root, else as it is.
+wl_as_compositor_user() {
+    if [ "$(id -u)" -eq 0 ]; then
+        setpriv --reuid="$QS_WL_USER_ID" --regid="$QS_WL_USER_ID" --clear-groups -- "$@"
+    else
+        "$@"
+    fi
+}
+
+# wl_display_in FOLDER: the name of the Wayland socket in FOLDER (wayland-N), empty when none.
+wl_display_in() {
+    local s
+    for s in "$1"/wayland-*; do
+        case "$s" in *.lock) continue ;; esac
+        [ -S "$s" ] && { basename "$s"; return 0; }
+    done
+    return 0
+}
+
+# wl_session_bus FOLDER: starts a private session bus, exports its address.
+wl_session_bus() {
+    dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$1/bus.address" 2>"$1/dbus.log" &
+    pids+=($!)
+    wait_for 50 test -s "$1/bus.address" || { echo "wayland: dbus-daemon did not start" >&2; return 1; }
+    DBUS_SESSION_BUS_ADDRESS=$(head -1 "$1/bus.address")
+    export DBUS_SESSION_BUS_ADDRESS
+}
