@@ -4,7 +4,10 @@
 #   core         no Qt, no native header, nothing of ui/ or app/, no back-end of platform/
 #   platform     nothing of ui/ or app/
 #   ui, app      no native header, no back-end of platform/, no #if on the system built for
-#   hook, shared no Qt, nothing of ui/ or app/ (shared: nor of core/, platform/ or hook/)
+#   hook, shared nothing of ui/ or app/ (shared: nor of core/, platform/ or hook/); no Qt in the
+#                capture library and the kernel capture's process (hook/common, include, x11,
+#                win32, evdev) nor in shared/, which they link: they load beside programs that
+#                bring no Qt. The compositors' captures (hook/sway, ...) run inside the program.
 # A native header is a system's own (<windows.h>, <X11/Xlib.h>, <unistd.h>...): any <....h> but
 # the C standard's and the compiler's intrinsics. "check-layers.sh DIR" checks DIR/src instead of
 # this checkout's, for the check's own test.
@@ -50,8 +53,10 @@ for layer in ui app; do
     forbid $layer "includes a platform back-end" "$backend"
     forbid $layer "tests the system it is built for" "$system_if"
 done
-for layer in hook shared; do
+for layer in hook/common hook/include hook/x11 hook/win32 hook/evdev shared; do
     forbid $layer "includes Qt" "$qt"
+done
+for layer in hook shared; do
     forbid $layer "includes ui/" "$include\"ui/"
     forbid $layer "includes app/" "$include\"app/"
 done

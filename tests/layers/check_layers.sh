@@ -51,7 +51,9 @@ app|refused|#elif __APPLE__
 app|refused|#include "platform/win32/RunValueAutostart.h"
 app|kept|#include "platform/Autostart.h"
 app|kept|#include "ui/mainwindow/QS.h"
-hook|refused|#include <QObject>
+hook/common|refused|#include <QObject>
+hook/evdev|refused|#include <QObject>
+hook/sway|kept|#include <QJsonObject>
 hook|refused|#include "ui/mainwindow/QS.h"
 hook|kept|#include <windows.h>
 shared|refused|#include <QString>
