@@ -15,7 +15,7 @@ QS_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 # The Windows cross-build and its tests under Wine (fonts-wine is only recommended by Wine, yet
 # without it Wine's own windows have no fonts).
 QS_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 fonts-wine fonts-dejavu-core zstd xvfb xdotool
-  qt6-base-dev-tools unzip clang-tidy"
+  qt6-base-dev-tools unzip clang-tidy qt6-base-dev g++ cmake icoutils nsis"
 
 # Installs the missing ones among the given Debian packages (through sudo when not root).
 qs_ensure_packages() {
