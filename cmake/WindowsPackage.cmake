@@ -25,6 +25,25 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licenses RENAME Quillsto
 install(DIRECTORY ${QS_QT_PREFIX}/share/licenses/qtbase ${QS_QT_PREFIX}/share/licenses/mingw-runtime
     DESTINATION licenses)
 
+# A few words for those who take the zip, in Windows' own line ends.
+configure_file(${PROJECT_SOURCE_DIR}/dist/windows/LISEZMOI.txt ${CMAKE_BINARY_DIR}/LISEZMOI.txt NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_BINARY_DIR}/LISEZMOI.txt DESTINATION .)
+
+# `cmake --build build/windows --target installer`: the per-user installer made with NSIS,
+# build/windows/Quillstorm-<version>-setup.exe (dist/windows/Quillstorm.nsi says what it does).
+find_program(QS_MAKENSIS makensis)
+if(QS_MAKENSIS)
+    set(QS_ICO ${CMAKE_BINARY_DIR}/Quillstorm.ico)
+    configure_file(${PROJECT_SOURCE_DIR}/dist/windows/make-installer.cmake.in ${CMAKE_BINARY_DIR}/make-installer.cmake
+        @ONLY)
+    add_custom_target(installer
+        COMMAND ${CMAKE_COMMAND} -P ${CMAKE_BINARY_DIR}/make-installer.cmake
+        DEPENDS quillstorm Quillstorm
+        COMMENT "Making the installer with NSIS")
+else()
+    message(STATUS "makensis not found (Debian package nsis): no target \"installer\"")
+endif()
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Quillstorm)
 set(CPACK_PACKAGE_VENDOR "Quillstorm developers")

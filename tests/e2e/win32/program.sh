@@ -44,26 +44,11 @@ fail() {
 }
 
 . "$(dirname "$0")/../lib.sh"
+. "$(dirname "$0")/wine-lib.sh"
 
 patrons=$work/Quillstorm.AI
 export QS_PATRON_FILE="Z:${patrons//\//\\}" QS_STATUS_LOG="Z:${work//\//\\}\\status.log"
 export QS_STARTED_MARK="Z:${work//\//\\}\\started.txt"
-
-# One patron, an L (down, then right), with the given action; the file is Windows-1252.
-write_l_patron() {
-    local action=$1 xs="" ys="" i
-    for ((i = 0; i <= 20; i++)); do xs+=".0"; ys+=".$(awk "BEGIN{printf \"%g\", $i*2.4}" | tr . ,)"; done
-    for ((i = 1; i <= 20; i++)); do xs+=".$(awk "BEGIN{printf \"%g\", $i*3.2}" | tr . ,)"; ys+=".48"; done
-    printf '[EL]\r\nInd=41\r\nX=%s\r\nY=%s\r\nActionassocié=%s\r\n' "$xs" "$ys" "$action" |
-        iconv -f UTF-8 -t CP1252 >"$patrons"
-}
-
-draw_l() {
-    local x=100 y=100 i moves=()
-    for ((i = 1; i <= 20; i++)); do moves+=(mousemove $x $((y + i * 10)) sleep 0.01); done
-    for ((i = 1; i <= 20; i++)); do moves+=(mousemove $((x + i * 10)) $((y + 200)) sleep 0.01); done
-    xdotool mousemove $x $y sleep 0.05 mousedown 3 sleep 0.05 "${moves[@]}" mouseup 3
-}
 
 start_app() {
     "$wine" "$exe" >"$work/app.log" 2>&1 &
@@ -77,14 +62,14 @@ recognised() { grep -q 'Patron EL retrouv' "$work/status.log"; }
 
 case "$scenario" in
 open)
-    write_l_patron "P:Z:${sink//\//\\}"
+    write_l_patron "$patrons" "P:Z:${sink//\//\\}"
     start_app
     draw_l
     wait_for 100 recognised || fail "the stroke was not recognised"
     wait_for 100 grep -q started "$work/started.txt" || fail "the \"P:\" program did not start"
     ;;
 type)
-    write_l_patron "T:Salut é€!"
+    write_l_patron "$patrons" "T:Salut é€!"
     start_app
     "$wine" "$sink" sink "Z:${work//\//\\}\\sink.txt" &
     pids+=($!)
@@ -104,7 +89,7 @@ type)
     grep -q '^\[EL\]' "$patrons" || fail "the patron was not written back"
     ;;
 second)
-    write_l_patron "T:x"
+    write_l_patron "$patrons" "T:x"
     start_app
     "$wine" "$sink" --visible Quillstorm && fail "the window did not go to the notification area"
     timeout 30 "$wine" "$exe" >"$work/second.log" 2>&1 || fail "the second start did not end by itself"
@@ -114,7 +99,7 @@ second)
     kill -0 "$app_pid" || fail "the running program ended"
     ;;
 trail)
-    write_l_patron "T:x"
+    write_l_patron "$patrons" "T:x"
     printf '[Display]\r\nTrail=true\r\n' >"$work/quillstorm.conf"
     start_app
     trail_shown() { "$wine" "$sink" --visible Trace; }
