@@ -1,11 +1,13 @@
 # `cpack -G ZIP` in the Windows build folder: one folder that runs where it is unpacked.
-# Quillstorm.exe and Quillstorm.dll, the display font, Qt's DLLs and the plugins the program
+# Quillstorm.exe and Quillstorm.dll, the display font and the menu's, Qt's DLLs and the plugins the program
 # needs, the mingw runtime, and the licence texts of all of them.
 get_filename_component(QS_QT_PREFIX "${Qt6_DIR}/../../.." ABSOLUTE)
 install(TARGETS quillstorm Quillstorm RUNTIME DESTINATION . LIBRARY DESTINATION .)
 if(EXISTS ${QS_FONT_SOURCE})
     install(FILES ${QS_FONT_SOURCE} DESTINATION . RENAME OCRAEXT.TTF)
 endif()
+install(FILES ${QS_MENU_FONT_SOURCE} DESTINATION .)
+install(FILES /usr/share/doc/fonts-dejavu-core/copyright DESTINATION licenses RENAME DejaVu-fonts-LICENSE.txt)
 foreach(module Core Gui Widgets Network)
     install(FILES ${QS_QT_PREFIX}/bin/Qt6${module}.dll DESTINATION .)
 endforeach()

@@ -22,6 +22,18 @@ QString InstallFont(Dialogs& dialogs, const QString& folder) {
     return families.first();
 }
 
+void InstallMenuFont(const QString& folder) {
+    if (!QFontDatabase::hasFamily(QString::fromLatin1(kMenuFontFamily))) {
+        QFontDatabase::addApplicationFont(QDir(folder).filePath(QString::fromLatin1(kMenuFontFileName)));
+    }
+}
+
+QFont MenuFont() {
+    QFont font(QString::fromLatin1(kMenuFontFamily), 9);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
 void NarrowToDesignAdvance(QFont& font) {
     font.setStretch(100);
     const int em = QFontInfo(font).pixelSize();

@@ -17,6 +17,15 @@ inline constexpr const char* kFontFamily = "OCR A Extended";
 // is returned.
 QString InstallFont(Dialogs& dialogs, const QString& folder);
 
+// The tray menu's face, the same on every system: the system's own copy where it has one (Linux
+// distributions do), else the one shipped beside the program (the Windows packages).
+inline constexpr const char* kMenuFontFileName = "DejaVuSans.ttf";
+inline constexpr const char* kMenuFontFamily = "DejaVu Sans";
+// Adds folder/DejaVuSans.ttf to the application's fonts when the system has no such face.
+// Nothing is told when neither is there: the menu then takes the system's sans-serif face.
+void InstallMenuFont(const QString& folder);
+QFont MenuFont();
+
 // The windows were laid out for a fixed-pitch face whose characters advance 0.6 em. A wider face
 // (Debian's OCR-A advances 0.715 em) is narrowed to that advance, so that every caption fits its
 // control at its size; a face no wider is left as it is.

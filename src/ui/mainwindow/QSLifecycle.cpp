@@ -40,6 +40,7 @@ void QS::installFont() {
         return;
     }
     const QString family = InstallFont(m_services.dialogs, m_services.fontFolder);
+    InstallMenuFont(m_services.fontFolder);
     m_fontLoaded = !family.isEmpty();
     // Without the file the controls still ask for the typeface by its name.
     applyFontNames(m_fontLoaded ? family : QString::fromLatin1(kFontFamily));

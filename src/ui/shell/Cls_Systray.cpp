@@ -64,7 +64,7 @@ void Cls_Systray::makeIcon() {
 
 void Cls_Systray::showIcon() {
     m_icon->setIcon(m_picture);
-    m_icon->setToolTip(m_tip);
+    m_icon->setToolTip(m_tipHidden ? QString() : m_tip);
     m_icon->show();
     if (m_hosts != nullptr && !m_viaStatusNotifier) {
         m_menuCheck->start(kMenuCheckMs);
@@ -160,8 +160,17 @@ void Cls_Systray::Icon(QWidget& frm) {
 void Cls_Systray::setTitre(const QString& newtitre) {
     // Qt's tip has no 64-character field: long titles are kept whole.
     m_tip = newtitre;
+    setTipHidden(m_tipHidden);
+}
+
+QString Cls_Systray::shownTip() const {
+    return m_icon ? m_icon->toolTip() : QString();
+}
+
+void Cls_Systray::setTipHidden(bool hidden) {
+    m_tipHidden = hidden;
     if (m_icon) {
-        m_icon->setToolTip(m_tip);
+        m_icon->setToolTip(hidden ? QString() : m_tip);
     }
 }
 

@@ -52,6 +52,11 @@ public:
     void Icon(QWidget& frm) override;
     QString titre() const { return m_tip; }
     void setTitre(const QString& newtitre);
+    // While the tray menu is open the icon has no tip: the shell draws the tip above every
+    // window, the menu included, when the pointer rests on the icon.
+    void setTipHidden(bool hidden);
+    // The tip the icon carries now (empty without an icon).
+    QString shownTip() const;
 
     bool isShown() const;
     QIcon currentIcon() const;
@@ -93,6 +98,7 @@ private:
     bool m_viaStatusNotifier = false;
     bool m_wanted = false;
     QString m_tip;
+    bool m_tipHidden = false;
     QIcon m_picture;
     QMenu* m_contextMenu = nullptr;
     bool m_toldMissing = false;

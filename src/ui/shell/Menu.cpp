@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/HookLibrary.h"
+#include "ui/common/InstallFont.h"
 #include "ui/shell/Cls_Systray.h"
 #include "ui/shell/TrayHost.h"
 
@@ -10,6 +11,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWindow>
 
 namespace qs::ui {
@@ -30,10 +33,15 @@ bool focusMovePending() {
 } // namespace
 
 Menu::Menu(TrayHost& host, HookLibrary& hook, Dialogs& dialogs, Clock& clock, QObject* parent)
-    : QObject(parent), m_host(host), m_hook(hook), m_dialogs(dialogs), m_menu(std::make_unique<QMenu>()),
+    : QObject(parent), m_host(host), m_hook(hook), m_dialogs(dialogs),
+      m_style(QStyleFactory::create(QStringLiteral("Fusion"))), m_menu(std::make_unique<QMenu>()),
       m_focusWait(clock.makeTimer(true, [this] { openWaitingPopup(); })) {
     setObjectName(QStringLiteral("Menu"));
     m_menu->setObjectName(QStringLiteral("mnuMenu"));
+    // The same menu on every system: Windows' own style would draw it in the system's menu
+    // face, which Wine for one lacks (a serif face stands in).
+    m_menu->setStyle(m_style.get());
+    m_menu->setFont(MenuFont());
     m_menu->setTitle(QStringLiteral("Menu"));
 
     m_voir = m_menu->addAction(QStringLiteral("Voir"));
@@ -76,6 +84,8 @@ void Menu::popup(QPoint screenPos) {
 
 void Menu::attach(Cls_Systray& systray) {
     connect(&systray, &Cls_Systray::notified, this, &Menu::trayNotified);
+    connect(m_menu.get(), &QMenu::aboutToShow, &systray, [&systray] { systray.setTipHidden(true); });
+    connect(m_menu.get(), &QMenu::aboutToHide, &systray, [&systray] { systray.setTipHidden(false); });
 }
 
 void Menu::trayNotified() {

@@ -9,6 +9,7 @@
 
 class QAction;
 class QMenu;
+class QStyle;
 
 namespace qs {
 class Clock;
@@ -69,6 +70,8 @@ private:
     TrayHost& m_host;
     HookLibrary& m_hook;
     Dialogs& m_dialogs;
+    // Outlives the menu that draws with it.
+    std::unique_ptr<QStyle> m_style;
     std::unique_ptr<QMenu> m_menu;
     QAction* m_voir = nullptr;
     QAction* m_pause = nullptr;

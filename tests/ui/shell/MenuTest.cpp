@@ -210,6 +210,32 @@ public:
     bool itemRegistered = false;
 };
 
+// The shell draws the icon's tip above every window: while the menu is open the icon has none,
+// and a title changed meanwhile is the tip once the menu closes.
+TEST(Cls_SystrayTest, TheTipGivesWayToTheOpenMenu) {
+    FakeTrayHosts hosts;
+    hosts.embedding = true;
+    test::FakeClock clock;
+    Cls_Systray systray(clock);
+    systray.setHosts(&hosts);
+    RecordingTrayHost host;
+    ScriptedHookLibrary hook;
+    test::FakeDialogs dialogs;
+    Menu menu(host, hook, dialogs, clock);
+    menu.attach(systray);
+    QWidget main;
+    systray.CreateIcon(main, QStringLiteral("Quillstorm"));
+    ASSERT_EQ(systray.shownTip(), QStringLiteral("Quillstorm"));
+    menu.trayNotified();
+    ASSERT_TRUE(menu.mnuMenu().isVisible());
+    EXPECT_EQ(systray.shownTip(), QString());
+    systray.setTitre(QStringLiteral("Quillstorm (pause)"));
+    EXPECT_EQ(systray.shownTip(), QString());
+    menu.mnuMenu().hide();
+    EXPECT_EQ(systray.shownTip(), QStringLiteral("Quillstorm (pause)"));
+    systray.DeleteIcon();
+}
+
 // The icon's menu goes to the host the icon went to, whenever that host came: a Status Notifier
 // host opens it itself on a right click, an embedding tray reports the click instead.
 TEST(Cls_SystrayTest, HandsTheMenuToAStatusNotifierHostWhenEverItComes) {
