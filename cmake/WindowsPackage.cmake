@@ -1,6 +1,6 @@
 # `cpack -G ZIP` in the Windows build folder: one folder that runs where it is unpacked.
-# Quillstorm.exe and Quillstorm.dll, the display font and the menu's, Qt's DLLs and the plugins the program
-# needs, the mingw runtime, and the licence texts of all of them.
+# Quillstorm.exe and Quillstorm.dll, the display font and the menu's, Qt's DLLs and the plugins
+# the program needs, the mingw runtime, and the licence texts of all of them.
 get_filename_component(QS_QT_PREFIX "${Qt6_DIR}/../../.." ABSOLUTE)
 install(TARGETS quillstorm Quillstorm RUNTIME DESTINATION . LIBRARY DESTINATION .)
 if(EXISTS ${QS_FONT_SOURCE})

@@ -45,7 +45,8 @@ void checkVersion(const wchar_t* exe, const std::wstring& version, const std::ws
         if (version != numbers) {
             fail(L"file version numbers", numbers);
         }
-        if (fixed->dwFileVersionMS != fixed->dwProductVersionMS || fixed->dwFileVersionLS != fixed->dwProductVersionLS) {
+        if (fixed->dwFileVersionMS != fixed->dwProductVersionMS ||
+            fixed->dwFileVersionLS != fixed->dwProductVersionLS) {
             fail(L"product version numbers differ from the file's");
         }
         if (fixed->dwFileType != VFT_APP) {
@@ -56,8 +57,12 @@ void checkVersion(const wchar_t* exe, const std::wstring& version, const std::ws
         const wchar_t* name;
         std::wstring expected; // empty: any non-empty text
     } const texts[] = {
-        {L"ProductName", L"Quillstorm"},  {L"FileVersion", version},    {L"ProductVersion", version},
-        {L"CompanyName", company},        {L"FileDescription", {}},     {L"LegalCopyright", {}},
+        {L"ProductName", L"Quillstorm"},
+        {L"FileVersion", version},
+        {L"ProductVersion", version},
+        {L"CompanyName", company},
+        {L"FileDescription", {}},
+        {L"LegalCopyright", {}},
         {L"OriginalFilename", L"Quillstorm.exe"},
     };
     // The block the Translation value names is the one Explorer shows.
@@ -65,8 +70,8 @@ void checkVersion(const wchar_t* exe, const std::wstring& version, const std::ws
         WORD language;
         WORD codePage;
     }* translation = nullptr;
-    if (VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                       &length) == FALSE ||
+    if (VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length) ==
+            FALSE ||
         length < sizeof(Translation)) {
         fail(L"no translation entry");
         return;
@@ -98,7 +103,8 @@ void checkManifest(const wchar_t* exe) {
     }
     wchar_t value[64] = L"";
     SIZE_T written = 0;
-    if (QueryActCtxSettingsW(0, context, L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness", value, 64, &written) == FALSE ||
+    if (QueryActCtxSettingsW(0, context, L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness",
+                             value, 64, &written) == FALSE ||
         std::wstring(value) != L"PerMonitorV2") {
         fail(L"dpiAwareness is not PerMonitorV2", value);
     }
@@ -184,7 +190,8 @@ void checkIcon(const wchar_t* exe) {
     }
     HMODULE module = LoadLibraryExW(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     HRSRC group = module == nullptr ? nullptr : FindResourceW(module, MAKEINTRESOURCEW(1), RT_GROUP_ICON);
-    const auto* directory = group == nullptr ? nullptr : static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
+    const auto* directory =
+        group == nullptr ? nullptr : static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
     if (directory == nullptr) {
         fail(L"no icon group 1");
         return;
