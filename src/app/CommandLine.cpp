@@ -1,20 +1,23 @@
 #include "CommandLine.h"
 
+#include "platform/ConsoleText.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-#include <cstdio>
+#include <string>
 
 namespace qs::app {
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Gestes de souris sur tout le bureau X11 : maintenez le bouton droit, dessinez, relâchez."));
+        QStringLiteral("Gestes de souris sur tout le bureau : maintenez le bouton droit, dessinez, relâchez."));
     // Our own help and version options: the stock ones bring a --help-all that only a full
     // application object would answer, and texts that Qt leaves in English.
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
@@ -66,7 +69,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                 QStringLiteral("argument inattendu : %1").arg(parser.positionalArguments().constFirst())};
     }
     if (parser.isSet(help)) {
-        return {CommandLine::Task::Help, parser.helpText(), false};
+        // Qt names the program as it was started, which on Windows is its whole path: the usage
+        // line gives its file name.
+        QString text = parser.helpText();
+        const QString started = QCoreApplication::arguments().value(0);
+        if (const qsizetype at = started.isEmpty() ? -1 : text.indexOf(started); at >= 0) {
+            text.replace(at, started.size(), QFileInfo(started).fileName());
+        }
+        return {CommandLine::Task::Help, text, false};
     }
     if (parser.isSet(version)) {
         return {CommandLine::Task::Version,
@@ -107,12 +117,20 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 
 namespace {
 
+// One message on its own line, in UTF-8 (never the ANSI code page of Windows).
+void tell(ConsoleStream stream, std::string text) {
+    if (text.empty() || text.back() != '\n') {
+        text += '\n';
+    }
+    WriteConsoleText(stream, text);
+}
+
 int askRunningInstance(InstanceChannel& instance, InstanceCommand command) {
     const Result answered = instance.call(command);
     if (answered) {
         return 0;
     }
-    std::fprintf(stderr, "quillstorm: %s\n", answered.message().c_str());
+    tell(ConsoleStream::Error, "quillstorm: " + answered.message());
     return 1;
 }
 
@@ -124,8 +142,7 @@ int CarryOut(const CommandLine& line, const QString& executable, InstanceChannel
         break;
     case CommandLine::Task::Help:
     case CommandLine::Task::Version:
-        std::fputs(qPrintable(line.text.endsWith(QLatin1Char('\n')) ? line.text : line.text + QLatin1Char('\n')),
-                   stdout);
+        tell(ConsoleStream::Output, line.text.toStdString());
         return 0;
     case CommandLine::Task::AutostartOn:
     case CommandLine::Task::AutostartOff: {
@@ -133,10 +150,10 @@ int CarryOut(const CommandLine& line, const QString& executable, InstanceChannel
         const Result switched =
             autostart.set(line.task == CommandLine::Task::AutostartOn, executable.toStdString(), done);
         if (switched) {
-            std::fprintf(stdout, "%s\n", done.c_str());
+            tell(ConsoleStream::Output, done);
             return 0;
         }
-        std::fprintf(stderr, "quillstorm: %s\n", switched.message().c_str());
+        tell(ConsoleStream::Error, "quillstorm: " + switched.message());
         return 1;
     }
     case CommandLine::Task::Show:
@@ -148,7 +165,7 @@ int CarryOut(const CommandLine& line, const QString& executable, InstanceChannel
     case CommandLine::Task::Quit:
         return askRunningInstance(instance, InstanceCommand::Quit);
     case CommandLine::Task::Error:
-        std::fprintf(stderr, "quillstorm: %s (quillstorm --help)\n", qPrintable(line.text));
+        tell(ConsoleStream::Error, "quillstorm: " + line.text.toStdString() + " (quillstorm --help)");
         return 2;
     }
     return 0;

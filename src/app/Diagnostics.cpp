@@ -1,7 +1,9 @@
 #include "Diagnostics.h"
 
-#include <cstdio>
+#include "platform/ConsoleText.h"
+
 #include <cstdlib>
+#include <string>
 
 namespace qs::app {
 
@@ -41,10 +43,7 @@ std::string keyName(int keyCode) {
 
 Diagnostics::Diagnostics(bool verbose, Writer write) : m_verbose(verbose), m_write(std::move(write)) {
     if (!m_write) {
-        m_write = [](std::string_view line) {
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-            std::fflush(stderr);
-        };
+        m_write = [](std::string_view line) { WriteConsoleText(ConsoleStream::Error, std::string(line) + '\n'); };
     }
 }
 

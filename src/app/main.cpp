@@ -13,6 +13,7 @@
 #include "core/library/PatronFile.h"
 #include "platform/ApplicationId.h"
 #include "platform/Autostart.h"
+#include "platform/ConsoleText.h"
 #include "platform/FileStore.h"
 #include "platform/InstanceChannel.h"
 #include "platform/NativeServices.h"
@@ -41,7 +42,6 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -56,13 +56,13 @@ int main(int argc, char* argv[]) {
         return *commandLine.exitCode;
     }
     if (const qs::Result desktop = qs::PrepareNativeDesktop(); !desktop) {
-        std::fprintf(stderr, "Quillstorm: %s\n", desktop.message().c_str());
+        qs::WriteConsoleText(qs::ConsoleStream::Error, "Quillstorm: " + desktop.message() + '\n');
         return 1;
     }
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(qs::kApplicationId));
     if (const qs::Result desktop = qs::CheckNativeDesktop(); !desktop) {
-        std::fprintf(stderr, "Quillstorm: %s\n", desktop.message().c_str());
+        qs::WriteConsoleText(qs::ConsoleStream::Error, "Quillstorm: " + desktop.message() + '\n');
         return 1;
     }
     // The window spends most of its life hidden, and message boxes come and go.

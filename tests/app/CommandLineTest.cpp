@@ -2,6 +2,9 @@
 
 #include "platform/fake/FakeSession.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace qs::app {
@@ -46,6 +49,18 @@ TEST(ParseCommandLine, EachTaskAndEachRefusal) {
             EXPECT_TRUE(line.text.contains(QLatin1String(c.inText))) << line.text.toStdString();
         }
     }
+}
+
+// The usage line names the program, not the path it was started by (on Windows a whole path,
+// letters of the user's folder included), and the help speaks of no one desktop system.
+TEST(ParseCommandLine, HelpNamesTheProgramAndNoDesktopSystem) {
+    const QString started = QCoreApplication::arguments().constFirst();
+    ASSERT_TRUE(started.contains(QLatin1Char('/'))) << "run the test by its path";
+    const QString help = ParseCommandLine({started, QStringLiteral("--help")}).text;
+    const QString usage = help.section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(usage.contains(QFileInfo(started).fileName() + QLatin1String(" ["))) << usage.toStdString();
+    EXPECT_FALSE(usage.contains(QLatin1Char('/'))) << usage.toStdString();
+    EXPECT_FALSE(help.contains(QLatin1String("X11"))) << help.toStdString();
 }
 
 TEST(ParseCommandLine, VerboseOnlyAsksForMoreOutput) {
