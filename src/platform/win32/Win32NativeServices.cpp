@@ -4,6 +4,7 @@
 #include "platform/win32/Win32EscapeWatch.h"
 #include "platform/win32/Win32HookLibrary.h"
 #include "platform/win32/Win32KeySender.h"
+#include "platform/win32/Win32SessionEnd.h"
 #include "platform/win32/Win32Shell.h"
 
 #include <QGuiApplication>
@@ -15,7 +16,8 @@ namespace {
 // SendInput, the capture library's notices through Qt's own message loop.
 class Win32NativeServices final : public NativeServices {
 public:
-    explicit Win32NativeServices(const QString& captureLibrary) : m_hook(captureLibrary) {}
+    Win32NativeServices(const QString& captureLibrary, ShellDialogs& dialogs)
+        : m_hook(captureLibrary), m_shell(dialogs, m_sessionEnd) {}
 
     Desktop& desktop() override { return m_desktop; }
     KeySender& keys() override { return m_keys; }
@@ -32,6 +34,7 @@ private:
     win32::Win32Desktop m_desktop;
     win32::Win32KeySender m_keys;
     win32::Win32EscapeWatch m_escape;
+    win32::Win32SessionEnd m_sessionEnd;
     win32::Win32Shell m_shell;
 };
 
@@ -50,9 +53,8 @@ Result CheckNativeDesktop() {
     return Result::Ok();
 }
 
-std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& captureLibrary,
-                                                   ShellDialogs& /*dialogs: the shell has its own*/) {
-    return std::make_unique<Win32NativeServices>(QString::fromStdWString(captureLibrary.native()));
+std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& captureLibrary, ShellDialogs& dialogs) {
+    return std::make_unique<Win32NativeServices>(QString::fromStdWString(captureLibrary.native()), dialogs);
 }
 
 } // namespace qs

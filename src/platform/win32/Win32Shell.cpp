@@ -55,9 +55,9 @@ Result Win32Shell::shutdownDialog() {
         hr = shell->ShutdownWindows();
         shell->Release();
     }
+    // Where the shell has none (a reduced shell, Wine's "not implemented"), the program's own.
     if (FAILED(hr)) {
-        return Result::Failed("le dialogue d'arrêt de Windows n'est pas disponible (erreur " + std::to_string(hr) +
-                              ")");
+        m_dialogs.showShutdown(m_end);
     }
     return Result::Ok();
 }

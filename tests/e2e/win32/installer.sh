@@ -22,7 +22,9 @@ work=$(mktemp -d /tmp/qs-wininstaller.XXXXXX)
 # folder. Wine must not write menu entries into the Linux desktop of whoever runs the test.
 export LC_ALL=C.UTF-8 USER="Zoé Жук" WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+app_pid=
 cleanup() {
+    [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     rm -rf "$work"
 }
@@ -62,13 +64,15 @@ make_installer() {
 make_installer "$version"
 make_installer "$next"
 
-# One Wine server for the whole test, from the prefix's making on.
-mkdir "$WINEPREFIX"
-wineserver -p
 timeout 120 "$wine" wineboot -i >/dev/null 2>&1 || fail "the Wine prefix was not made"
 "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
 "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
 "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+# The desktop takes its settings as it starts: the prefix's first server ends here, and one
+# server stays for the rest of the test.
+wineserver -k
+wineserver -w
+wineserver -p
 profile=$WINEPREFIX/drive_c/users/$USER
 [ -d "$profile" ] || fail "no profile folder $profile"
 program=$profile/AppData/Local/Programs/Quillstorm
@@ -82,6 +86,7 @@ for f in Quillstorm.exe Quillstorm.dll Uninstall.exe LISEZMOI.txt OCRAEXT.TTF pl
     [ -e "$program/$f" ] || fail "$f is not in $program"
 done
 [ -f "$shortcut" ] || fail "no Start menu entry"
+strings -el "$shortcut" | grep -qx 'Quillstorm.exe' || fail "the Start menu entry does not name Quillstorm.exe"
 reg_text "$uninstall_key\\Quillstorm" >"$work/entry.txt" || fail "no uninstall entry"
 for line in "$(reg_line DisplayName Quillstorm)" "$(reg_line DisplayVersion "$version")" \
     "$(reg_line Publisher "Quillstorm developers")" "$(reg_line DisplayIcon "$windows_program\\Quillstorm.exe,0")" \
@@ -97,11 +102,15 @@ size=$(sed -n 's/^"EstimatedSize"=dword:\([0-9a-f]*\)$/\1/p' "$work/entry.txt")
 head -1 "$work/help.txt" | grep -q 'Quillstorm.exe \[' || fail "--help does not name the program: $(head -1 "$work/help.txt")"
 ! grep -q 'X11\|?\|AppData' "$work/help.txt" || fail "--help speaks of X11, of a path or garbles letters"
 
-mkdir -p "$data"
-write_l_patron "$data/Quillstorm.AI" "P:$(wine_path "$sink")"
+mkdir -p "$data" "$work/sink"
+# The stroke's program, with the mingw runtime it needs beside it (no DLL search path here).
+cp "$sink" "$build"/qt6-mingw/runtime/*.dll "$work/sink/"
+write_l_patron "$data/Quillstorm.AI" "P:$(wine_path "$work/sink/$(basename "$sink")")"
 export QS_STATUS_LOG=$(wine_path "$work/status.log") QS_STARTED_MARK=$(wine_path "$work/started.txt")
-"$wine" start "C:\\users\\$USER\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Quillstorm.lnk" \
-    >"$work/start.log" 2>&1 || fail "the Start menu entry does not start"
+# Not through the Start menu entry: Wine resolves a shortcut by the ANSI form of its path, which
+# has "?" for the profile folder's letters (Windows keeps the UTF-16 one).
+"$wine" "$program/Quillstorm.exe" >"$work/app.log" 2>&1 &
+app_pid=$!
 wait_for 300 test -e "$data/Quillstorm.AI.lock" || fail "the installed program did not start"
 # The capture comes up with the window: draw until the stroke is seen (at most a few times).
 for _ in 1 2 3 4 5; do
@@ -118,7 +127,9 @@ wait_for 100 grep -q started "$work/started.txt" || fail "the L stroke's \"P:\" 
 
 # --- the next version over it, the program running, the start at login asked for
 timeout 120 "$wine" "$work/setup-$next.exe" /S /AUTOSTART=on || fail "the upgrade failed"
-wait_for 100 sh -c "! test -e '$data/Quillstorm.AI.lock'" || fail "the running program was not ended"
+wait_for 100 sh -c "! kill -0 $app_pid" || fail "the running program was not ended"
+app_pid=
+[ ! -e "$data/Quillstorm.AI.lock" ] || fail "the ended program left its lock"
 [ "$(reg_text "$uninstall_key" | grep -cxF "$(reg_line DisplayName Quillstorm)")" = 1 ] || fail "not exactly one Apps entry"
 reg_text "$uninstall_key\\Quillstorm" | grep -qxF "$(reg_line DisplayVersion "$next")" || fail "the entry is not the new version's"
 grep -q '^\[EL\]' "$data/Quillstorm.AI" || fail "the patrons were lost in the upgrade"

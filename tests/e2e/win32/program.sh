@@ -6,6 +6,10 @@
 #                      and leaving through the tray menu writes the patron file
 #   program.sh second  a second start shows the running program's window and ends; one with
 #                      --options opens the running program's options window and ends
+#   program.sh shutdown an L stroke runs the shut-down command: Wine's shell has no dialog of its
+#                      own, so the program's own one comes up; "Annuler" closes it, the program
+#                      goes on; "Fermer la session" ends the session (ExitWindowsEx), and the
+#                      program writes its patrons as it is ended
 #   program.sh trail   with the trail on, a stroke being drawn shows the trail window, which is
 #                      gone at the release; a Ctrl-drag shows none
 #   program.sh autostart  --autostart on writes the user's Run value with the exe's quoted path,
@@ -97,6 +101,27 @@ second)
     timeout 30 "$wine" "$exe" --options >"$work/options.log" 2>&1 || fail "the start with --options did not end by itself"
     wait_for 50 "$wine" "$sink" --visible Réglages || fail "the running program's options window was not shown"
     kill -0 "$app_pid" || fail "the running program ended"
+    ;;
+shutdown)
+    write_l_patron "$patrons" "C:Fin"
+    start_app
+    draw_l
+    wait_for 100 recognised || fail "the stroke was not recognised"
+    wait_for 100 "$wine" "$sink" --visible "Fin de session" || fail "no shut-down dialog"
+    [ -z "${QS_SHUTDOWN_SHOT:-}" ] || /usr/bin/import -window root "$QS_SHUTDOWN_SHOT"
+    # Its default button is "Annuler".
+    xdotool key Return
+    wait_for 50 sh -c "! '$wine' '$sink' --visible 'Fin de session'" || fail "\"Annuler\" did not close the dialog"
+    kill -0 "$app_pid" || fail "the program ended"
+    : >"$work/status.log"
+    draw_l
+    wait_for 100 recognised || fail "the second stroke was not recognised"
+    wait_for 100 "$wine" "$sink" --visible "Fin de session" || fail "no shut-down dialog the second time"
+    # From "Annuler" (the focus) back to "Fermer la session".
+    xdotool key shift+Tab space
+    wait_for 100 sh -c "! kill -0 $app_pid" || fail "the session's end did not end the program"
+    app_pid=
+    grep -q '^\[Pos\]' "$patrons" || fail "the program did not write its patrons as the session ended"
     ;;
 trail)
     write_l_patron "$patrons" "T:x"

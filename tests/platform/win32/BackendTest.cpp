@@ -1,7 +1,9 @@
 // The Win32 back-end against real windows of Wine's desktop: the same promises the fakes and the
 // X11 back-end keep, where Wine implements the call.
+#include "platform/fake/FakeShellDialogs.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32KeySender.h"
+#include "platform/win32/Win32SessionEnd.h"
 #include "platform/win32/Win32Shell.h"
 
 #include <gtest/gtest.h>
@@ -209,17 +211,26 @@ TEST(Win32KeySender, LockKeysReadBackAfterAToggle) {
     EXPECT_TRUE(pumpUntil([&] { return (keys.keyState(0x14) & 1U) == before; }));
 }
 
+bool underWine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 TEST(Win32Shell, OpensWhatExistsAndSaysWhyNotTheRest) {
-    Win32Shell shell;
+    fake::FakeShellDialogs dialogs;
+    Win32SessionEnd end;
+    Win32Shell shell(dialogs, end);
     const std::string missing = "Z:\\no\\such\\folder\\program.exe";
     const Result refused = shell.open(missing);
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.message().find("introuvable"), std::string::npos) << refused.message();
     EXPECT_FALSE(shell.open(""));
 
-    // Where the shell's own dialog is missing (Wine), a reason comes back; never a silent failure.
-    const Result shutdown = shell.shutdownDialog();
-    EXPECT_TRUE(shutdown.ok() || !shutdown.message().empty());
+    // Wine's shell object has no shut-down dialog: the program's own stands in, acting through
+    // the Win32 power calls.
+    EXPECT_TRUE(shell.shutdownDialog());
+    if (underWine()) {
+        EXPECT_EQ(dialogs.end, &end);
+    }
 }
 
 } // namespace
