@@ -80,6 +80,9 @@ bool X11EscapeWatch::pressed() {
         return false;
     }
     Display* display = d.x->get();
+    // An Escape the server has already taken is read before the caller's next chunk goes out;
+    // without the round trip it could still be on its way, and the chunk would follow it.
+    XSync(display, False);
     bool seen = false;
     while (XPending(display) > 0) {
         XEvent event;

@@ -298,7 +298,12 @@ typingesc)
     [ "$still" = 3 ] || fail "the text went on after Escape ($now bytes)"
     got=$(wc -l <"$work/sink.txt")
     [ "$got" -lt "$lines" ] || fail "Escape did not stop the text ($got lines)"
-    grep -qvxE 'A{0,48}' "$work/sink.txt" && fail "the window received more than the text: $(grep -vxE 'A{0,48}' "$work/sink.txt" | head -1)"
+    # Keys that reach the server while Escape is down go to its grab, not to the window: the
+    # line being typed in that instant may lose its Enter and run into the next one. Anything
+    # else than whole shifted lines is a fault.
+    merged=$(grep -cvxE 'A{0,48}' "$work/sink.txt" || true)
+    { [ "$merged" -le 1 ] && ! grep -qvxE 'A{0,96}' "$work/sink.txt"; } ||
+        fail "the window received more than the text: $(grep -vxE 'A{0,48}' "$work/sink.txt" | head -1)"
     grep -q '^0xff1b ' "$work/sink.keys" && fail "Escape reached the window"
     xset q | grep -q "Caps Lock: *off" || fail "Caps Lock was not put back"
     # No Shift left down: a key typed now comes out as itself.
