@@ -16,9 +16,16 @@
 
 // The generated header names an argument "namespace", which C++ reserves; everything it includes
 // comes before.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
 #define namespace layerNamespace
 #include "wlr-layer-shell-unstable-v1-client.h"
 #undef namespace
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 namespace qs::hook::wayland {
 
