@@ -26,6 +26,8 @@ namespace {
 constexpr std::string_view kPosSection = "Pos";
 constexpr std::string_view kNameKey = "Nom";
 constexpr std::string_view kActionKey = "Actionassocié";
+// "Action." followed by an application's name: that application's action.
+constexpr std::string_view kAppActionPrefix = "Action.";
 constexpr int kMaxPointCount = 32767; // pointCount is a signed 16-bit number
 
 std::string guillemets(std::string_view s) {
@@ -98,8 +100,17 @@ std::string_view decoded(std::string_view stored, std::string& room) {
 }
 
 // The keys a patron section may hold.
-enum class PatronKey : std::uint8_t { Ind, X, Y, Name, Action, ActionInUtf8, Other };
+enum class PatronKey : std::uint8_t { Ind, X, Y, Name, Action, ActionInUtf8, AppAction, Other };
 constexpr std::size_t kPatronKeys = static_cast<std::size_t>(PatronKey::Other);
+
+// The application an "Action.<name>" key names; empty for any other key.
+std::string_view appActionName(std::string_view key) {
+    if (key.size() <= kAppActionPrefix.size() ||
+        !EqualsIgnoringCase(key.substr(0, kAppActionPrefix.size()), kAppActionPrefix)) {
+        return {};
+    }
+    return key.substr(kAppActionPrefix.size());
+}
 
 bool sameKey(std::string_view key, std::string_view name) {
     return key == name || EqualsIgnoringCase(key, name); // the file's own spelling first
@@ -129,6 +140,9 @@ PatronKey patronKey(std::string_view key) {
     case 'a':
         if (sameKey(key, kActionKey)) {
             return PatronKey::Action;
+        }
+        if (!appActionName(key).empty()) {
+            return PatronKey::AppAction;
         }
         return sameKey(key, actionKeyInUtf8Bytes()) ? PatronKey::ActionInUtf8 : PatronKey::Other;
     default:
@@ -237,6 +251,17 @@ void loadPatron(const ProfileFile& profile, const std::shared_ptr<const void>& f
     std::vector<std::string_view> unused;
     for (std::size_t j = 0; j < entries.size(); ++j) {
         const PatronKey k = patronKey(entries[j].key);
+        if (k == PatronKey::AppAction) {
+            // Each application's first key counts, as the profile rules would read it.
+            const std::string_view application = appActionName(entries[j].key);
+            if (FindAppAction(p, application) != nullptr) {
+                unused.push_back(entries[j].key);
+            } else {
+                std::string valueRoom;
+                p.appActions.push_back({std::string(application), std::string(decoded(entries[j].value, valueRoom))});
+            }
+            continue;
+        }
         const bool known = k != PatronKey::Other && k != (actionInUtf8 ? PatronKey::Action : PatronKey::ActionInUtf8);
         if (!known || first[static_cast<std::size_t>(k)] != &entries[j]) {
             unused.push_back(entries[j].key);
@@ -331,7 +356,7 @@ void appendList(std::string& out, const std::vector<float>& values, const std::v
     out.append(chunk.data(), at);
 }
 
-std::string patronFileText(const PatronTable& table, double posX, double posY) {
+std::string patronFileText(const PatronTable& table, std::optional<std::pair<double, double>> pos) {
     std::string out;
     std::size_t guess = 64;
     for (const Patron& p : table.patrons) {
@@ -359,6 +384,16 @@ std::string patronFileText(const PatronTable& table, double posX, double posY) {
         out += '=';
         out += Utf8ToCp1252(EncodeProfileValue(p.action));
         out += "\r\n";
+        for (const AppAction& a : p.appActions) {
+            if (!IsStorableApplicationName(a.application)) {
+                continue;
+            }
+            out += kAppActionPrefix;
+            out += Utf8ToCp1252(a.application);
+            out += '=';
+            out += Utf8ToCp1252(EncodeProfileValue(a.action));
+            out += "\r\n";
+        }
         if (needsName) {
             out += kNameKey;
             out += '=';
@@ -366,15 +401,22 @@ std::string patronFileText(const PatronTable& table, double posX, double posY) {
             out += "\r\n";
         }
     }
-    out += "[Pos]\r\nX=";
-    AppendNumberText(out, posX);
-    out += "\r\nY=";
-    AppendNumberText(out, posY);
-    out += "\r\n";
+    if (pos) {
+        out += "[Pos]\r\nX=";
+        AppendNumberText(out, pos->first);
+        out += "\r\nY=";
+        AppendNumberText(out, pos->second);
+        out += "\r\n";
+    }
     return out;
 }
 
 } // namespace
+
+bool IsStorableApplicationName(std::string_view application) {
+    return !application.empty() && application.find('=') == std::string_view::npos &&
+           !NeedsProfileEncoding(application) && !IsProfileBlank(application.front());
+}
 
 fs::path PatronFilePath(std::string_view exeName) {
     std::string name = PathText(PathFromText(exeName).filename().stem());
@@ -509,7 +551,7 @@ PatronFileLoad LoadPatronFile(const fs::path& file, PatronTable& table) {
 
 PatronFileWrite WritePatronFile(const fs::path& file, const PatronTable& table, double posX, double posY) {
     PatronFileWrite result;
-    const std::string bytes = patronFileText(table, posX, posY);
+    const std::string bytes = patronFileText(table, std::pair(posX, posY));
     // A file that could not be read at start still holds the user's patrons: never write over it.
     if (IsUnreadableFile(file)) {
         fs::path kept;
@@ -529,6 +571,156 @@ PatronFileWrite WritePatronFile(const fs::path& file, const PatronTable& table, 
                        " n'a pu être écrit : " + replaced.message() + ". L'ancien fichier est gardé.";
     }
     return result;
+}
+
+namespace {
+
+std::string plural(int n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n > 1 ? many : one);
+}
+
+bool samePoints(const Patron& a, const Patron& b) {
+    const int n = UsablePointCount(a);
+    if (n != UsablePointCount(b)) {
+        return false;
+    }
+    return std::equal(a.x.begin(), a.x.begin() + n, b.x.begin()) &&
+           std::equal(a.y.begin(), a.y.begin() + n, b.y.begin());
+}
+
+bool alreadyHeld(const PatronTable& table, const Patron& p) {
+    return std::any_of(table.patrons.begin(), table.patrons.end(),
+                       [&p](const Patron& q) { return q.isStored() && q.name == p.name && samePoints(q, p); });
+}
+
+} // namespace
+
+PatronFileWrite ExportPatronFile(const fs::path& file, const PatronTable& table, const std::vector<int>& slots) {
+    PatronFileWrite result;
+    PatronTable chosen;
+    int k = 0;
+    for (const int s : slots) {
+        if (s < 0 || s >= kSlotCount || !table.patrons[static_cast<std::size_t>(s)].isStored() || k >= kSlotCount) {
+            continue;
+        }
+        chosen.patrons[static_cast<std::size_t>(k++)] = table.patrons[static_cast<std::size_t>(s)];
+    }
+    chosen.PatronCount = static_cast<std::uint8_t>(k);
+    if (k == 0) {
+        result.ok = false;
+        result.error = "Aucun patron à exporter.";
+        return result;
+    }
+    if (const Result written = ReplaceFileAtomically(file, patronFileText(chosen, std::nullopt)); !written) {
+        result.ok = false;
+        result.error = "L'export vers " + guillemets(file.string()) + " a échoué : " + written.message() +
+                       ". Rien n'a été écrit ; vos patrons sont intacts.";
+    }
+    return result;
+}
+
+PatronImport ImportPatronFile(const fs::path& file, PatronTable& table) {
+    PatronImport result;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (!ec && size > kImportLimitBytes) {
+        result.error = "Le fichier " + guillemets(file.string()) + " fait " + std::to_string(size / (1024 * 1024)) +
+                       " Mo : c'est trop pour un fichier de patrons (" +
+                       std::to_string(kImportLimitBytes / (1024 * 1024)) + " Mo au plus). Rien n'est importé.";
+        return result;
+    }
+    FileBytes bytes;
+    bool missing = false;
+    if (const Result read = ReadWholeFile(file, bytes, missing); !read || missing) {
+        result.error = "Le fichier " + guillemets(file.string()) + " n'a pu être lu (" +
+                       (missing ? std::string("il n'existe pas") : read.message()) + ") : rien n'est importé.";
+        return result;
+    }
+    // A file that grew between the two looks.
+    if (bytes.size() > kImportLimitBytes) {
+        result.error = "Le fichier " + guillemets(file.string()) +
+                       " est trop grand pour un fichier de patrons : rien "
+                       "n'est importé.";
+        return result;
+    }
+    const std::size_t length = bytes.size();
+    const ProfileFile profile = ProfileFile::parseFile(bytes.release(), length);
+    const std::shared_ptr<const void> fileBytes = profile.sharedText();
+    std::vector<Patron> read;
+    int looksLikePatrons = 0;
+    for (std::size_t i = 0; i < profile.sectionCount() && profile.sectionName(i) != kPosSection; ++i) {
+        bool patronKeys = false;
+        for (const ProfileFile::Entry& e : profile.entriesIn(i)) {
+            const PatronKey k = patronKey(e.key);
+            patronKeys = patronKeys || k == PatronKey::X || k == PatronKey::Y || k == PatronKey::Ind;
+        }
+        if (!patronKeys) {
+            ++result.badEntries;
+            continue;
+        }
+        ++looksLikePatrons;
+        Patron p;
+        bool dropped = false;
+        loadPatron(profile, fileBytes, i, p, result.problems, dropped);
+        if (UsablePointCount(p) < 2) {
+            ++result.badEntries;
+            continue;
+        }
+        // The import's lists get their own bytes: the file read for it is let go at once.
+        for (ListText* list : {&p.xList, &p.yList}) {
+            if (!list->empty()) {
+                *list = ListText(std::string(list->view()));
+            }
+        }
+        read.push_back(std::move(p));
+    }
+    if (looksLikePatrons == 0) {
+        result.error = "Le fichier " + guillemets(file.string()) +
+                       " n'est pas un fichier de patrons (aucune section avec « Ind », « X » et « Y ») : rien "
+                       "n'est importé.";
+        result.problems.clear();
+        return result;
+    }
+    result.ok = true;
+    for (Patron& p : read) {
+        if (alreadyHeld(table, p)) {
+            ++result.leftOutDuplicate;
+            continue;
+        }
+        const int slot = ChooseSaveSlot(table);
+        if (slot < 0) {
+            ++result.leftOutLimit;
+            continue;
+        }
+        table.patrons[static_cast<std::size_t>(slot)] = std::move(p);
+        ++table.PatronCount;
+        ++result.added;
+        result.addedSlots.push_back(slot);
+    }
+    return result;
+}
+
+std::string ImportSummary(const PatronImport& result) {
+    if (!result.ok) {
+        return result.error;
+    }
+    std::string text = result.added == 0 ? std::string("Aucun patron importé")
+                                         : plural(result.added, "patron importé", "patrons importés");
+    const int leftOut = result.leftOutLimit + result.leftOutDuplicate + result.badEntries;
+    if (leftOut > 0) {
+        text += " ; " + plural(leftOut, "laissé de côté", "laissés de côté") + " :";
+        std::string why;
+        const auto reason = [&why](int n, const std::string& what) {
+            if (n > 0) {
+                why += (why.empty() ? " " : ", ") + std::to_string(n) + " " + what;
+            }
+        };
+        reason(result.leftOutLimit, "(limite de " + std::to_string(kSaveLimit) + " patrons atteinte)");
+        reason(result.leftOutDuplicate, result.leftOutDuplicate > 1 ? "(déjà présents)" : "(déjà présent)");
+        reason(result.badEntries, result.badEntries > 1 ? "(entrées illisibles)" : "(entrée illisible)");
+        text += why;
+    }
+    return text + ".";
 }
 
 } // namespace qs

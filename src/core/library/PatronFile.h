@@ -4,6 +4,7 @@
 #include "platform/Result.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +12,11 @@
 #include <vector>
 
 namespace qs {
+
+// An application name that can stand in a patron's "Action.<name>" key and read back the same: not
+// empty, no "=", no line break or other control character, no blank at either end, only
+// characters of Windows-1252.
+bool IsStorableApplicationName(std::string_view application);
 
 // <exeName>.AI in the settings folder (see SettingsFolder). Only the last component of exeName
 // counts, without its extension, so that no program name can lead the file elsewhere; an empty
@@ -59,5 +65,37 @@ struct PatronFileWrite {
 // and its real name in the key "Nom". Other patrons are written exactly as the format says.
 // The caller copies the list's action column into the table before calling.
 PatronFileWrite WritePatronFile(const std::filesystem::path& file, const PatronTable& table, double posX, double posY);
+
+// Writes the patrons of the given slots (stored ones only, in that order) into a patron file of
+// the same format, without the window's "Pos": another machine's Quillstorm imports it, and an
+// older version reads it as its own patron file. Atomic like the rewrite; on failure nothing is
+// left at file and error says why in French.
+PatronFileWrite ExportPatronFile(const std::filesystem::path& file, const PatronTable& table,
+                                 const std::vector<int>& slots);
+
+// A patron file larger than this is not imported: a full table of 101 patrons of 5001 points
+// fits in a tenth of it.
+inline constexpr std::uintmax_t kImportLimitBytes = 16U * 1024U * 1024U;
+
+struct PatronImport {
+    bool ok = false;   // the file was read as a patron file (even when nothing could be added)
+    std::string error; // why not, in French; nothing was added then
+    int added = 0;
+    int leftOutLimit = 0;     // the table had reached 100 patrons
+    int leftOutDuplicate = 0; // the same name and the same points are in the table already
+    int badEntries = 0;       // sections that are no patron (no points, unreadable lists)
+    std::vector<int> addedSlots;
+    // Remarks about the entries read, as the load of the patron file makes them.
+    std::vector<std::string> problems;
+};
+
+// Reads a patron file and adds its patrons to the table, in the file's order, while the table
+// holds fewer than 100 (kSaveLimit); the rest are counted. The file is only read (no copy is kept
+// beside it, whatever it holds), and the table's own file is not touched: it is written the usual
+// way later.
+PatronImport ImportPatronFile(const std::filesystem::path& file, PatronTable& table);
+
+// "3 patrons importés ; 2 laissés de côté : limite de 100 patrons atteinte." and so on.
+std::string ImportSummary(const PatronImport& result);
 
 } // namespace qs

@@ -60,6 +60,7 @@ bool StorePatron(PatronTable& table, int slot, const std::string& name, const Dr
     patron.yList.clear();
     patron.pointCount = static_cast<std::int16_t>(DrawingPointCount(drawing));
     patron.action.clear();
+    patron.appActions.clear();
     ++table.PatronCount;
     return true;
 }
@@ -92,6 +93,41 @@ int EmptyPatronSlot(PatronTable& table, std::string_view name) {
     patron.xList.clear();
     patron.yList.clear();
     return s;
+}
+
+const AppAction* FindAppAction(const Patron& patron, std::string_view application) {
+    const auto it = std::find_if(patron.appActions.begin(), patron.appActions.end(), [application](const AppAction& a) {
+        return EqualsIgnoringCase(a.application, application);
+    });
+    return it != patron.appActions.end() ? &*it : nullptr;
+}
+
+void SetAppAction(Patron& patron, std::string_view application, std::string_view action) {
+    auto it = std::find_if(patron.appActions.begin(), patron.appActions.end(), [application](const AppAction& a) {
+        return EqualsIgnoringCase(a.application, application);
+    });
+    if (action.empty()) {
+        if (it != patron.appActions.end()) {
+            patron.appActions.erase(it);
+        }
+        return;
+    }
+    if (it == patron.appActions.end()) {
+        patron.appActions.push_back({std::string(application), std::string(action)});
+    } else {
+        it->action.assign(action);
+    }
+}
+
+std::vector<int> SampleSlots(const PatronTable& table, std::string_view name) {
+    std::vector<int> slots;
+    for (int s = 0; s < kSlotCount; ++s) {
+        const Patron& p = table.patrons[static_cast<std::size_t>(s)];
+        if (p.isStored() && p.name == name) {
+            slots.push_back(s);
+        }
+    }
+    return slots;
 }
 
 int UsablePointCount(const Patron& patron) {

@@ -46,6 +46,15 @@ private:
     std::string_view m_text;
 };
 
+// What a patron does in one application: the application named as the excluded-applications
+// option names it (the window class on X11, the program's file name on Windows), the action an
+// ActionString.
+struct AppAction {
+    std::string application;
+    std::string action;
+    friend bool operator==(const AppAction&, const AppAction&) = default;
+};
+
 // One stored gesture. x/y normally hold at least pointCount values (a saved patron holds all 501
 // of the Drawing, a loaded one what the file listed, which may be more than 501 points); readers
 // use UsablePointCount so that a short list is never read past its end.
@@ -63,6 +72,9 @@ struct Patron {
     ListText yList;
     std::int16_t pointCount = 0;
     std::string action; // the ActionString; empty when none
+    // Actions for named applications, run instead of action when the stroke began over one of
+    // them; in the order the file or the user gave them.
+    std::vector<AppAction> appActions;
 
     // Vacant again, every field as a new Patron has it, but with the room of its lists and texts
     // kept: a reload of the file fills them again without allocating (the lists' texts let go of
@@ -77,6 +89,7 @@ struct Patron {
         yList.clear();
         pointCount = 0;
         action.clear();
+        appActions.clear();
     }
 
     bool isVacant() const { return name.empty(); }
@@ -110,6 +123,15 @@ int FindSlotByName(const PatronTable& table, std::string_view name, int lastSlot
 // Empties the first slot 0..99 named name: name "-", no points, count decremented, action kept.
 // Returns the slot, or -1 when no slot carries the name.
 int EmptyPatronSlot(PatronTable& table, std::string_view name);
+
+// The patron's action for application (names compared without regard to case, as the file's keys
+// are); null when it has none.
+const AppAction* FindAppAction(const Patron& patron, std::string_view application);
+// Sets the patron's action for application; an empty action takes it away.
+void SetAppAction(Patron& patron, std::string_view application, std::string_view action);
+
+// The slots of the stored patrons named name, in slot order: the samples of one gesture.
+std::vector<int> SampleSlots(const PatronTable& table, std::string_view name);
 
 // pointCount held to 0 and to the values the patron really holds.
 int UsablePointCount(const Patron& patron);

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace qs {
 
@@ -90,6 +93,25 @@ MatchResult FindPatron(const Drawing& drawing, const PatronTable& table) {
     result.outcome = MatchResult::Outcome::Recognised;
     result.slot = slot;
     return result;
+}
+
+std::string NearMissText(const MatchResult& result) {
+    if (result.outcome != MatchResult::Outcome::NotRecognised || result.name.empty()) {
+        return {};
+    }
+    const int threshold = static_cast<int>(kRecognitionThreshold);
+    const std::int32_t whole = Nearest(static_cast<double>(result.error));
+    std::string distance;
+    if (whole > threshold) {
+        distance = std::to_string(whole);
+    } else {
+        // 25.3 shown as 25 would read as a match: one decimal, with the comma of French.
+        std::array<char, 32> text{};
+        std::snprintf(text.data(), text.size(), "%.1f", static_cast<double>(result.error));
+        distance = text.data();
+        std::replace(distance.begin(), distance.end(), '.', ',');
+    }
+    return "le plus proche : " + result.name + ", écart " + distance + " pour " + std::to_string(threshold);
 }
 
 } // namespace qs

@@ -26,4 +26,9 @@ struct MatchResult {
 // ties). Recognised when that distance is strictly below 25.
 MatchResult FindPatron(const Drawing& drawing, const PatronTable& table);
 
+// For a stroke that matched nothing: the nearest patron and its distance beside the threshold,
+// "le plus proche : ROND, écart 31 pour 25" (one decimal where the whole number would read as the
+// threshold or below it). Empty when no patron was compared.
+std::string NearMissText(const MatchResult& result);
+
 } // namespace qs

@@ -649,3 +649,161 @@ TEST(PatronFilePath, KeepsAProgramNameOutsideTheAnsiCodePage) {
 #endif
 
 } // namespace
+
+// Actions per application ride in the patron's own section as "Action.<name>" keys: a reader of
+// Ind, X, Y and Actionassocié alone finds what it always did, and this program keeps them whole.
+TEST_F(PatronFileTest, ApplicationActionsComeBackByteForByte) {
+    const std::string file = "[ROND]\r\nInd=2\r\nX=.0.64\r\nY=.48.0\r\nActionassoci\xE9=C:Copier\r\n"
+                             "Action.firefox=C:Pr\xE9"
+                             "c\xE9"
+                             "dent\r\nAction.xterm=&T:ls&#13;&#10;\r\n"
+                             "[Pos]\r\nX=0\r\nY=0\r\n";
+    const fs::path original = m_dir / "original.AI";
+    writeBytes(original, file);
+    qs::PatronTable table;
+    const qs::PatronFileLoad load = qs::LoadPatronFile(original, table);
+    EXPECT_TRUE(load.problems.empty()) << load.problems.front();
+    EXPECT_FALSE(load.keptCopy);
+    const qs::Patron& p = table.patrons[0];
+    EXPECT_EQ(p.action, "C:Copier");
+    ASSERT_EQ(p.appActions.size(), 2U);
+    EXPECT_EQ(p.appActions[0], (qs::AppAction{"firefox", "C:Précédent"}));
+    EXPECT_EQ(p.appActions[1], (qs::AppAction{"xterm", "T:ls\r\n"}));
+    ASSERT_NE(qs::FindAppAction(p, "XTerm"), nullptr); // names compare as the file's keys do
+    EXPECT_EQ(qs::FindAppAction(p, "gimp"), nullptr);
+
+    const fs::path rewritten = m_dir / "rewritten.AI";
+    ASSERT_TRUE(qs::WritePatronFile(rewritten, table, 0, 0).ok);
+    EXPECT_EQ(readBytes(rewritten), file);
+
+    // A second key for the same application is one that no read reaches: told, and dropped.
+    writeBytes(original, section("A", "2", ".0.1", ".0.1") + "Action.gimp=C:Tout\r\nACTION.GIMP=C:Fermer\r\n");
+    const qs::PatronFileLoad twice = qs::LoadPatronFile(original, table);
+    ASSERT_EQ(twice.problems.size(), 2U); // the key, and the copy kept
+    EXPECT_NE(twice.problems[0].find("ACTION.GIMP"), std::string::npos) << twice.problems[0];
+    ASSERT_EQ(table.patrons[0].appActions.size(), 1U);
+    EXPECT_EQ(table.patrons[0].appActions[0].action, "C:Tout");
+}
+
+TEST(PatronTable, ApplicationActionsAreSetReplacedAndTakenAway) {
+    qs::Patron p;
+    qs::SetAppAction(p, "firefox", "C:Copier");
+    qs::SetAppAction(p, "FireFox", "C:Coller"); // the same application
+    qs::SetAppAction(p, "xterm", "T:x");
+    ASSERT_EQ(p.appActions.size(), 2U);
+    EXPECT_EQ(p.appActions[0], (qs::AppAction{"firefox", "C:Coller"}));
+    qs::SetAppAction(p, "FIREFOX", "");
+    ASSERT_EQ(p.appActions.size(), 1U);
+    EXPECT_EQ(p.appActions[0].application, "xterm");
+
+    const std::vector<std::pair<std::string, bool>> names = {
+        {"firefox", true}, {"mspaint.exe", true}, {"Gimp-2.10", true},    {"", false},     {"a=b", false},
+        {" lead", false},  {"trail ", false},     {"line\nbreak", false}, {"日本", false},
+    };
+    for (const auto& [name, storable] : names) {
+        EXPECT_EQ(qs::IsStorableApplicationName(name), storable) << name;
+    }
+}
+
+// Exported patrons come back on another machine as they were; the import adds them to the
+// table only, up to 100, and says what it left out and why.
+TEST_F(PatronFileTest, ExportThenImportMergesUpToTheLimit) {
+    qs::PatronTable mine = basicTable();
+    mine.patrons[0].appActions.push_back({"firefox", "C:Copier"});
+    const fs::path shared = m_dir / "partage.AI";
+    ASSERT_TRUE(qs::ExportPatronFile(shared, mine, {0, 3}).ok);
+    const std::string exported = readBytes(shared);
+    EXPECT_EQ(exported.find("[Pos]"), std::string::npos);
+    EXPECT_NE(exported.find("Action.firefox=C:Copier\r\n"), std::string::npos);
+    EXPECT_EQ(exported.find("EFFACÉ"), std::string::npos);
+
+    // An older version reads the export as its own patron file.
+    qs::PatronTable asOwn;
+    EXPECT_TRUE(qs::LoadPatronFile(shared, asOwn).problems.empty());
+    EXPECT_EQ(asOwn.PatronCount, 2);
+
+    qs::PatronTable other;
+    addPatron(other, "AUTRE", {0, 10}, {0, 10});
+    const qs::PatronImport first = qs::ImportPatronFile(shared, other);
+    ASSERT_TRUE(first.ok) << first.error;
+    EXPECT_EQ(first.added, 2);
+    EXPECT_EQ(other.PatronCount, 3);
+    EXPECT_EQ(other.patrons[1].name, "TROIS");
+    EXPECT_EQ(other.patrons[1].action, "T:Bonjour é");
+    EXPECT_EQ(other.patrons[1].appActions, mine.patrons[0].appActions);
+    EXPECT_EQ(qs::ImportSummary(first), "2 patrons importés.");
+    // Twice the same file adds nothing more.
+    const qs::PatronImport again = qs::ImportPatronFile(shared, other);
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(qs::ImportSummary(again), "Aucun patron importé ; 2 laissés de côté : 2 (déjà présents).");
+    EXPECT_EQ(readBytes(shared), exported); // only ever read
+
+    // 500 patrons and a section that holds no points: 100 fit, the rest are counted.
+    std::string many;
+    for (int i = 0; i < 500; ++i) {
+        many += section("P" + std::to_string(i), "2", ".0." + std::to_string(i), ".0.1");
+    }
+    many += "[VIDE]\r\nInd=0\r\nX=\r\nY=\r\n[Pos]\r\nX=1\r\nY=2\r\n";
+    writeBytes(m_dir / "many.AI", many);
+    qs::PatronTable full = other;
+    const qs::PatronImport limited = qs::ImportPatronFile(m_dir / "many.AI", full);
+    ASSERT_TRUE(limited.ok);
+    EXPECT_EQ(full.PatronCount, qs::kSaveLimit);
+    EXPECT_EQ(limited.added, 97);
+    EXPECT_EQ(limited.leftOutLimit, 403);
+    EXPECT_EQ(limited.badEntries, 1);
+    EXPECT_EQ(qs::ImportSummary(limited), "97 patrons importés ; 404 laissés de côté : 403 (limite de 100 patrons "
+                                          "atteinte), 1 (entrée illisible).");
+}
+
+TEST_F(PatronFileTest, ImportRefusesWhatIsNoPatronFileAndChangesNothing) {
+    writeBytes(m_dir / "notes.txt", "Liste de courses\r\n[Lundi]\r\npain=2\r\n");
+    writeBytes(m_dir / "binary.AI", std::string("\x7F"
+                                                "ELF\x02\x01\x01\0\0\0",
+                                                10));
+    {
+        std::ofstream big(m_dir / "big.AI", std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(50U * 1024U * 1024U));
+        big << '\n';
+    }
+    struct Case {
+        const char* file;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{"notes.txt", "n'est pas un fichier de patrons"}, Case{"binary.AI", "n'est pas un fichier de patrons"},
+          Case{"big.AI", "fait 50 Mo"}, Case{"absent.AI", "il n'existe pas"}}) {
+        qs::PatronTable table = basicTable();
+        const qs::PatronTable before = table;
+        const qs::PatronImport result = qs::ImportPatronFile(m_dir / c.file, table);
+        EXPECT_FALSE(result.ok) << c.file;
+        EXPECT_NE(qs::ImportSummary(result).find(c.said), std::string::npos) << qs::ImportSummary(result);
+        expectSameTable(table, before, c.file);
+    }
+    // Nothing is left beside the imported files either (no copy kept, no temporary).
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 3);
+}
+
+TEST_F(PatronFileTest, ExportToAPlaceThatCannotBeWrittenSaysSoAndLeavesNothing) {
+    writeBytes(m_dir / "plain", "x");
+    const qs::PatronFileWrite intoAFile = qs::ExportPatronFile(m_dir / "plain" / "p.AI", basicTable(), {0});
+    EXPECT_FALSE(intoAFile.ok);
+    EXPECT_NE(intoAFile.error.find("Rien n'a été écrit"), std::string::npos) << intoAFile.error;
+    EXPECT_FALSE(qs::ExportPatronFile(m_dir / "none.AI", basicTable(), {}).ok);
+    EXPECT_FALSE(fs::exists(m_dir / "none.AI"));
+#ifndef _WIN32
+    qs::posix::SystemCalls calls = qs::posix::RealSystemCalls();
+    calls.openUnnamed = [](const char*) {
+        errno = EACCES;
+        return -1;
+    };
+    calls.mkstemp = [](char*) {
+        errno = EACCES;
+        return -1;
+    };
+    const qs::posix::ScopedSystemCalls readOnly(calls);
+    const qs::PatronFileWrite refused = qs::ExportPatronFile(m_dir / "p.AI", basicTable(), {0});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(fs::exists(m_dir / "p.AI"));
+#endif
+}

@@ -272,3 +272,22 @@ TEST(FindPatron, MatchesThePlainSearchBitForBit) {
 }
 
 } // namespace
+
+TEST(FindPatron, NearMissNamesTheNearestPatronBesideTheThreshold) {
+    using Outcome = qs::MatchResult::Outcome;
+    struct Case {
+        qs::MatchResult result;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {{Outcome::NotRecognised, -1, "ROND", 31.4F}, "le plus proche : ROND, écart 31 pour 25"},
+        {{Outcome::NotRecognised, -1, "Z", 25.4F}, "le plus proche : Z, écart 25,4 pour 25"}, // not "25 pour 25"
+        {{Outcome::NotRecognised, -1, "Z", 25.0F}, "le plus proche : Z, écart 25,0 pour 25"},
+        {{Outcome::NotRecognised, -1, "", 2000.0F}, ""}, // no patron to compare
+        {{Outcome::Recognised, 0, "ROND", 3.0F}, ""},
+        {{Outcome::NoDrawing, -1, "", 2000.0F}, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qs::NearMissText(c.result), c.text) << c.result.name << " " << c.result.error;
+    }
+}
