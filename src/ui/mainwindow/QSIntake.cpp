@@ -167,11 +167,15 @@ void QS::showResult(const MatchResult& result) {
     switch (result.outcome) {
     case MatchResult::Outcome::NoDrawing:
         return;
-    case MatchResult::Outcome::NotRecognised:
-        showStatus(QStringLiteral("Patron inconnu"), StatusKind::Failure);
+    case MatchResult::Outcome::NotRecognised: {
+        // The nearest patron tells the user whether another sample of it would have done.
+        const QString nearMiss = QString::fromStdString(NearMissText(result));
+        const QString unknown = QStringLiteral("Patron inconnu");
+        showStatus(nearMiss.isEmpty() ? unknown : unknown + QStringLiteral("\r\n") + nearMiss, StatusKind::Failure);
         TimerInfo->start();
-        emit resultShown(QStringLiteral("Patron inconnu"), false);
+        emit resultShown(nearMiss.isEmpty() ? unknown : unknown + QLatin1Char('\n') + nearMiss, false);
         return;
+    }
     case MatchResult::Outcome::Recognised:
         break;
     }

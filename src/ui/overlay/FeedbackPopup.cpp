@@ -47,7 +47,7 @@ void FeedbackPopup::say(const QString& text, const QColor& colour, const QColor&
     m_text = text;
     m_colour = colour;
     m_accent = accent;
-    const QSize size = fontMetrics().size(Qt::TextSingleLine, text) + QSize(2 * kPadding, 2 * kPadding);
+    const QSize size = fontMetrics().size(0, text) + QSize(2 * kPadding, 2 * kPadding);
     QRect place(pointer + kBesidePointer, size);
     if (const QScreen* screen = QGuiApplication::screenAt(pointer)) {
         const QRect area = screen->geometry();

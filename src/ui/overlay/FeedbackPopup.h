@@ -20,7 +20,7 @@ public:
     // The display font's family; empty keeps the one the popup started with.
     void setFontFamily(const QString& family);
 
-    // Shows text in colour (framed in the accent colour) just below and right of pointer, kept
+    // Shows text (one line or several, split at "\n") in colour (framed in the accent colour) just below and right of pointer, kept
     // on the pointer's screen, and hides it kShownMs later. A new text replaces the shown one.
     void say(const QString& text, const QColor& colour, const QColor& accent, QPoint pointer);
     QString text() const { return m_text; }

@@ -9,6 +9,7 @@
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -123,7 +124,12 @@ TEST_F(Intake, EachStrokeIsAnnouncedBeforeItsSearch) {
 TEST_F(Intake, UnknownStrokeIsRedThenReadyAgainInTheAccentColour) {
     start();
     hook.feedStroke(polyline({{100, 100}, {300, 100}, {100, 300}, {300, 300}, {100, 100}}));
-    EXPECT_EQ(status(), QStringLiteral("Patron inconnu"));
+    // The second line names the nearest patron and how far it was from the threshold.
+    const QStringList lines = status().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << status().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Patron inconnu"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^le plus proche : [LZ], écart \\d+ pour 25$")).match(lines[1]).hasMatch())
+        << lines[1].toStdString();
     EXPECT_EQ(label("lblinfo")->foreColor(), QColor(255, 0, 0));
     EXPECT_TRUE(control<QTimer>("TimerInfo")->isActive());
     EXPECT_TRUE(QTest::qWaitFor([&] { return status() == QStringLiteral("Prêt..."); }, 5000));
@@ -142,14 +148,23 @@ TEST_F(Intake, EachResultIsAnnouncedBeforeItsActionRuns) {
         const char* expected;
     } cases[] = {
         {lStroke(), "Patron L retrouvé! 1 after 0 actions"},
-        {polyline({{100, 100}, {300, 100}, {100, 300}, {300, 300}, {100, 100}}), "Patron inconnu 0 after 1 actions"},
+        {polyline({{100, 100}, {300, 100}, {100, 300}, {300, 300}, {100, 100}}), "Patron inconnu\nle plus proche : "},
     };
     for (const auto& c : cases) {
         clock.advance(1000);
         hook.feedStroke(c.stroke);
         ASSERT_FALSE(announced.isEmpty()) << c.expected;
-        EXPECT_EQ(announced.takeFirst(), QString::fromUtf8(c.expected));
+        EXPECT_TRUE(announced.takeFirst().startsWith(QString::fromUtf8(c.expected))) << c.expected;
     }
+    EXPECT_EQ(actionsRun.size(), 1U);
+}
+
+// Without any patron there is nothing near to tell.
+TEST_F(Intake, UnknownStrokeWithoutPatronsSaysOnlyThat) {
+    writeFile(tableOf({}));
+    start();
+    hook.feedStroke(lStroke());
+    EXPECT_EQ(status(), QStringLiteral("Patron inconnu"));
 }
 
 // The gate is measured from the previous notice, recognised or not, and survives the wrap of
