@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
+#include "core/library/PatronFile.h"
 #include "platform/ConsoleText.h"
+#include "platform/PathText.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -52,6 +54,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("Dire aussi sur la sortie d'erreur les avis de la capture, les actions lancées et les "
                        "fenêtres vues par chacune."));
     parser.addOption(verbose);
+    const QCommandLineOption importing(
+        QStringLiteral("import"),
+        QStringLiteral("Importer les patrons de FICHIER (dans Quillstorm déjà lancé, ou au démarrage)."),
+        QStringLiteral("FICHIER"));
+    parser.addOption(importing);
+    const QCommandLineOption exporting(
+        QStringLiteral("export"),
+        QStringLiteral("Exporter tous les patrons dans FICHIER (ceux de Quillstorm déjà lancé, s'il tourne)."),
+        QStringLiteral("FICHIER"));
+    parser.addOption(exporting);
     // Options that Qt itself takes from the command line (a session manager restarts the program
     // with -session); they are left to the application object.
     for (const char* qtOwn : {"session", "display", "platform"}) {
@@ -91,8 +103,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             ++tasks;
         }
     }
-    if (parser.isSet(autostart)) {
-        ++tasks;
+    for (const QCommandLineOption* one : {&autostart, &importing, &exporting}) {
+        tasks += parser.isSet(*one) ? 1 : 0;
     }
     if (tasks > 1) {
         return {CommandLine::Task::Error, QStringLiteral("une seule commande à la fois"), false};
@@ -109,6 +121,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             return {CommandLine::Task::AutostartOff, {}, false};
         }
         return {CommandLine::Task::Error, QStringLiteral("--autostart attend on ou off, pas « %1 »").arg(value)};
+    }
+    // The running program has a folder of its own: it is handed the whole path.
+    const auto absolute = [](const QString& given) { return QFileInfo(given).absoluteFilePath(); };
+    if (parser.isSet(exporting)) {
+        line.task = CommandLine::Task::Export;
+        line.file = absolute(parser.value(exporting));
+        return line;
+    }
+    if (parser.isSet(importing)) {
+        line.file = absolute(parser.value(importing));
     }
     line.openOptions = parser.isSet(options);
     line.verbose = parser.isSet(verbose);
@@ -134,9 +156,47 @@ int askRunningInstance(InstanceChannel& instance, InstanceCommand command) {
     return 1;
 }
 
+int exportPatrons(const std::string& file, InstanceChannel& instance, const std::filesystem::path& patronFile) {
+    if (instance.call(InstanceCommand::Export, file)) {
+        tell(ConsoleStream::Output, "Quillstorm déjà lancé exporte ses patrons dans " + file + ".");
+        return 0;
+    }
+    // No program running: the patrons are those of its file.
+    PatronTable table;
+    const PatronFileLoad load = LoadPatronFile(patronFile, table);
+    for (const std::string& problem : load.problems) {
+        tell(ConsoleStream::Error, "quillstorm: " + problem);
+    }
+    std::vector<int> stored;
+    for (int s = 0; s < kSlotCount; ++s) {
+        if (table.patrons[static_cast<std::size_t>(s)].isStored()) {
+            stored.push_back(s);
+        }
+    }
+    const PatronFileWrite written = ExportPatronFile(PathFromText(file), table, stored);
+    if (!written.ok) {
+        tell(ConsoleStream::Error, "quillstorm: " + written.error);
+        return 1;
+    }
+    tell(ConsoleStream::Output,
+         std::to_string(stored.size()) + " patron(s) de " + PathText(patronFile) + " exporté(s) dans " + file + ".");
+    return 0;
+}
+
 } // namespace
 
-int CarryOut(const CommandLine& line, const QString& executable, InstanceChannel& instance, Autostart& autostart) {
+std::filesystem::path PatronFileInUse() {
+    // As text, not as the ANSI bytes Windows would give for a name outside its code page.
+    const QString fileOverride = qEnvironmentVariable("QS_PATRON_FILE");
+    if (!fileOverride.isEmpty()) {
+        return PathFromText(fileOverride.toStdString());
+    }
+    // quillstorm.AI, Quillstorm.AI for Quillstorm.exe.
+    return PatronFilePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString());
+}
+
+int CarryOut(const CommandLine& line, const QString& executable, InstanceChannel& instance, Autostart& autostart,
+             const std::filesystem::path& patronFile) {
     switch (line.task) {
     case CommandLine::Task::Run:
         break;
@@ -164,6 +224,8 @@ int CarryOut(const CommandLine& line, const QString& executable, InstanceChannel
         return askRunningInstance(instance, InstanceCommand::Resume);
     case CommandLine::Task::Quit:
         return askRunningInstance(instance, InstanceCommand::Quit);
+    case CommandLine::Task::Export:
+        return exportPatrons(line.file.toStdString(), instance, patronFile);
     case CommandLine::Task::Error:
         tell(ConsoleStream::Error, "quillstorm: " + line.text.toStdString() + " (quillstorm --help)");
         return 2;
@@ -184,9 +246,9 @@ CommandLineOutcome RunCommandLineTask(int argc, char* argv[], InstanceChannel& i
     }
     const CommandLine line = ParseCommandLine(QCoreApplication::arguments());
     if (line.task == CommandLine::Task::Run) {
-        return {std::nullopt, line.verbose, line.openOptions};
+        return {std::nullopt, line.verbose, line.openOptions, line.file.toStdString()};
     }
-    return {CarryOut(line, QCoreApplication::applicationFilePath(), instance, autostart)};
+    return {CarryOut(line, QCoreApplication::applicationFilePath(), instance, autostart, PatronFileInUse())};
 }
 
 } // namespace qs::app

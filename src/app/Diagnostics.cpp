@@ -90,6 +90,10 @@ std::int32_t ReportingDialogs::chooseColour(std::int32_t initial) {
     return m_inner.chooseColour(initial);
 }
 
+std::string ReportingDialogs::chooseFile(bool save, const std::string& title, const std::string& suggested) {
+    return m_inner.chooseFile(save, title, suggested);
+}
+
 bool TracingHookLibrary::InitHook(HookSink& sink, std::uint64_t mainWindow) {
     m_sink = &sink;
     const bool started = m_inner.InitHook(*this, mainWindow);

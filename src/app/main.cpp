@@ -17,6 +17,7 @@
 #include "platform/FileStore.h"
 #include "platform/InstanceChannel.h"
 #include "platform/NativeServices.h"
+#include "platform/OptionsDesktop.h"
 #include "platform/PathText.h"
 #include "platform/QuitSignals.h"
 #include "ui/common/QtDialogs.h"
@@ -35,7 +36,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSessionManager>
@@ -82,12 +82,8 @@ int main(int argc, char* argv[]) {
     qs::HookLibrary* const kernelCapture = native->kernelCapture();
     qs::app::TracingHookLibrary hook(
         kernelCapture != nullptr ? captureSwitch.emplace(native->hook(), *kernelCapture) : native->hook(), diagnostics);
-    // As text, not as the ANSI bytes Windows would give for a name outside its code page.
-    const QString fileOverride = qEnvironmentVariable("QS_PATRON_FILE");
-    // The file is named after the program: quillstorm.AI, Quillstorm.AI for Quillstorm.exe.
-    const std::string programName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
-    const std::filesystem::path patronFile =
-        fileOverride.isEmpty() ? qs::PatronFilePath(programName) : qs::PathFromText(fileOverride.toStdString());
+    const bool fileOverride = !qEnvironmentVariable("QS_PATRON_FILE").isEmpty();
+    const std::filesystem::path patronFile = qs::app::PatronFileInUse();
     // A second start brings the running program's window up, as its "Voir" does, or with
     // --options its options window, and ends. Without a session bus the lock on the patron file
     // still refuses a second program. The French translation comes first: the boxes of the old
@@ -99,10 +95,18 @@ int main(int argc, char* argv[]) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QApplication::installTranslator(&qtFrench);
         }
-        if (instanceChannel->call(commandLine.openOptions ? qs::InstanceCommand::Options : qs::InstanceCommand::Show)) {
+        if (!commandLine.importFile.empty()) {
+            if (instanceChannel->call(qs::InstanceCommand::Import, commandLine.importFile)) {
+                qs::WriteConsoleText(qs::ConsoleStream::Output, "Quillstorm déjà lancé importe " +
+                                                                    commandLine.importFile +
+                                                                    " : il dit le résultat dans sa fenêtre.\n");
+                return 0;
+            }
+        } else if (instanceChannel->call(commandLine.openOptions ? qs::InstanceCommand::Options
+                                                                 : qs::InstanceCommand::Show)) {
             return 0;
         }
-        if (fileOverride.isEmpty()) {
+        if (!fileOverride) {
             if (const qs::Result adopted =
                     qs::AdoptOldPatronFile(patronFile, qs::OldSettingsFile(patronFile.filename()));
                 !adopted) {
@@ -128,7 +132,10 @@ int main(int argc, char* argv[]) {
     // The main window comes first: the tray menu, the Actions window, the panels' effects and the
     // fades are built on it, and it takes them in one step before it loads.
     // It takes the button grab first: a stroke drawn while the rest is built waits for the file.
-    qs::ui::QS window(qs::ui::QsServices{hook, dialogs, clock, patronFile, layout.fontFolder, true});
+    qs::ui::QS window(qs::ui::QsServices{hook, dialogs, clock, patronFile, layout.fontFolder, true,
+                                         [&native](qs::ScreenPoint p, const std::vector<std::string>& names) {
+                                             return native->desktop().applicationAmong(p, names);
+                                         }});
     if (captureFirst) {
         if (const std::optional<int> ended = secondStartEnds()) {
             return *ended;
@@ -145,6 +152,9 @@ int main(int argc, char* argv[]) {
     qs::ui::QtDialogs actionsDialogs;
     qs::ui::Actions actions(window, hook, actionsDialogs);
     actionsDialogs.setParent(&actions);
+    // "Choisir une fenêtre…" of the actions per application names windows as the options do.
+    const std::unique_ptr<qs::WindowClassPicker> actionsPicker = qs::MakeWindowClassPicker();
+    actions.setWindowPicker(actionsPicker.get());
     qs::ui::HelpScroller help(window.effectsPanel(), clock);
     qs::ui::MosaicAnimator mosaic(window.effectsPanel());
     // Without a notification area a hidden window could not be brought back: it is minimised.
@@ -174,8 +184,10 @@ int main(int argc, char* argv[]) {
     dispatcher.setMainWindow(window.winId());
     native->setOwnWindows({window.winId(), actions.winId()});
     QObject::connect(&window, &qs::ui::QS::actionRecognised, &window,
-                     [&dispatcher, &diagnostics](const std::string& action, const qs::Patron* patron) {
-                         diagnostics.notice("action : " + action);
+                     [&dispatcher, &diagnostics](const std::string& action, const qs::Patron* patron,
+                                                 const std::string& application) {
+                         diagnostics.notice(application.empty() ? "action : " + action
+                                                                : "action pour " + application + " : " + action);
                          dispatcher.RunAction(action, patron);
                      });
     // The closing fade finishes before the event loop ends.
@@ -208,25 +220,34 @@ int main(int argc, char* argv[]) {
                           {kernelCapture != nullptr, native->desktopCaptureBlind()});
 
     // The command line of another start reaches the program here: the tray menu's own paths.
-    const qs::Result published = instanceChannel->publish([&menu, &options](qs::InstanceCommand command) {
-        switch (command) {
-        case qs::InstanceCommand::Show:
-            menu.mnuVoir_Click();
-            break;
-        case qs::InstanceCommand::Pause:
-        case qs::InstanceCommand::Resume:
-            if (menu.pauseChecked() != (command == qs::InstanceCommand::Pause)) {
-                menu.mnuPause()->trigger();
+    const qs::Result published =
+        instanceChannel->publish([&menu, &options, &window](qs::InstanceCommand command, const std::string& file) {
+            switch (command) {
+            case qs::InstanceCommand::Show:
+                menu.mnuVoir_Click();
+                break;
+            case qs::InstanceCommand::Pause:
+            case qs::InstanceCommand::Resume:
+                if (menu.pauseChecked() != (command == qs::InstanceCommand::Pause)) {
+                    menu.mnuPause()->trigger();
+                }
+                break;
+            case qs::InstanceCommand::Quit:
+                menu.mnuExit_Click();
+                break;
+            case qs::InstanceCommand::Options:
+                options.openOptionsWindow();
+                break;
+            case qs::InstanceCommand::Import:
+                // Shown, so that the user sees what was added and what was left out.
+                menu.mnuVoir_Click();
+                window.importPatronsFrom(file);
+                break;
+            case qs::InstanceCommand::Export:
+                window.exportPatronsTo(file);
+                break;
             }
-            break;
-        case qs::InstanceCommand::Quit:
-            menu.mnuExit_Click();
-            break;
-        case qs::InstanceCommand::Options:
-            options.openOptionsWindow();
-            break;
-        }
-    });
+        });
     if (!published) {
         diagnostics.error(published.message());
     }
@@ -244,6 +265,10 @@ int main(int argc, char* argv[]) {
     }
     if (commandLine.openOptions) {
         options.openOptionsWindow();
+    }
+    if (!commandLine.importFile.empty()) {
+        menu.mnuVoir_Click();
+        window.importPatronsFrom(commandLine.importFile);
     }
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "platform/Geometry.h"
 #include "platform/Result.h"
 
+#include <string>
 #include <vector>
 
 namespace qs {
@@ -26,6 +27,15 @@ public:
     // The parent of a window, 0 for a top-level window (or when unknown).
     virtual WindowId parentOf(WindowId w) = 0;
     virtual ShowState showState(WindowId w) = 0;
+    // Which of names the application of the top-level window at a screen point answers to, as
+    // the excluded-applications option recognises it (the X11 window class or instance, the
+    // program's file name with or without ".exe" or the window class on Windows); the first
+    // that does, or an empty text when none does or the desktop cannot tell.
+    virtual std::string applicationAmong(ScreenPoint p, const std::vector<std::string>& names) {
+        (void)p;
+        (void)names;
+        return {};
+    }
     // Asks the window manager to maximise, restore or minimise a window.
     virtual void showWindow(WindowId w, ShowState state) = 0;
     // Closes a window as its own close button would. False where the desktop has no such call:

@@ -28,6 +28,14 @@ public:
     // Returns the colour the dialog holds when it closes (packed red + 256 green + 65536 blue);
     // a cancelled dialog returns the initial colour.
     virtual std::int32_t chooseColour(std::int32_t initial) = 0;
+    // A file to write (save) or to read, as a UTF-8 path; empty when the user cancels or the
+    // desktop offers no way to choose. suggested: the file or folder the dialog starts from.
+    virtual std::string chooseFile(bool save, const std::string& title, const std::string& suggested) {
+        (void)save;
+        (void)title;
+        (void)suggested;
+        return {};
+    }
 };
 
 } // namespace qs

@@ -4,11 +4,17 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace qs {
 
 // What a command line or a second start asks of the program already running in the session.
-enum class InstanceCommand { Show, Pause, Resume, Quit, Options };
+// Import and Export carry the path of a patron file.
+enum class InstanceCommand { Show, Pause, Resume, Quit, Options, Import, Export };
+
+constexpr bool InstanceCommandTakesFile(InstanceCommand command) {
+    return command == InstanceCommand::Import || command == InstanceCommand::Export;
+}
 
 // The command's name on the channel, also the method a session bus exports.
 constexpr const char* InstanceCommandName(InstanceCommand command) {
@@ -23,6 +29,10 @@ constexpr const char* InstanceCommandName(InstanceCommand command) {
         return "Quit";
     case InstanceCommand::Options:
         return "Options";
+    case InstanceCommand::Import:
+        return "Import";
+    case InstanceCommand::Export:
+        return "Export";
     }
     return "";
 }
@@ -40,11 +50,12 @@ public:
     // arrives runs handler on the event loop once the caller has its answer, so a quit never leaves
     // the caller waiting; anything else than a command is refused. Fails with the reason when the
     // session has no channel or another program holds the name: the program then runs on without
-    // being reachable.
-    virtual Result publish(std::function<void(InstanceCommand)> handler) = 0;
+    // being reachable. file is the path a command that takes one carries (UTF-8), else empty.
+    virtual Result publish(std::function<void(InstanceCommand, const std::string& file)> handler) = 0;
     // The other side: ok once the running program took the command; otherwise why not (no
-    // channel, no program running, no answer within kInstanceCallTimeoutMs).
-    virtual Result call(InstanceCommand command) = 0;
+    // channel, no program running, no answer within kInstanceCallTimeoutMs). file goes with the
+    // commands that take one.
+    virtual Result call(InstanceCommand command, const std::string& file = {}) = 0;
 };
 
 // The session's channel of the system this build is made for: the session bus on a

@@ -35,4 +35,15 @@ std::int32_t FakeDialogs::chooseColour(std::int32_t initial) {
     return c < 0 ? initial : c;
 }
 
+std::string FakeDialogs::chooseFile(bool save, const std::string& title, const std::string& suggested) {
+    asked.push_back({"file", suggested, title, save ? 1 : 0});
+    if (files.empty()) {
+        ++unexpected;
+        return {};
+    }
+    std::string f = files.front();
+    files.pop_front();
+    return f;
+}
+
 } // namespace qs::test

@@ -14,7 +14,7 @@ namespace qs::test {
 class FakeDialogs final : public Dialogs {
 public:
     struct Question {
-        std::string kind; // "message", "input", "colour"
+        std::string kind; // "message", "input", "colour", "file"
         std::string text;
         std::string title;
         int style = 0;
@@ -24,10 +24,12 @@ public:
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultAnswer) override;
     std::int32_t chooseColour(std::int32_t initial) override;
+    std::string chooseFile(bool save, const std::string& title, const std::string& suggested) override;
 
     std::deque<int> buttons;
     std::deque<std::string> inputs;
     std::deque<std::int32_t> colours; // -1 means "cancel"
+    std::deque<std::string> files;    // "" means "cancel"
     std::vector<Question> asked;
     int unexpected = 0;
 };

@@ -9,6 +9,19 @@ WindowId FakeDesktop::windowAt(ScreenPoint p) {
     return it == m_at.end() ? 0 : it->second;
 }
 
+std::string FakeDesktop::applicationAmong(ScreenPoint p, const std::vector<std::string>& names) {
+    const auto it = m_applications.find({p.x, p.y});
+    if (it == m_applications.end()) {
+        return {};
+    }
+    for (const std::string& name : names) {
+        if (name == it->second) {
+            return name;
+        }
+    }
+    return {};
+}
+
 WindowId FakeDesktop::parentOf(WindowId w) {
     const auto it = m_parent.find(w);
     return it == m_parent.end() ? 0 : it->second;

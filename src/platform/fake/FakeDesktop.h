@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 #include <utility>
 
 namespace qs::fake {
@@ -22,11 +23,14 @@ public:
     void setParent(WindowId child, WindowId parent) { m_parent[child] = parent; }
     void setShowState(WindowId w, ShowState s) { m_state[w] = s; }
     void failArrangingWith(std::string message) { m_arrangeFailure = std::move(message); }
+    // The application whose window lies at a point, by the name the options know it by.
+    void placeApplication(ScreenPoint p, std::string name) { m_applications[{p.x, p.y}] = std::move(name); }
 
     ScreenPoint cursorPos() override { return m_cursor; }
     WindowId windowAt(ScreenPoint p) override;
     WindowId parentOf(WindowId w) override;
     ShowState showState(WindowId w) override;
+    std::string applicationAmong(ScreenPoint p, const std::vector<std::string>& names) override;
     void showWindow(WindowId w, ShowState state) override;
     Result showDesktop(bool show) override { return arrange(show ? "desktop minimise" : "desktop restore"); }
     Result cascade() override { return arrange("cascade"); }
@@ -41,6 +45,7 @@ private:
     std::map<std::pair<std::int32_t, std::int32_t>, WindowId> m_at;
     std::map<WindowId, WindowId> m_parent;
     std::map<WindowId, ShowState> m_state;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::string> m_applications;
 };
 
 } // namespace qs::fake

@@ -18,18 +18,18 @@ public:
 
     void failWith(std::string message) { m_failure = std::move(message); }
     // A command from another start, handed to the published handler (nothing before publish).
-    void arrive(InstanceCommand command) const {
+    void arrive(InstanceCommand command, const std::string& file = {}) const {
         if (m_handler) {
-            m_handler(command);
+            m_handler(command, file);
         }
     }
 
-    Result publish(std::function<void(InstanceCommand)> handler) override {
+    Result publish(std::function<void(InstanceCommand, const std::string&)> handler) override {
         m_handler = std::move(handler);
         return answer("publish");
     }
-    Result call(InstanceCommand command) override {
-        return answer(std::string("call ") + InstanceCommandName(command));
+    Result call(InstanceCommand command, const std::string& file) override {
+        return answer(std::string("call ") + InstanceCommandName(command) + (file.empty() ? "" : " " + file));
     }
 
 private:
@@ -40,7 +40,7 @@ private:
 
     Transcript& m_transcript;
     std::string m_failure;
-    std::function<void(InstanceCommand)> m_handler;
+    std::function<void(InstanceCommand, const std::string&)> m_handler;
 };
 
 // The start at login: records "autostart on /path" and "autostart off".

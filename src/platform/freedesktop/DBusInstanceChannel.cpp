@@ -26,12 +26,12 @@ public:
     DBusInstanceChannel& operator=(const DBusInstanceChannel&) = delete;
     ~DBusInstanceChannel() override { delete m_object.data(); }
 
-    Result publish(std::function<void(InstanceCommand)> handler) override {
+    Result publish(std::function<void(InstanceCommand, const std::string&)> handler) override {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) {
             return Result::Failed(
                 QStringLiteral("pas de bus de session D-Bus (%1) : les commandes --show, --options, --pause, "
-                               "--resume et --quit ne joindront pas ce programme")
+                               "--resume, --quit, --import et --export ne joindront pas ce programme")
                     .arg(bus.lastError().message())
                     .toStdString());
         }
@@ -52,7 +52,7 @@ public:
         return Result::Ok();
     }
 
-    Result call(InstanceCommand command) override {
+    Result call(InstanceCommand command, const std::string& file) override {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) {
             return Result::Failed(QStringLiteral("pas de bus de session D-Bus pour joindre Quillstorm (%1)")
@@ -60,8 +60,11 @@ public:
                                       .toStdString());
         }
         const QString name = QString::fromLatin1(kApplicationId);
-        const QDBusMessage call =
+        QDBusMessage call =
             QDBusMessage::createMethodCall(name, kBusPath, name, QString::fromLatin1(InstanceCommandName(command)));
+        if (InstanceCommandTakesFile(command)) {
+            call << QString::fromStdString(file);
+        }
         const QDBusMessage reply = bus.call(call, QDBus::Block, kInstanceCallTimeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage) {
             return Result::Ok();

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 namespace qs::freedesktop {
 
@@ -15,7 +16,7 @@ class InstanceObject : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.quillstorm.Quillstorm")
 public:
-    InstanceObject(std::function<void(InstanceCommand)> handler, QObject* parent)
+    InstanceObject(std::function<void(InstanceCommand, const std::string&)> handler, QObject* parent)
         : QObject(parent), m_handler(std::move(handler)) {}
 
 public slots:
@@ -25,12 +26,16 @@ public slots:
     Q_SCRIPTABLE void Quit() { later(InstanceCommand::Quit); }
     // Opens the options window, as the tray menu's "Réglages..." does.
     Q_SCRIPTABLE void Options() { later(InstanceCommand::Options); }
+    // Merges the patrons of a patron file into the table, as "Importer…" does.
+    Q_SCRIPTABLE void Import(const QString& file) { later(InstanceCommand::Import, file.toStdString()); }
+    // Writes every patron into a patron file, as "Exporter…" does.
+    Q_SCRIPTABLE void Export(const QString& file) { later(InstanceCommand::Export, file.toStdString()); }
 
 private:
-    void later(InstanceCommand command) {
-        QTimer::singleShot(0, this, [this, command] { m_handler(command); });
+    void later(InstanceCommand command, std::string file = {}) {
+        QTimer::singleShot(0, this, [this, command, file = std::move(file)] { m_handler(command, file); });
     }
-    std::function<void(InstanceCommand)> m_handler;
+    std::function<void(InstanceCommand, const std::string&)> m_handler;
 };
 
 } // namespace qs::freedesktop

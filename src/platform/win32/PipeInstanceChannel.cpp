@@ -1,6 +1,7 @@
 // The running program on Windows: a named pipe of the session (QLocalServer) named after the
 // application id and the user, open to that user only. A call is one line with the command's
-// name, answered with "ok", or "unknown" for anything else.
+// name (followed by a blank and the file, in UTF-8, for the commands that take one), answered
+// with "ok", or "unknown" for anything else.
 #include "platform/InstanceChannel.h"
 
 #include "platform/ApplicationId.h"
@@ -26,8 +27,12 @@ QString pipeName() {
     return QString::fromLatin1(kApplicationId) + QLatin1Char('-') + QString::fromWCharArray(user.data());
 }
 
-constexpr std::array kCommands = {InstanceCommand::Show, InstanceCommand::Pause, InstanceCommand::Resume,
-                                  InstanceCommand::Quit, InstanceCommand::Options};
+constexpr std::array kCommands = {InstanceCommand::Show,  InstanceCommand::Pause,   InstanceCommand::Resume,
+                                  InstanceCommand::Quit,  InstanceCommand::Options, InstanceCommand::Import,
+                                  InstanceCommand::Export};
+
+// A path as long as Windows allows, in UTF-8, with the command's name.
+constexpr qint64 kLongestLine = 3 * 32768 + 64;
 
 class PipeInstanceChannel final : public InstanceChannel {
 public:
@@ -36,7 +41,7 @@ public:
     PipeInstanceChannel& operator=(const PipeInstanceChannel&) = delete;
     ~PipeInstanceChannel() override { delete m_server.data(); }
 
-    Result publish(std::function<void(InstanceCommand)> handler) override {
+    Result publish(std::function<void(InstanceCommand, const std::string&)> handler) override {
         // A child of the application: it goes with the event loop that serves it, whichever ends
         // first.
         m_server = new QLocalServer(QCoreApplication::instance());
@@ -54,12 +59,17 @@ public:
                     if (!socket->canReadLine()) {
                         return;
                     }
-                    const QByteArray line = socket->readLine(64).trimmed();
+                    const QByteArray line = socket->readLine(kLongestLine);
+                    const QByteArray bare = line.endsWith('\n') ? line.chopped(1) : line;
+                    const qsizetype blank = bare.indexOf(' ');
+                    const QByteArray verb = blank < 0 ? bare.trimmed() : bare.left(blank);
+                    const std::string file = blank < 0 ? std::string() : bare.mid(blank + 1).toStdString();
                     for (const InstanceCommand command : kCommands) {
-                        if (line == InstanceCommandName(command)) {
+                        if (verb == InstanceCommandName(command) &&
+                            InstanceCommandTakesFile(command) == !file.empty()) {
                             socket->write("ok\n");
                             socket->flush();
-                            QTimer::singleShot(0, server, [handler, command] { handler(command); });
+                            QTimer::singleShot(0, server, [handler, command, file] { handler(command, file); });
                             return;
                         }
                     }
@@ -71,13 +81,17 @@ public:
         return Result::Ok();
     }
 
-    Result call(InstanceCommand command) override {
+    Result call(InstanceCommand command, const std::string& file) override {
         QLocalSocket socket;
         socket.connectToServer(pipeName());
         if (!socket.waitForConnected(kInstanceCallTimeoutMs)) {
             return Result::Failed("Quillstorm ne tourne pas dans cette session");
         }
-        socket.write(QByteArray(InstanceCommandName(command)) + '\n');
+        QByteArray line(InstanceCommandName(command));
+        if (InstanceCommandTakesFile(command)) {
+            line += ' ' + QByteArray::fromStdString(file);
+        }
+        socket.write(line + '\n');
         if (!socket.waitForBytesWritten(kInstanceCallTimeoutMs) || !socket.waitForReadyRead(kInstanceCallTimeoutMs) ||
             !socket.readLine().startsWith("ok")) {
             return Result::Failed(

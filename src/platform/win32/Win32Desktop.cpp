@@ -2,6 +2,7 @@
 
 #include "platform/win32/WinText.h"
 #include "platform/common/Arrangement.h"
+#include "shared/win32/WindowIdentity.h"
 
 #include <windows.h>
 
@@ -109,6 +110,22 @@ ScreenPoint Win32Desktop::cursorPos() {
         return {};
     }
     return {p.x, p.y};
+}
+
+std::string Win32Desktop::applicationAmong(ScreenPoint p, const std::vector<std::string>& names) {
+    const HWND top = names.empty() ? nullptr : hook::topLevelAt(POINT{p.x, p.y});
+    if (top == nullptr || hook::isDesktop(top)) {
+        return {};
+    }
+    // Named and compared as the capture names and compares the excluded applications.
+    for (const std::string& name : names) {
+        hook::ExcludedApplications one;
+        one.assign({name});
+        if (one.contains(top)) {
+            return name;
+        }
+    }
+    return {};
 }
 
 WindowId Win32Desktop::windowAt(ScreenPoint p) {

@@ -22,6 +22,7 @@ public:
     WindowId windowAt(ScreenPoint p) override;
     WindowId parentOf(WindowId w) override;
     ShowState showState(WindowId w) override;
+    std::string applicationAmong(ScreenPoint p, const std::vector<std::string>& names) override;
     void showWindow(WindowId w, ShowState state) override;
     Result showDesktop(bool show) override;
     Result cascade() override;

@@ -193,6 +193,29 @@ ScreenPoint X11Desktop::cursorPos() {
     return pointer ? pointer->at : ScreenPoint{};
 }
 
+std::string X11Desktop::applicationAmong(ScreenPoint p, const std::vector<std::string>& names) {
+    Display* d = m_impl->x.get();
+    const WindowId w = names.empty() ? 0 : windowAt(p);
+    if (d == nullptr || w == 0) {
+        return {};
+    }
+    XClassHint hint{};
+    if (XGetClassHint(d, static_cast<Window>(w), &hint) == 0) {
+        return {};
+    }
+    const std::string instance = hint.res_name != nullptr ? hint.res_name : "";
+    const std::string klass = hint.res_class != nullptr ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    // Compared as the capture compares the excluded classes.
+    for (const std::string& name : names) {
+        if (!name.empty() && (name == klass || name == instance)) {
+            return name;
+        }
+    }
+    return {};
+}
+
 WindowId X11Desktop::windowAt(ScreenPoint p) {
     Display* d = m_impl->x.get();
     if (d == nullptr) {

@@ -24,6 +24,7 @@ public:
     WindowId windowAtPointer() override;
     WindowId parentOf(WindowId w) override;
     ShowState showState(WindowId w) override;
+    std::string applicationAmong(ScreenPoint p, const std::vector<std::string>& names) override;
     void showWindow(WindowId w, ShowState state) override;
 
     Result showDesktop(bool show) override;

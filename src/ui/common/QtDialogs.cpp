@@ -4,6 +4,7 @@
 #include "ui/widgets/Controls.h"
 
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -120,6 +121,30 @@ std::string QtDialogs::inputBox(const std::string& prompt, const std::string& ti
         return {};
     }
     return dialog.textValue().toStdString();
+}
+
+std::string QtDialogs::chooseFile(bool save, const std::string& title, const std::string& suggested) {
+    // Qt's own dialog: the same on every desktop, in French with the program's translation, and
+    // a path typed into its name field is taken as it stands.
+    QFileDialog dialog(m_parent, QString::fromStdString(title), QString::fromStdString(suggested),
+                       QStringLiteral("Fichiers de patrons (*.AI *.ai);;Tous les fichiers (*)"));
+    dialog.setObjectName(QStringLiteral("ChoixFichier"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save) {
+        dialog.setDefaultSuffix(QStringLiteral("AI"));
+        dialog.selectFile(QString::fromStdString(suggested));
+    }
+    centre(dialog, m_parent);
+    const int answer = dialog.exec();
+    raiseAsker();
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst().toStdString();
 }
 
 std::int32_t QtDialogs::chooseColour(std::int32_t initial) {

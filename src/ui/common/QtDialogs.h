@@ -22,6 +22,7 @@ public:
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultAnswer) override;
     std::int32_t chooseColour(std::int32_t initial) override;
+    std::string chooseFile(bool save, const std::string& title, const std::string& suggested) override;
 
 private:
     QString styleSheet() const;

@@ -1,8 +1,10 @@
 #include "ui/editor/Actions.h"
 
+#include "core/library/PatronFile.h"
 #include "core/library/PatronTable.h"
 #include "platform/Dialogs.h"
 #include "platform/HookLibrary.h"
+#include "platform/WindowClassPicker.h"
 #include "ui/common/InstallFont.h"
 #include "ui/editor/ActionsHost.h"
 #include "ui/editor/ChoiceCursor.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextCursor>
 
 namespace qs::ui {
@@ -34,7 +37,8 @@ namespace {
 
 constexpr std::int32_t kGreen = 65280;
 constexpr int kFontPixels = 11;
-constexpr int kDesignFontFrom = 12; // commands from here on keep the plain design font
+constexpr int kDesignFontFrom = 12;   // commands from here on keep the plain design font
+constexpr int kApplicationRows = 600; // twips added under the design for the application row
 
 struct CommandPlace {
     int left;
@@ -89,7 +93,8 @@ Actions::Actions(ActionsHost& host, HookLibrary& hook, Dialogs& dialogs, QWidget
       m_dialogs(dialogs) {
     setObjectName(QStringLiteral("Actions"));
     setWindowTitle(QStringLiteral("Actions"));
-    setFixedSize(twips(4995), twips(4155));
+    // Below the design's height: the row of the actions per application.
+    setFixedSize(twips(4995), twips(4155 + kApplicationRows));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -105,7 +110,7 @@ Actions::~Actions() = default;
 void Actions::buildControls() {
     m_contour = new Outline(Outline::Corners::Square, this);
     m_contour->setObjectName(QStringLiteral("Contour"));
-    m_contour->setGeometry(twipsRect(0, 0, 5000, 4148));
+    m_contour->setGeometry(twipsRect(0, 0, 5000, 4148 + kApplicationRows));
 
     m_pictitre = new PictureBox(this);
     m_pictitre->setObjectName(QStringLiteral("Pictitre"));
@@ -217,6 +222,43 @@ void Actions::buildControls() {
         }
     });
     connect(m_raz, &Label::clicked, this, &Actions::Raz_Click);
+
+    m_lblApp = new Label(this);
+    m_lblApp->setObjectName(QStringLiteral("lblApp"));
+    m_lblApp->setGeometry(twipsRect(240, 4200, 1455, 255));
+    m_lblApp->setText(QStringLiteral("Pour l'application :"));
+    m_lblApp->setForeColor(packedColour(kGreen));
+    m_textApp = new QLineEdit(this);
+    m_textApp->setObjectName(QStringLiteral("TextApp"));
+    m_textApp->setGeometry(twipsRect(1740, 4200, 1455, 255));
+    m_textApp->setStyleSheet(QString::fromLatin1(kEditorStyle));
+    m_textApp->setPlaceholderText(QStringLiteral("toutes"));
+    m_textApp->setToolTip(QStringLiteral("Vide : l'action du patron partout. Un nom : son action dans cette "
+                                         "application seulement (classe de fenêtre ou nom du programme)."));
+    connect(m_textApp, &QLineEdit::textChanged, this, [this] {
+        for (int i = 1; i < 4; ++i) {
+            m_lblCom[static_cast<std::size_t>(i)]->setForeColor(packedColour(kOtherColour));
+        }
+        for (Label* label : m_lblComC) {
+            label->setForeColor(packedColour(kOtherColour));
+            label->hide();
+        }
+        m_texte->hide();
+        m_prog->hide();
+        showCurrentAction();
+    });
+    m_lblChoisir = new Label(this);
+    m_lblChoisir->setObjectName(QStringLiteral("lblChoisir"));
+    m_lblChoisir->setGeometry(twipsRect(3300, 4200, 1575, 255));
+    m_lblChoisir->setText(kPickWindow);
+    m_lblChoisir->setCursor(choiceCursor());
+    m_lblChoisir->setForeColor(packedColour(kGreen));
+    connect(m_lblChoisir, &Label::clicked, this, &Actions::lblChoisir_Click);
+    m_lblApps = new Label(this);
+    m_lblApps->setObjectName(QStringLiteral("lblApps"));
+    m_lblApps->setGeometry(twipsRect(240, 4470, 4635, 255));
+    m_lblApps->setForeColor(packedColour(kOtherColour));
+    m_lblApps->setFitting(kSmallestTextPixels);
 }
 
 // The state every load starts from, whatever an earlier load left behind.
@@ -236,6 +278,12 @@ void Actions::resetDesign() {
     m_prog->hide();
     m_shape3_4->setFillColor(packedColour(kGreen));
     m_shape3_4->setFillOpaque(false);
+    {
+        // Each opening starts on the patron's own action.
+        const QSignalBlocker quiet(m_textApp);
+        m_textApp->clear();
+    }
+    m_lblApps->clear();
     for (Line* line : m_line2) {
         line->setStyle(Line::Style::Transparent);
     }
@@ -263,6 +311,7 @@ void Actions::Form_Load() {
     } else {
         m_lblCom[0]->setText(kHeading + m_host.patronList().itemText(entry));
         showCurrentAction();
+        showApplications();
     }
     m_showDuration = 1000;
     Actions_AnimateWindow_Voir(*this, m_showDuration);
@@ -283,6 +332,10 @@ void Actions::applyFonts() {
     }
     m_texte->setFont(display);
     m_textProg->setFont(display);
+    for (Label* label : {m_lblApp, m_lblChoisir, m_lblApps}) {
+        label->setFont(display);
+    }
+    m_textApp->setFont(display);
     m_lblinfo->setFont(display);
     QFont design(QStringLiteral("Sans Serif"));
     design.setStyleHint(QFont::SansSerif);
@@ -292,9 +345,110 @@ void Actions::applyFonts() {
     }
 }
 
-void Actions::showCurrentAction() {
+QString Actions::application() const {
+    return m_textApp->text().trimmed();
+}
+
+void Actions::setApplication(const QString& name) {
+    m_textApp->setText(name);
+}
+
+void Actions::lblChoisir_Click() {
+    if (m_picker == nullptr) {
+        m_host.setStatusText(QStringLiteral("Tapez le nom de l'application."), StatusKind::Failure);
+        return;
+    }
+    m_host.setStatusText(QStringLiteral("Cliquez dans la fenêtre de l'application (Échap pour annuler)."),
+                         StatusKind::Help);
+    m_picker->pickWindowClass([this](const std::string& name) {
+        if (name.empty()) {
+            m_host.setStatusText(QStringLiteral("Aucune fenêtre choisie."), StatusKind::Help);
+            return;
+        }
+        setApplication(QString::fromStdString(name));
+        m_host.setStatusText(QStringLiteral("Application choisie : ") + QString::fromStdString(name), StatusKind::Help);
+    });
+}
+
+Patron* Actions::selectedPatron() const {
     const int entry = selectedEntry();
-    const QString action = m_host.patronList().subItem(entry, 2);
+    if (entry == 0) {
+        return nullptr;
+    }
+    PatronListAccess& list = m_host.patronList();
+    PatronTable& table = m_host.patronTable();
+    const std::string name = list.itemText(entry).toStdString();
+    int s = list.slotOf(entry);
+    if (s < 0 || s >= kSlotCount || table.patrons[static_cast<std::size_t>(s)].name != name) {
+        s = FindSlotByName(table, name, kSlotCount - 1);
+    }
+    return s >= 0 && table.patrons[static_cast<std::size_t>(s)].isStored() ? &table.patrons[static_cast<std::size_t>(s)]
+                                                                           : nullptr;
+}
+
+void Actions::showApplications() {
+    const Patron* p = selectedPatron();
+    QStringList names;
+    if (p != nullptr) {
+        for (const AppAction& a : p->appActions) {
+            names << QString::fromStdString(a.application);
+        }
+    }
+    m_lblApps->setText(
+        names.isEmpty() ? QString() : QStringLiteral("Actions par application : ") + names.join(QStringLiteral(", ")));
+}
+
+QString Actions::currentAction() const {
+    const int entry = selectedEntry();
+    if (application().isEmpty()) {
+        return m_host.patronList().subItem(entry, 2);
+    }
+    const Patron* p = selectedPatron();
+    const AppAction* a = p != nullptr ? FindAppAction(*p, application().toStdString()) : nullptr;
+    return a != nullptr ? QString::fromStdString(a->action) : QString();
+}
+
+void Actions::offerToOtherSamples(int entry, const QString& action) {
+    PatronListAccess& list = m_host.patronList();
+    const QString name = list.itemText(entry);
+    const std::string app = application().toStdString();
+    PatronTable& table = m_host.patronTable();
+    std::vector<int> others;
+    for (int i = 1; i <= list.itemCount(); ++i) {
+        if (i == entry || list.itemText(i) != name) {
+            continue;
+        }
+        bool differs = list.subItem(i, 2) != action;
+        if (!app.empty()) {
+            const int s = list.slotOf(i);
+            const Patron* p = s >= 0 && s < kSlotCount ? &table.patrons[static_cast<std::size_t>(s)] : nullptr;
+            const AppAction* a = p != nullptr ? FindAppAction(*p, app) : nullptr;
+            differs = p != nullptr && (a == nullptr ? !action.isEmpty() : QString::fromStdString(a->action) != action);
+        }
+        if (differs) {
+            others.push_back(i);
+        }
+    }
+    if (others.empty()) {
+        return;
+    }
+    const QString question = QStringLiteral("Le patron %1 a %2 autres exemples. Leur donner aussi cette action ?")
+                                 .arg(name)
+                                 .arg(others.size());
+    if (m_dialogs.messageBox(question.toStdString(), "Quillstorm", mb::kYesNoInformation) != mb::kYes) {
+        return;
+    }
+    for (const int i : others) {
+        if (app.empty()) {
+            list.setSubItem(i, 2, action);
+        } else if (const int s = list.slotOf(i); s >= 0 && s < kSlotCount) {
+            SetAppAction(table.patrons[static_cast<std::size_t>(s)], app, action.toStdString());
+        }
+    }
+}
+
+void Actions::showCurrentAction() {
+    const QString action = currentAction();
     if (action.isEmpty()) {
         return;
     }
@@ -419,6 +573,27 @@ void Actions::assign(const QString& action, Order order) {
     }
     PatronListAccess& list = m_host.patronList();
     const QString name = list.itemText(entry);
+    if (const QString app = application(); !app.isEmpty()) {
+        // The application's action lives in the patron's record only: the list shows the
+        // patron's own action.
+        Patron* p = selectedPatron();
+        if (!IsStorableApplicationName(app.toStdString())) {
+            m_host.setStatusText(QStringLiteral("Nom d'application inutilisable : « %1 » (ni « = », ni espace au "
+                                                "bord, ni caractère hors de Windows-1252).")
+                                     .arg(app),
+                                 StatusKind::Failure);
+            return;
+        }
+        if (p != nullptr) {
+            SetAppAction(*p, app.toStdString(), action.toStdString());
+        }
+        offerToOtherSamples(entry, action);
+        m_host.setStatusText(QStringLiteral("Action du patron %1 pour %2 : %3").arg(name, app, action),
+                             StatusKind::Result);
+        Unload();
+        return;
+    }
+    offerToOtherSamples(entry, action);
     if (order == Order::ListFirst) {
         list.setSubItem(entry, 2, action);
         writeTable(name, action);
@@ -438,6 +613,19 @@ void Actions::Raz_Click() {
         return;
     }
     PatronListAccess& list = m_host.patronList();
+    if (const QString app = application(); !app.isEmpty()) {
+        Patron* p = selectedPatron();
+        if (p == nullptr || FindAppAction(*p, app.toStdString()) == nullptr) {
+            return;
+        }
+        const QString question = QStringLiteral("Etes-vous sûr de vouloir supprimer l'Action du patron: %1 pour %2")
+                                     .arg(list.itemText(entry), app);
+        if (m_dialogs.messageBox(question.toStdString(), "Quillstorm", mb::kYesNoInformation) == mb::kYes) {
+            SetAppAction(*p, app.toStdString(), "");
+            showApplications();
+        }
+        return;
+    }
     if (list.subItem(entry, 2).isEmpty()) {
         return;
     }

@@ -15,6 +15,8 @@ class QPlainTextEdit;
 namespace qs {
 class Dialogs;
 class HookLibrary;
+class WindowClassPicker;
+struct Patron;
 } // namespace qs
 
 namespace qs::ui {
@@ -36,6 +38,7 @@ public:
         QStringLiteral("Entrer ici le texte de votre choix: \r\nValider en tappant sur la touche Entré.");
     static inline const QString kProgPrompt = QStringLiteral("Entrer ici son chemin d'accès:");
     static inline const QString kNoSelection = QStringLiteral("Aucun patron n'est sélectionné dans la liste.");
+    static inline const QString kPickWindow = QStringLiteral("Choisir une fenêtre…");
     static const std::array<QString, kCommandCount> kCommandCaptions;
 
     Actions(ActionsHost& host, HookLibrary& hook, Dialogs& dialogs, QWidget* parent = nullptr);
@@ -48,6 +51,9 @@ public:
     void Unload() override;
     bool isLoaded() const { return m_loaded; }
     bool isOpenAndVisible() const override { return m_loaded && isVisible(); }
+    // How "Choisir une fenêtre…" names the application of a window the user clicks; without one
+    // the name is typed.
+    void setWindowPicker(WindowClassPicker* picker) { m_picker = picker; }
 
     // Texte's content with CR LF line breaks, as it is assigned.
     QString texteText() const;
@@ -57,6 +63,10 @@ public:
     void lblComC_MouseDown(int Index);
     void lblComC_MouseUp(int Index);
     void Raz_Click();
+    // The application whose action the window edits; empty: the patron's own action.
+    QString application() const;
+    void setApplication(const QString& name);
+    void lblChoisir_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -72,6 +82,15 @@ private:
     void Form_Load();
     void applyFonts();
     void showCurrentAction();
+    // The action shown and edited: the application's when one is named, else the list's.
+    QString currentAction() const;
+    // The patron the selected item stands for; null when none.
+    Patron* selectedPatron() const;
+    // Shows the actions the patron has for applications, under the application field.
+    void showApplications();
+    // The other samples of the selected patron (list items of its name) whose action differs get
+    // this one too when the user agrees.
+    void offerToOtherSamples(int entry, const QString& action);
     void setTexteText(const QString& crlfText);
     void assign(const QString& action, Order order);
     void writeTable(const QString& name, const QString& action);
@@ -105,6 +124,11 @@ private:
     Outline* m_shape1 = nullptr;
     std::array<Line*, 2> m_line2{};
     Label* m_raz = nullptr;
+    Label* m_lblApp = nullptr;
+    QLineEdit* m_textApp = nullptr;
+    Label* m_lblChoisir = nullptr;
+    Label* m_lblApps = nullptr;
+    WindowClassPicker* m_picker = nullptr;
 };
 
 } // namespace qs::ui

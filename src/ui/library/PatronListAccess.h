@@ -17,6 +17,11 @@ public:
     virtual void setSubItem(int index, int column, const QString& text) = 0;
     virtual void selectItem(int index) = 0;
     virtual void repaintList() = 0;
+    // The table slot an item stands for; -1 when the list does not know.
+    virtual int slotOf(int index) const {
+        (void)index;
+        return -1;
+    }
 };
 
 } // namespace qs::ui

@@ -47,6 +47,38 @@ QString utf8(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// The stored patrons in the order the list shows them: by the first slot of each name, the
+// samples of one name together in slot order.
+std::vector<int> listedSlots(const PatronTable& table) {
+    std::vector<int> order;
+    std::vector<bool> listed(kSlotCount, false);
+    for (int s = 0; s < kSlotCount; ++s) {
+        if (listed[static_cast<std::size_t>(s)] || !slotAt(table, s).isStored()) {
+            continue;
+        }
+        for (const int sample : SampleSlots(table, slotAt(table, s).name)) {
+            listed[static_cast<std::size_t>(sample)] = true;
+            order.push_back(sample);
+        }
+    }
+    return order;
+}
+
+// "ROND (2/3)" for the samples of a name that has several.
+void showSampleNumbers(const PatronTable& table, PatronListView& LV) {
+    for (int i = 1; i <= LV.itemCount();) {
+        const std::string name = LV.itemText(i).toStdString();
+        const auto n = static_cast<int>(SampleSlots(table, name).size());
+        int k = 0;
+        for (; k < n && i + k <= LV.itemCount() && LV.itemText(i + k).toStdString() == name; ++k) {
+            if (n > 1) {
+                LV.setShownName(i + k, QStringLiteral("%1 (%2/%3)").arg(utf8(name)).arg(k + 1).arg(n));
+            }
+        }
+        i += std::max(k, 1);
+    }
+}
+
 } // namespace
 
 void FillThumbnailList(const PatronTable& table, PatronListView& LV, PictureBox& PicIco) {
@@ -55,12 +87,9 @@ void FillThumbnailList(const PatronTable& table, PatronListView& LV, PictureBox&
     LV.ImLst_Vig().clear();
     LV.setLargeIconSize(PicIco.size());
     int k = 0;
-    for (int s = 0; s < kSlotCount; ++s) {
+    for (const int s : listedSlots(table)) {
         PicIco.clear();
         const Patron& p = slotAt(table, s);
-        if (!p.isStored()) {
-            continue;
-        }
         ++k;
         Bounds b = boundsOf(p);
         if (b.maxX - b.minX < 10) {
@@ -84,6 +113,7 @@ void FillThumbnailList(const PatronTable& table, PatronListView& LV, PictureBox&
         LV.addItem(k, utf8(p.name), p.pointCount, utf8(p.action), s, thumb, QPixmap());
         PicIco.clear();
     }
+    showSampleNumbers(table, LV);
     LV.setArrange(ListArrangement::Left);
     LV.setView(ListViewMode::LargeIcons);
     LV.repaintList();
@@ -93,19 +123,23 @@ void FillIconList(const PatronTable& table, PatronListView& LV, const QPixmap& l
     LV.clearItems();
     LV.repaintList();
     LV.setLargeIconSize(largeOn.size());
-    for (int s = 0; s < kSlotCount; ++s) {
+    for (const int s : listedSlots(table)) {
         const Patron& p = slotAt(table, s);
-        if (p.isStored()) {
-            LV.addItem(LV.itemCount() + 1, utf8(p.name), p.pointCount, utf8(p.action), s, largeOn, smallOn);
-        }
+        LV.addItem(LV.itemCount() + 1, utf8(p.name), p.pointCount, utf8(p.action), s, largeOn, smallOn);
     }
+    showSampleNumbers(table, LV);
     LV.setArrange(ListArrangement::Top);
 }
 
 int ShowPatronThumbnail(const PatronTable& table, const PatronListView& LV, PictureBox& PicIco) {
     PicIco.update();
     const int selected = LV.selectedIndex();
-    const int s = selected == 0 ? -1 : FindSlotByName(table, LV.itemText(selected).toStdString(), kSlotCount - 1);
+    const std::string name = selected == 0 ? std::string() : LV.itemText(selected).toStdString();
+    // The very sample picked; an item that lost its slot shows the first patron of its name.
+    int s = selected == 0 ? -1 : LV.slotOf(selected);
+    if (s < 0 || s >= kSlotCount || slotAt(table, s).name != name) {
+        s = selected == 0 ? -1 : FindSlotByName(table, name, kSlotCount - 1);
+    }
     PicIco.clear();
     if (s < 0) {
         return 0;

@@ -11,7 +11,9 @@ namespace qs::ui {
 class PatronListView;
 class PictureBox;
 
-// Rebuilds LV with one item per stored patron in slot order, each with a thumbnail drawn point
+// The samples of one name (patrons sharing it) stand together, after the first slot of that
+// name, each shown as "NAME (k/n)".
+// Rebuilds LV with one item per stored patron in slot order (samples together), each with a thumbnail drawn point
 // by point into PicIco (pen 3 for the last point) and copied into ImLst_Vig. PicIco is left
 // cleared. Every slot is walked, emptied ones skipped.
 void FillThumbnailList(const PatronTable& table, PatronListView& LV, PictureBox& PicIco);

@@ -18,6 +18,8 @@ namespace {
 constexpr int kLargeRole = Qt::UserRole + 1;
 constexpr int kSmallRole = Qt::UserRole + 2;
 constexpr int kSlotRole = Qt::UserRole + 3;
+// The patron's name, when the item shows another text (a sample's number beside it).
+constexpr int kNameRole = Qt::UserRole + 4;
 constexpr int kSmallIcon = 16;
 } // namespace
 
@@ -99,7 +101,23 @@ int PatronListView::selectedIndex() const {
 
 QString PatronListView::itemText(int index) const {
     const QStandardItem* it = itemAt(index);
-    return it != nullptr ? it->text() : QString();
+    if (it == nullptr) {
+        return {};
+    }
+    const QVariant name = it->data(kNameRole);
+    return name.isValid() ? name.toString() : it->text();
+}
+
+void PatronListView::setShownName(int index, const QString& shown) {
+    QStandardItem* it = itemAt(index);
+    if (it == nullptr) {
+        return;
+    }
+    if (!it->data(kNameRole).isValid()) {
+        it->setData(it->text(), kNameRole);
+    }
+    it->setText(shown);
+    it->setToolTip(shown);
 }
 
 QString PatronListView::subItem(int index, int column) const {

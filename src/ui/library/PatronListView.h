@@ -44,8 +44,10 @@ public:
     // the small one in the list and details displays (either may be null).
     int addItem(int position, const QString& name, int pointCount, const QString& action, int slot,
                 const QPixmap& largeIcon, const QPixmap& smallIcon);
+    // The item shows shown instead of its name (itemText still answers the name).
+    void setShownName(int index, const QString& shown);
     // The table slot an item stands for; -1 when unknown.
-    int slotOf(int index) const;
+    int slotOf(int index) const override;
     void clearSelection();
     void ensureVisible(int index);
 

@@ -125,18 +125,26 @@ void QS::buildControls() {
     // The thumbnail of the last stroke sits left of the command labels, under the bottom bar.
     PicIco = place(new PictureBox(this), "PicIco", 180, 3366, 1024, 768);
 
-    for (int i : {0, 2}) {
-        const int left = i == 0 ? 1440 : 3240;
+    // Three commands side by side: delete, add a sample of the selected patron, save a new one.
+    for (int i : {0, 1, 2}) {
+        const int left = 1260 + 1210 * i;
         Shape[static_cast<std::size_t>(i)] =
-            place(new Outline(Outline::Corners::Rounded, this), "", left, 3480, 1575, 555);
+            place(new Outline(Outline::Corners::Rounded, this), "", left, 3480, 1200, 555);
         Shape[static_cast<std::size_t>(i)]->hide();
-        Label* l = place(greenLabel(this), "", left + 120, 3555, 1335, 420);
+        Label* l = place(greenLabel(this), "", left + 60, 3555, 1080, 420);
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
         lblCom[static_cast<std::size_t>(i)] = l;
     }
     lblCom[0]->setText(QStringLiteral("Supprimer le patron"));
+    lblCom[1]->setText(QStringLiteral("Ajouter un exemple"));
     lblCom[2]->setText(QStringLiteral("Enregistrer le dessin "));
+    lblCom[1]->setEnabled(false);
+
+    // The patrons' exchange with other machines, in the title bar where a menu is looked for.
+    lblFichier = place(greenLabel(Pictitre), "lblFichier", 360, 0, 1215, 255);
+    lblFichier->setText(QStringLiteral("Fichier \u25BE"));
+    lblFichier->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     Line1[0] = place(new Line(this), "Line1_0", 0, 4140, 5000, 15);
     lblinfo = place(greenLabel(this), "lblinfo", 120, 4145, 5000, 360);
@@ -149,12 +157,12 @@ void QS::buildControls() {
         Bouton[i]->setAlignment(Qt::AlignCenter);
         Shape3[i]->setObjectName(QStringLiteral("Shape3_%1").arg(i));
     }
-    for (int i : {0, 2}) {
+    for (int i : {0, 1, 2}) {
         lblCom[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("lblCom_%1").arg(i));
         Shape[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("Shape_%1").arg(i));
     }
     // Stacking: outlines under their labels, highlights under their buttons.
-    for (int i : {0, 2}) {
+    for (int i : {0, 1, 2}) {
         lblCom[static_cast<std::size_t>(i)]->raise();
     }
 
@@ -163,9 +171,9 @@ void QS::buildControls() {
     TimerInfo->setInterval(1000);
 
     // The order in which the colour walks the controls.
-    m_colourOrder = {Contour, Pictitre,  lblcaption, LV,       Pictxt,   PicSplash[0], PicSplash[1],
-                     ScrollX, ScrollY,   Line1[4],   PicRes,   lblRes,   lblNmodel,    lblpatron,
-                     PicIco,  lblCom[0], lblCom[2],  Shape[0], Shape[2], Line1[0],     lblinfo};
+    m_colourOrder = {Contour,   Pictitre,  lblcaption, LV,       Pictxt,    PicSplash[0], PicSplash[1], ScrollX,
+                     ScrollY,   Line1[4],  PicRes,     lblRes,   lblNmodel, lblpatron,    PicIco,       lblCom[0],
+                     lblCom[1], lblCom[2], Shape[0],   Shape[1], Shape[2],  Line1[0],     lblinfo,      lblFichier};
     for (std::size_t i = 0; i < Bouton.size(); ++i) {
         m_colourOrder.push_back(Shape3[i]);
         m_colourOrder.push_back(Bouton[i]);
@@ -181,7 +189,7 @@ void QS::connectControls() {
         connect(b, &Label::released, this, [this, index](Qt::MouseButton, QPointF) { Bouton_Release(index); });
         connect(b, &Label::clicked, this, [this, index] { Bouton_Click(index); });
     }
-    for (int i : {0, 2}) {
+    for (int i : {0, 1, 2}) {
         Label* l = lblCom[static_cast<std::size_t>(i)];
         connect(l, &Label::moved, this, [this, i](Qt::MouseButtons, QPointF) { lblCom_MouseMove(i); });
         connect(l, &Label::pressed, this, [this, i](Qt::MouseButton, QPointF pos) {
@@ -204,6 +212,11 @@ void QS::connectControls() {
         });
     }
     connect(lblpatron, &Label::doubleClicked, this, [this] { WritePatronFile(); });
+    connect(lblFichier, &Label::moved, this, [this](Qt::MouseButtons, QPointF) {
+        showStatus(QStringLiteral("Exporter ou importer des patrons (fichier .AI)."), StatusKind::Help);
+    });
+    connect(lblFichier, &Label::clicked, this, &QS::lblFichier_Click);
+    connect(LV, &PatronListView::itemClicked, this, [this](int) { enableAddSample(); });
     for (PictureBox* bar : {PicRes, Pictitre}) {
         const bool bottom = bar == PicRes;
         connect(bar, &PictureBox::mousePressed, this,
@@ -237,7 +250,8 @@ void QS::applyFontNames(const QString& family) {
     panel.setPointSizeF(8.25);
     NarrowToDesignAdvance(panel);
     setFont(small);
-    for (Label* l : {lblcaption, lblRes, lblpatron, Bouton[6], Bouton[7], lblCom[0], lblCom[2], lblinfo, lblNmodel}) {
+    for (Label* l : {lblcaption, lblRes, lblpatron, Bouton[6], Bouton[7], lblCom[0], lblCom[1], lblCom[2], lblinfo,
+                     lblNmodel, lblFichier}) {
         l->setFont(small);
     }
     for (PictureBox* p : {PicSplash[0], PicSplash[1]}) {

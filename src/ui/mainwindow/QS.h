@@ -91,7 +91,20 @@ public:
 
     // Patron operations of the window.
     void SavePatron();
+    // "Ajouter un exemple": the last drawing becomes another sample of the selected patron, with
+    // its name and its actions.
+    void AddSample();
     void DeletePatron(const std::string& name);
+    // "Exporter…": the selected patron's samples or all patrons, into a file the user picks.
+    void exportPatrons();
+    // "Importer…": a file the user picks.
+    void importPatrons();
+    // Merges the patrons of file (UTF-8 path) into the table and the list, up to 100, and tells
+    // what was added and left out; the patron file is written the usual way later. False when
+    // nothing could be read.
+    bool importPatronsFrom(const std::string& file);
+    // Every patron into file, without questions (the command line's --export).
+    bool exportPatronsTo(const std::string& file);
     void FillThumbnailList() override;
     void FillIconList();
     void ShowPatronThumbnail();
@@ -144,12 +157,16 @@ public:
     void Form_MouseMove(Qt::MouseButtons buttons, QPointF pos);
     void Bouton_Click(int Index);
     void lblCom_Click(int Index);
+    // The title bar's "Fichier" menu: "Exporter…", "Importer…".
+    void lblFichier_Click();
 
 signals:
     // The status line changed (line breaks as "\n").
     void statusChanged(const QString& text);
-    // A recognised patron's action is to be run now; patron is its slot (null when out of range).
-    void actionRecognised(const std::string& action, const qs::Patron* patron);
+    // A recognised patron's action is to be run now; patron is its slot (null when out of range);
+    // application names the application whose own action of the patron's this is (empty: the
+    // patron's action).
+    void actionRecognised(const std::string& action, const qs::Patron* patron, const std::string& application);
     // A stroke's result as the status line first shows it ("Patron X retrouvé!", "Patron
     // inconnu"), before a recognised patron's action runs.
     void resultShown(const QString& text, bool recognised);
@@ -184,6 +201,7 @@ private:
     Label* lblinfo = nullptr;
     std::array<Label*, 3> lblCom{};
     std::array<Outline*, 3> Shape{};
+    Label* lblFichier = nullptr;
     std::array<Label*, 8> Bouton{};
     std::array<Outline*, 8> Shape3{};
     QTimer* TimerInfo = nullptr;
@@ -220,6 +238,12 @@ private:
     void placeScrollX(int leftTwips);
     void placeScrollY(int topTwips);
     void TimerInfo_Timer();
+    // "Ajouter un exemple" answers while a patron is selected and a stroke has been drawn.
+    void enableAddSample();
+    // The list again in its current display, its actions first taken into the table.
+    void refillList();
+    // The item of the patron in slot s, selected and shown.
+    void selectSlot(int s);
     void showStartupProblems();
 
     // Throws std::bad_optional_access when attach was never called.
@@ -252,6 +276,10 @@ private:
     bool m_actionFailed = false;
     std::uint32_t m_previousNotice = 0;
     bool m_hadNotice = false;
+    // A stroke has come from the capture since the start: there is a drawing to save.
+    bool m_strokeThere = false;
+    // Where the last stroke began, in screen pixels: its application picks the patron's action.
+    ScreenPoint m_pressPoint;
     // The capture failure last told in a box (empty once a stroke came through).
     std::string m_toldFailure;
     std::int32_t m_listPointerX = 0;

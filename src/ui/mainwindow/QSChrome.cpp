@@ -199,8 +199,9 @@ void QS::Form_MouseMove(Qt::MouseButtons buttons, QPointF) {
     for (std::size_t i = 0; i <= 5; ++i) {
         Shape3[i]->setFillOpaque(false);
     }
-    Shape[0]->hide();
-    Shape[2]->hide();
+    for (Outline* s : Shape) {
+        s->hide();
+    }
     showStatus(QString(), StatusKind::Help);
     if (buttons == Qt::LeftButton && !isVisible()) {
         parts().trayMenu.popup(QCursor::pos());

@@ -69,7 +69,11 @@ void QS::SavePatron() {
         return;
     }
     const Patron& stored = slotAt(m_table, s);
-    if (m_largeIconView) {
+    if (SampleSlots(m_table, name).size() > 1) {
+        // Another sample of a name already there: it goes beside the others.
+        refillList();
+        selectSlot(s);
+    } else if (m_largeIconView) {
         const QPixmap thumb = QPixmap::fromImage(PicIco->snapshot());
         LV->ImLst_Vig().push_back(thumb);
         LV->setLargeIconSize(PicIco->size());
@@ -78,14 +82,17 @@ void QS::SavePatron() {
         LV->setLargeIconSize(m_on32.size());
         LV->addItem(LV->itemCount() + 1, utf8(name), stored.pointCount, QString(), s, m_on32, m_smallOn);
     }
-    for (int i = 1; i <= LV->itemCount(); ++i) {
-        if (LV->itemText(i) == utf8(name)) {
-            m_pickedItemIndex = i;
+    if (SampleSlots(m_table, name).size() == 1) {
+        for (int i = 1; i <= LV->itemCount(); ++i) {
+            if (LV->itemText(i) == utf8(name)) {
+                m_pickedItemIndex = i;
+            }
         }
+        LV->ensureVisible(m_pickedItemIndex);
+        LV->selectItem(m_pickedItemIndex);
+        LV->repaintList();
     }
-    LV->ensureVisible(m_pickedItemIndex);
-    LV->selectItem(m_pickedItemIndex);
-    LV->repaintList();
+    enableAddSample();
     showStatus(QStringLiteral("Patron sauvegardé..."), StatusKind::Result);
     lblNmodel->setText(QString::number(m_table.PatronCount));
     WritePatronFile();
@@ -108,8 +115,9 @@ void QS::DeletePatron(const std::string& name) {
 }
 
 void QS::lblCom_Click(int Index) {
-    Shape[0]->hide();
-    Shape[2]->hide();
+    for (Outline* s : Shape) {
+        s->hide();
+    }
     const int selected = LV->selectedIndex();
     const std::string name = LV->itemText(selected).toStdString();
     if (Index == 0) {
@@ -126,18 +134,23 @@ void QS::lblCom_Click(int Index) {
                 LV->selectItem(i);
             }
         }
+    } else if (Index == 1) {
+        AddSample();
     } else if (Index == 2) {
         SavePatron();
     }
 }
 
 void QS::lblCom_MouseMove(int Index) {
-    Shape[0]->hide();
-    Shape[2]->hide();
+    for (Outline* s : Shape) {
+        s->hide();
+    }
     Shape[static_cast<std::size_t>(Index)]->show();
-    showStatus(Index == 0 ? QStringLiteral("Supprimer le patron sélectioné.")
-                          : QStringLiteral("Enregistrer le dernier dessin réalisé."),
-               StatusKind::Help);
+    static const std::array<QString, 3> kHover = {
+        QStringLiteral("Supprimer le patron sélectioné."),
+        QStringLiteral("Ajouter le dernier dessin comme autre exemple du patron sélectionné."),
+        QStringLiteral("Enregistrer le dernier dessin réalisé.")};
+    showStatus(kHover[static_cast<std::size_t>(Index)], StatusKind::Help);
 }
 
 bool QS::WritePatronFile() {

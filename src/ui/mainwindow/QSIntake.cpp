@@ -62,6 +62,11 @@ void QS::hookKeyDown(int keyCode) {
         emit strokeNoticed();
         m_toldFailure.clear();
         lire_info_dll();
+        m_strokeThere = m_drawing.count > 0 || m_strokeThere;
+        if (m_drawing.count > 0) {
+            m_pressPoint = {static_cast<std::int32_t>(m_drawing.x[0]), static_cast<std::int32_t>(m_drawing.y[0])};
+        }
+        enableAddSample();
         const std::uint32_t now = m_services.clock.tickCount();
         // Unsigned subtraction stays right across the 32-bit wrap of the tick counter.
         const std::uint32_t elapsed = now - m_previousNotice;
@@ -186,11 +191,28 @@ void QS::showResult(const MatchResult& result) {
     m_actionFailed = false;
     emit resultShown(first, true);
     std::string action = LookUpAction(*LV, result.name);
+    const Patron* p = result.slot >= 0 && result.slot < kSlotCount ? &slotAt(m_table, result.slot) : nullptr;
+    // The application under the pointer where the stroke began may have an action of its own.
+    std::string application;
+    if (p != nullptr && !p->appActions.empty() && m_services.applicationAmong) {
+        std::vector<std::string> names;
+        for (const AppAction& a : p->appActions) {
+            if (!a.action.empty()) {
+                names.push_back(a.application);
+            }
+        }
+        application = names.empty() ? std::string() : m_services.applicationAmong(m_pressPoint, names);
+        if (const AppAction* own = application.empty() ? nullptr : FindAppAction(*p, application)) {
+            action = own->action;
+        }
+    }
+    const QString actionLine = application.empty() ? QStringLiteral("\r\nAction: ")
+                                                   : QStringLiteral("\r\nAction pour ") +
+                                                         QString::fromStdString(application) + QStringLiteral(": ");
     if (action.empty()) {
         action = "Pas encore d'actions associées!";
     } else {
-        const Patron* p = result.slot >= 0 && result.slot < kSlotCount ? &slotAt(m_table, result.slot) : nullptr;
-        emit actionRecognised(action, p);
+        emit actionRecognised(action, p, application);
     }
     const int selected = LV->selectedIndex();
     if (selected != 0) {
@@ -200,7 +222,7 @@ void QS::showResult(const MatchResult& result) {
         LV->repaintList();
     }
     if (!m_actionFailed) {
-        showStatus(first + QStringLiteral("\r\nAction: ") + shownAction(action), StatusKind::Result);
+        showStatus(first + actionLine + shownAction(action), StatusKind::Result);
         // A failure told later still keeps the recognition line.
         m_recognitionLine = first;
     }

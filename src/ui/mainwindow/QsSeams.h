@@ -3,8 +3,12 @@
 #include <QPoint>
 #include <QString>
 
+#include "platform/Geometry.h"
+
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -115,6 +119,9 @@ struct QsServices {
     // built (the font database they wake is the slowest part of the start); tests leave it to
     // Form_Load.
     bool captureFirst = false;
+    // Which of the names the application under a screen point answers to (Desktop::
+    // applicationAmong); unset: no application is ever recognised.
+    std::function<std::string(ScreenPoint, const std::vector<std::string>&)> applicationAmong = {};
 };
 
 } // namespace qs::ui

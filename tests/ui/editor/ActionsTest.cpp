@@ -123,7 +123,8 @@ TEST_F(ActionsTest, LoadingShowsTheCurrentActionByItsKind) {
 TEST_F(ActionsTest, OpensOverTheMainWindowWithItsControlsInPlace) {
     openOn(2);
     EXPECT_EQ(window.pos(), QPoint(120, 80));
-    EXPECT_EQ(window.size(), QSize(333, 277));
+    // The design's 277 pixels, and the row of the actions per application under them.
+    EXPECT_EQ(window.size(), QSize(333, 317));
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     const struct {
@@ -133,7 +134,8 @@ TEST_F(ActionsTest, OpensOverTheMainWindowWithItsControlsInPlace) {
         {"Pictitre", {1, 1, 331, 15}},      {"lblpatron", {128, 0, 73, 17}},  {"Bouton_4", {312, 1, 11, 13}},
         {"lblCom_0", {32, 24, 273, 33}},    {"lblCom_3", {96, 104, 137, 25}}, {"lblComC_0", {56, 152, 49, 17}},
         {"lblComC_16", {208, 240, 89, 17}}, {"Texte", {24, 152, 273, 113}},   {"Prog", {16, 144, 281, 121}},
-        {"TextProg", {8, 32, 225, 17}},     {"Raz", {304, 184, 25, 33}},      {"Contour", {0, 0, 333, 277}},
+        {"TextProg", {8, 32, 225, 17}},     {"Raz", {304, 184, 25, 33}},      {"Contour", {0, 0, 333, 317}},
+        {"lblApp", {16, 280, 97, 17}},      {"TextApp", {116, 280, 97, 17}},  {"lblChoisir", {220, 280, 105, 17}},
     };
     for (const auto& p : places) {
         EXPECT_EQ(control(QString::fromLatin1(p.name))->geometry(), p.rect) << p.name;

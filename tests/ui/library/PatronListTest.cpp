@@ -121,14 +121,31 @@ TEST_F(PatronList, PickedPatronIsDrawnAtItsOwnScale) {
     EXPECT_EQ(ShowPatronThumbnail(table, list, pic), 0);
 }
 
-TEST_F(PatronList, LookUpSelectsTheLastItemOfTheName) {
+// The samples of one name stand together, numbered, in both fills; the items still answer the
+// name, and the last sample of it gives the action.
+TEST_F(PatronList, SamplesOfOneNameStandTogetherAndLookUpTakesTheLast) {
     put(0, patron("A", {1, 2}, {1, 2}, "T:un"));
     put(1, patron("B", {1, 2}, {1, 2}, "T:b"));
     put(2, patron("A", {1, 2}, {1, 2}, "T:deux"));
-    FillIconList(table, list, QPixmap(32, 32), QPixmap(16, 16));
-    EXPECT_EQ(LookUpAction(list, "A"), "T:deux");
-    EXPECT_EQ(list.selectedIndex(), 3);
-    EXPECT_EQ(LookUpAction(list, "inconnu"), "");
+    for (const bool thumbnails : {false, true}) {
+        SCOPED_TRACE(thumbnails ? "thumbnails" : "icons");
+        if (thumbnails) {
+            FillThumbnailList(table, list, pic);
+            EXPECT_EQ(list.ImLst_Vig().size(), 3U);
+        } else {
+            FillIconList(table, list, QPixmap(32, 32), QPixmap(16, 16));
+        }
+        ASSERT_EQ(list.itemCount(), 3);
+        const std::vector<std::pair<int, QString>> shown = {{0, "A (1/2)"}, {2, "A (2/2)"}, {1, "B"}};
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(list.slotOf(i), shown[static_cast<std::size_t>(i - 1)].first);
+            EXPECT_EQ(list.subItem(i, 0), shown[static_cast<std::size_t>(i - 1)].second);
+        }
+        EXPECT_EQ(list.itemText(2), QStringLiteral("A"));
+        EXPECT_EQ(LookUpAction(list, "A"), "T:deux");
+        EXPECT_EQ(list.selectedIndex(), 2);
+        EXPECT_EQ(LookUpAction(list, "inconnu"), "");
+    }
 }
 
 TEST_F(PatronList, ActionsGoBackToTheSlotEachItemStandsFor) {
