@@ -1,8 +1,10 @@
 #include "CommandLine.h"
 
+#include "core/library/PatronFile.h"
 #include "platform/fake/FakeSession.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -39,6 +41,11 @@ TEST(ParseCommandLine, EachTaskAndEachRefusal) {
         {{"--quit"}, Task::Quit, nullptr},
         {{"--pause", "--resume"}, Task::Error, "une seule"},
         {{"--quit", "--autostart", "off"}, Task::Error, "une seule"},
+        {{"--import", "a.AI", "--export", "b.AI"}, Task::Error, "une seule"},
+        {{"--import", "a.AI", "--show"}, Task::Error, "une seule"},
+        {{"--import"}, Task::Error, "import"},
+        {{"--export", "b.AI"}, Task::Export, nullptr},
+        {{"--import", "a.AI", "--options"}, Task::Run, nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -68,6 +75,57 @@ TEST(ParseCommandLine, VerboseOnlyAsksForMoreOutput) {
     const CommandLine line = ParseCommandLine({QStringLiteral("quillstorm"), QStringLiteral("--verbose")});
     EXPECT_EQ(line.task, CommandLine::Task::Run);
     EXPECT_TRUE(line.verbose);
+}
+
+// The running program has a folder of its own: the file goes to it as a whole path.
+TEST(ParseCommandLine, ImportAndExportCarryTheWholePath) {
+    const QString here = QDir::currentPath();
+    const CommandLine importing =
+        ParseCommandLine({QStringLiteral("quillstorm"), QStringLiteral("--import"), QStringLiteral("sous/a b.AI")});
+    EXPECT_EQ(importing.task, CommandLine::Task::Run);
+    EXPECT_EQ(importing.file, here + QStringLiteral("/sous/a b.AI"));
+    const CommandLine exporting =
+        ParseCommandLine({QStringLiteral("quillstorm"), QStringLiteral("--export=/tmp/x.AI")});
+    EXPECT_EQ(exporting.file, QStringLiteral("/tmp/x.AI"));
+    EXPECT_TRUE(ParseCommandLine({QStringLiteral("quillstorm")}).file.isEmpty());
+}
+
+// --export asks the running program; without one the patrons come from its file.
+TEST(CarryOut, ExportGoesToTheRunningProgramOrReadsThePatronFile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qs-export-" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::create_directories(dir);
+    PatronTable table;
+    Drawing d;
+    d.x[1] = 10;
+    d.count = 2;
+    ASSERT_TRUE(StorePatron(table, 0, "TRAIT", d));
+    ASSERT_TRUE(WritePatronFile(dir / "q.AI", table, 0, 0).ok);
+    CommandLine line;
+    line.task = CommandLine::Task::Export;
+    line.file = QString::fromStdString((dir / "out.AI").string());
+    for (const bool running : {true, false}) {
+        fake::Transcript transcript;
+        fake::FakeInstanceChannel instance(transcript);
+        fake::FakeAutostart autostart(transcript);
+        if (!running) {
+            instance.failWith("Quillstorm ne tourne pas dans cette session");
+        }
+        EXPECT_EQ(CarryOut(line, QStringLiteral("/q"), instance, autostart, dir / "q.AI"), 0);
+        EXPECT_EQ(transcript.text(), "call Export " + line.file.toStdString());
+        EXPECT_EQ(std::filesystem::exists(dir / "out.AI"), !running);
+    }
+    PatronTable exported;
+    LoadPatronFile(dir / "out.AI", exported);
+    EXPECT_EQ(exported.PatronCount, 1);
+    // Into a folder that is a file: said, and failed.
+    line.file = QString::fromStdString((dir / "q.AI" / "x.AI").string());
+    fake::Transcript transcript;
+    fake::FakeInstanceChannel instance(transcript);
+    fake::FakeAutostart autostart(transcript);
+    instance.failWith("Quillstorm ne tourne pas dans cette session");
+    EXPECT_EQ(CarryOut(line, QStringLiteral("/q"), instance, autostart, dir / "q.AI"), 1);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CarryOut, VerbsGoToTheRunningProgramAndTheSwitchToTheStartAtLogin) {

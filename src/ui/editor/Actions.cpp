@@ -432,9 +432,12 @@ void Actions::offerToOtherSamples(int entry, const QString& action) {
     if (others.empty()) {
         return;
     }
-    const QString question = QStringLiteral("Le patron %1 a %2 autres exemples. Leur donner aussi cette action ?")
-                                 .arg(name)
-                                 .arg(others.size());
+    const QString question =
+        others.size() == 1
+            ? QStringLiteral("Le patron %1 a un autre exemple. Lui donner aussi cette action ?").arg(name)
+            : QStringLiteral("Le patron %1 a %2 autres exemples. Leur donner aussi cette action ?")
+                  .arg(name)
+                  .arg(others.size());
     if (m_dialogs.messageBox(question.toStdString(), "Quillstorm", mb::kYesNoInformation) != mb::kYes) {
         return;
     }

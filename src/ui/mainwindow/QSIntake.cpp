@@ -66,7 +66,6 @@ void QS::hookKeyDown(int keyCode) {
         if (m_drawing.count > 0) {
             m_pressPoint = {static_cast<std::int32_t>(m_drawing.x[0]), static_cast<std::int32_t>(m_drawing.y[0])};
         }
-        enableAddSample();
         const std::uint32_t now = m_services.clock.tickCount();
         // Unsigned subtraction stays right across the 32-bit wrap of the tick counter.
         const std::uint32_t elapsed = now - m_previousNotice;
@@ -78,6 +77,8 @@ void QS::hookKeyDown(int keyCode) {
             showResult(FindPatron(m_drawing, m_table));
             ClearDrawing(m_drawing);
         }
+        // A recognised patron is selected now, and there is a drawing to add to it.
+        enableAddSample();
         break;
     }
     case hookkey::kCtrl:

@@ -368,5 +368,63 @@ TEST_F(ActionsTest, ANameNoStoredPatronCarriesLeavesTheTableAlone) {
     EXPECT_EQ(test::tableActions(host.table), before);
 }
 
+// An application named in the window gets its own action in the patron's record; the list keeps
+// showing the patron's own action, and the next opening starts on that one again.
+TEST_F(ActionsTest, AnApplicationsActionGoesIntoThePatronsRecordOnly) {
+    openOn(3); // ROND, slot 2
+    control<QLineEdit>(QStringLiteral("TextApp"))->setText(QStringLiteral("firefox"));
+    press(QStringLiteral("lblCom_1"));
+    press(QStringLiteral("lblComC_1"));
+    QTest::mouseRelease(control(QStringLiteral("lblComC_1")), Qt::LeftButton);
+    const Patron& rond = host.table.patrons[2];
+    EXPECT_EQ(rond.appActions, (std::vector<AppAction>{{"firefox", "C:Copier"}}));
+    EXPECT_EQ(rond.action, "T:bonjour");
+    EXPECT_EQ(host.list.rows[2].action, QStringLiteral("T:bonjour"));
+    EXPECT_EQ(host.status, QStringLiteral("Action du patron ROND pour firefox : C:Copier"));
+    EXPECT_FALSE(window.isVisible());
+
+    openOn(3);
+    EXPECT_TRUE(control<QLineEdit>(QStringLiteral("TextApp"))->text().isEmpty());
+    EXPECT_EQ(label(QStringLiteral("lblApps"))->text(), QStringLiteral("Actions par application : firefox"));
+    EXPECT_EQ(label(QStringLiteral("lblCom_2"))->foreColor(), kChosen) << "its own text action shows";
+    control<QLineEdit>(QStringLiteral("TextApp"))->setText(QStringLiteral("FireFox"));
+    EXPECT_EQ(label(QStringLiteral("lblComC_1"))->foreColor(), kChosen) << "the application's command shows";
+    EXPECT_EQ(label(QStringLiteral("lblCom_2"))->foreColor(), kOther);
+
+    // A name no key could hold is refused; the reset takes the application's action away.
+    control<QLineEdit>(QStringLiteral("TextApp"))->setText(QStringLiteral("a=b"));
+    press(QStringLiteral("lblCom_1"));
+    press(QStringLiteral("lblComC_0"));
+    QTest::mouseRelease(control(QStringLiteral("lblComC_0")), Qt::LeftButton);
+    EXPECT_TRUE(host.status.startsWith(QStringLiteral("Nom d'application inutilisable"))) << host.status.toStdString();
+    EXPECT_EQ(rond.appActions.size(), 1U);
+    control<QLineEdit>(QStringLiteral("TextApp"))->setText(QStringLiteral("firefox"));
+    dialogs.buttons = {mb::kYes};
+    window.Raz_Click();
+    EXPECT_TRUE(rond.appActions.empty());
+    EXPECT_EQ(host.list.rows[2].action, QStringLiteral("T:bonjour"));
+}
+
+// A changed action is offered to the other samples of the name, which keep theirs on a No.
+TEST_F(ActionsTest, AChangedActionIsOfferedToTheOtherSamples) {
+    host.addPatron(QStringLiteral("ROND"), QStringLiteral("T:autre"));  // row 5, slot 4
+    host.addPatron(QStringLiteral("ROND"), QStringLiteral("C:Copier")); // row 6, slot 5: already so
+    for (const int answer : {mb::kNo, mb::kYes}) {
+        dialogs.asked.clear();
+        dialogs.buttons = {answer};
+        openOn(3);
+        press(QStringLiteral("lblCom_1"));
+        press(QStringLiteral("lblComC_1"));
+        QTest::mouseRelease(control(QStringLiteral("lblComC_1")), Qt::LeftButton);
+        ASSERT_EQ(dialogs.asked.size(), 1U);
+        EXPECT_EQ(dialogs.asked[0].text, "Le patron ROND a un autre exemple. Lui donner aussi cette action ?");
+        EXPECT_EQ(host.list.rows[2].action, QStringLiteral("C:Copier"));
+        EXPECT_EQ(host.list.rows[4].action,
+                  answer == mb::kYes ? QStringLiteral("C:Copier") : QStringLiteral("T:autre"));
+        EXPECT_EQ(host.list.rows[1].action, QString()) << "another patron is left alone";
+        host.list.rows[2].action = QStringLiteral("T:bonjour");
+    }
+}
+
 } // namespace
 } // namespace qs::ui

@@ -27,6 +27,8 @@ public:
     void setSubItem(int index, int column, const QString& text) override;
     void selectItem(int index) override { selected = index; }
     void repaintList() override { log << QStringLiteral("repaint"); }
+    // Rows stand for the slots in their order, as addPatron makes them.
+    int slotOf(int index) const override { return index - 1; }
 
     std::vector<Row> rows;
     int selected = 0;

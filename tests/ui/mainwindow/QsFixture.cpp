@@ -93,12 +93,15 @@ void QsFixture::writeFile(const PatronTable& table, double posX, double posY) {
 }
 
 ui::QS& QsFixture::make() {
-    w = std::make_unique<ui::QS>(ui::QsServices{hook, dialogs, clock, file, fontFolder, captureFirst});
+    w = std::make_unique<ui::QS>(
+        ui::QsServices{hook, dialogs, clock, file, fontFolder, captureFirst, applicationAmong});
     parts.window = w.get();
     w->attach(parts.parts());
-    QObject::connect(w.get(), &ui::QS::actionRecognised, w.get(), [this](const std::string& action, const Patron* p) {
-        actionsRun.push_back(action + (p != nullptr ? " @" + p->name : " @none"));
-    });
+    QObject::connect(w.get(), &ui::QS::actionRecognised, w.get(),
+                     [this](const std::string& action, const Patron* p, const std::string& application) {
+                         actionsRun.push_back(action + (p != nullptr ? " @" + p->name : " @none") +
+                                              (application.empty() ? "" : " in " + application));
+                     });
     QObject::connect(w.get(), &ui::QS::unloaded, w.get(), [this] { ended = true; });
     return *w;
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -83,6 +84,8 @@ protected:
     std::filesystem::path file;
     QString fontFolder;
     bool captureFirst = false;
+    // The desktop's answer to which application lies under a point; unset: none.
+    std::function<std::string(ScreenPoint, const std::vector<std::string>&)> applicationAmong;
     std::string seamLog;
     FakeQsParts parts{seamLog};
     std::vector<std::string> actionsRun;
