@@ -20,8 +20,9 @@ public:
     // The display font's family; empty keeps the one the popup started with.
     void setFontFamily(const QString& family);
 
-    // Shows text (one line or several, split at "\n") in colour (framed in the accent colour) just below and right of pointer, kept
-    // on the pointer's screen, and hides it kShownMs later. A new text replaces the shown one.
+    // Shows text (one line or several, split at "\n") in colour (framed in the accent colour) just
+    // below and right of pointer, kept on the pointer's screen, and hides it kShownMs later. A new
+    // text replaces the shown one.
     void say(const QString& text, const QColor& colour, const QColor& accent, QPoint pointer);
     QString text() const { return m_text; }
 

@@ -128,7 +128,8 @@ TEST_F(Intake, UnknownStrokeIsRedThenReadyAgainInTheAccentColour) {
     const QStringList lines = status().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 2) << status().toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Patron inconnu"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^le plus proche : [LZ], écart \\d+ pour 25$")).match(lines[1]).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^le plus proche : [LZ], écart \\d+ pour 25$")).match(lines[1]).hasMatch())
         << lines[1].toStdString();
     EXPECT_EQ(label("lblinfo")->foreColor(), QColor(255, 0, 0));
     EXPECT_TRUE(control<QTimer>("TimerInfo")->isActive());
