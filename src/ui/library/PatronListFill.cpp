@@ -5,6 +5,8 @@
 #include "ui/library/PatronListView.h"
 #include "ui/widgets/PictureBox.h"
 
+#include <algorithm>
+
 namespace qs::ui {
 
 namespace {
@@ -64,6 +66,35 @@ std::vector<int> listedSlots(const PatronTable& table) {
     return order;
 }
 
+// At most this many samples share one thumbnail.
+constexpr std::size_t kSideBySide = 4;
+
+// The fill's drawing of one patron, point by point (pen 3 for the last point), scaled by scale
+// into the box and moved by (left, top).
+void drawThumbnail(const Patron& p, PictureBox& PicIco, double left, double top, double scale, const QColor& colour) {
+    Bounds b = boundsOf(p);
+    if (b.maxX - b.minX < 10) {
+        b.maxX = 1;
+    }
+    if (b.maxY - b.minY < 10) {
+        b.maxY = 1;
+    }
+    const double dx = divisor(b.maxX, b.minX);
+    const double dy = divisor(b.maxY, b.minY);
+    const int n = UsablePointCount(p);
+    for (int j = 0; j < n; ++j) {
+        const auto xj = static_cast<std::size_t>(j);
+        PicIco.setDrawWidth(j == n - 1 ? 3 : 1);
+        const auto px = static_cast<float>((static_cast<double>(p.x[xj]) - b.minX) * kBoxWidth / dx);
+        const auto py = static_cast<float>((static_cast<double>(p.y[xj]) - b.minY) * kBoxHeight / dy);
+        if (scale == 1.0) {
+            PicIco.pset(px, py); // a lone patron exactly as it always was drawn
+        } else {
+            PicIco.pset(left + px * scale, top + py * scale, colour);
+        }
+    }
+}
+
 // "ROND (2/3)" for the samples of a name that has several.
 void showSampleNumbers(const PatronTable& table, PatronListView& LV) {
     for (int i = 1; i <= LV.itemCount();) {
@@ -91,22 +122,21 @@ void FillThumbnailList(const PatronTable& table, PatronListView& LV, PictureBox&
         PicIco.clear();
         const Patron& p = slotAt(table, s);
         ++k;
-        Bounds b = boundsOf(p);
-        if (b.maxX - b.minX < 10) {
-            b.maxX = 1;
+        // A patron of several samples shows them side by side, each in a cell of the box, its
+        // own sample in the list's colour and the others dimmer.
+        std::vector<int> cells = SampleSlots(table, p.name);
+        if (cells.size() > kSideBySide) {
+            cells.resize(kSideBySide);
+            if (std::find(cells.begin(), cells.end(), s) == cells.end()) {
+                cells.back() = s;
+            }
         }
-        if (b.maxY - b.minY < 10) {
-            b.maxY = 1;
-        }
-        const double dx = divisor(b.maxX, b.minX);
-        const double dy = divisor(b.maxY, b.minY);
-        const int n = UsablePointCount(p);
-        for (int j = 0; j < n; ++j) {
-            const auto xj = static_cast<std::size_t>(j);
-            PicIco.setDrawWidth(j == n - 1 ? 3 : 1);
-            const auto px = static_cast<float>((static_cast<double>(p.x[xj]) - b.minX) * kBoxWidth / dx);
-            const auto py = static_cast<float>((static_cast<double>(p.y[xj]) - b.minY) * kBoxHeight / dy);
-            PicIco.pset(px, py);
+        const auto shown = static_cast<double>(cells.size());
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const bool own = cells[c] == s;
+            drawThumbnail(slotAt(table, cells[c]), PicIco, static_cast<double>(c) * kBoxWidth / shown,
+                          kBoxHeight * (shown - 1) / (2 * shown), 1 / shown,
+                          own ? PicIco.foreColor() : PicIco.foreColor().darker(250));
         }
         const QPixmap thumb = QPixmap::fromImage(PicIco.snapshot());
         LV.ImLst_Vig().push_back(thumb);
