@@ -14,6 +14,11 @@
 #                      gone at the release; a Ctrl-drag shows none
 #   program.sh autostart  --autostart on writes the user's Run value with the exe's quoted path,
 #                      off removes it, off again says it was absent
+#   program.sh perapp  an L begun over the text window runs the patron's action for that program
+#                      (its file name), one begun elsewhere the patron's own
+#   program.sh share   a stroke like no patron names the nearest one; --export and --import reach
+#                      the running program through its pipe; a file that is no patron file is
+#                      refused; the patron file waits for the usual save
 set -euo pipefail
 
 scenario=${1:?usage: program.sh open|type}
@@ -155,6 +160,45 @@ autostart)
     timeout 30 "$wine" "$exe" --autostart off >"$work/off.log" 2>&1 || fail "--autostart off failed"
     ! "$wine" reg query "$run_key" /v Quillstorm >/dev/null 2>&1 || fail "the Run value stayed after --autostart off"
     timeout 30 "$wine" "$exe" --autostart off >"$work/again.log" 2>&1 || fail "a second --autostart off failed"
+    ;;
+perapp)
+    write_l_patron "$patrons" "T:partout"
+    printf 'Action.qs_win_TextSink.exe=T:ici\r\n' >>"$patrons"
+    start_app
+    "$wine" "$sink" sink "$(wine_path "$work/sink.txt")" &
+    pids+=($!)
+    wait_for 100 test -e "$work/sink.txt" || fail "no text window"
+    sleep 0.5
+    draw_l 100 100
+    wait_for 100 grep -q 'Action pour qs_win_TextSink.exe: T:ici' "$work/status.log" ||
+        fail "the program's own action was not chosen"
+    wait_for 100 grep -q '^ici' "$work/sink.txt" || fail "the text window got: $(cat "$work/sink.txt")"
+    sleep 1
+    draw_l 600 300
+    wait_for 100 grep -q 'Action: T:partout' "$work/status.log" || fail "the patron's own action was not chosen"
+    wait_for 100 grep -q '^icipartout' "$work/sink.txt" || fail "the text window got: $(cat "$work/sink.txt")"
+    ;;
+share)
+    write_l_patron "$patrons" "T:x"
+    start_app
+    before=$(md5sum <"$patrons")
+    # A flat line, like no patron.
+    moves=()
+    for ((i = 1; i <= 30; i++)); do moves+=(mousemove $((300 + i * 10)) 400 sleep 0.01); done
+    xdotool mousemove 300 400 sleep 0.05 mousedown 3 sleep 0.05 "${moves[@]}" mouseup 3
+    wait_for 100 grep -qE 'Patron inconnu / le plus proche : EL, .cart [0-9]+ pour 25' "$work/status.log" ||
+        fail "the nearest patron was not named"
+    win=$(wine_path "$work")
+    timeout 60 "$wine" "$exe" --export "$win\\out.AI" >"$work/export.log" 2>&1 || fail "--export failed"
+    wait_for 100 grep -q '^\[EL\]' "$work/out.AI" || fail "the running program did not export"
+    grep -q '^\[Pos\]' "$work/out.AI" && fail "the export holds the window position"
+    printf '[ROND]\r\nInd=3\r\nX=.0.32.0\r\nY=.0.24.48\r\n[VEE]\r\nInd=3\r\nX=.0.32.64\r\nY=.0.48.0\r\n' >"$work/other.AI"
+    timeout 60 "$wine" "$exe" --import "$win\\other.AI" >"$work/import.log" 2>&1 || fail "--import failed"
+    wait_for 100 grep -q '^2 patrons import' "$work/status.log" || fail "the import was not told"
+    head -c 2048 /dev/urandom >"$work/noise.AI"
+    timeout 60 "$wine" "$exe" --import "$win\\noise.AI" >"$work/noise.log" 2>&1 || fail "--import failed"
+    wait_for 100 grep -q "n'est pas un fichier de patrons" "$work/status.log" || fail "the file of noise was not refused"
+    [ "$(md5sum <"$patrons")" = "$before" ] || fail "the patron file changed before the usual save"
     ;;
 *)
     echo "program: unknown scenario $scenario" >&2

@@ -10,9 +10,10 @@ write_l_patron() {
         iconv -f UTF-8 -t CP1252 >"$file"
 }
 
-# The stroke of write_l_patron's patron, drawn with the right button from (100,100).
+# The stroke of write_l_patron's patron, drawn with the right button from (100,100), or from
+# ($1, $2).
 draw_l() {
-    local x=100 y=100 i moves=()
+    local x=${1:-100} y=${2:-100} i moves=()
     for ((i = 1; i <= 20; i++)); do moves+=(mousemove $x $((y + i * 10)) sleep 0.01); done
     for ((i = 1; i <= 20; i++)); do moves+=(mousemove $((x + i * 10)) $((y + 200)) sleep 0.01); done
     xdotool mousemove $x $y sleep 0.05 mousedown 3 sleep 0.05 "${moves[@]}" mouseup 3
