@@ -117,3 +117,12 @@ colour_pixels() {
 
 # Number of pure green (0,255,0) pixels of the screen in the rectangle $1 = WxH+X+Y.
 green_pixels() { colour_pixels 0,255,0 "$1"; }
+
+# True while a window of the program named $1 is on screen.
+overlay_shown() {
+    local id
+    for id in $(xwininfo -root -children | awk -v n="\"$1\":" 'index($0, n) {print $1}'); do
+        xwininfo -id "$id" | grep -q 'Map State: IsViewable' && return 0
+    done
+    return 1
+}

@@ -41,6 +41,7 @@ fs::path golden(const char* name) {
 
 class PatronFileTest : public qs::test::ScratchFolderTest {};
 
+
 void addPatron(qs::PatronTable& t, const std::string& name, const std::vector<float>& x, const std::vector<float>& y,
                const std::string& action = {}) {
     const int slot = qs::ChooseSaveSlot(t);
@@ -793,14 +794,7 @@ TEST_F(PatronFileTest, ExportToAPlaceThatCannotBeWrittenSaysSoAndLeavesNothing) 
     EXPECT_FALSE(fs::exists(m_dir / "none.AI"));
 #ifndef _WIN32
     qs::posix::SystemCalls calls = qs::posix::RealSystemCalls();
-    calls.openUnnamed = [](const char*) {
-        errno = EACCES;
-        return -1;
-    };
-    calls.mkstemp = [](char*) {
-        errno = EACCES;
-        return -1;
-    };
+    qs::test::RefuseNewFiles(calls);
     const qs::posix::ScopedSystemCalls readOnly(calls);
     const qs::PatronFileWrite refused = qs::ExportPatronFile(m_dir / "p.AI", basicTable(), {0});
     EXPECT_FALSE(refused.ok);

@@ -37,14 +37,6 @@ draw_l_at() {
     xdotool mouseup 3
 }
 
-overlay_shown() {
-    local id
-    for id in $(xwininfo -root -children | awk -v n="\"$1\":" 'index($0, n) {print $1}'); do
-        xwininfo -id "$id" | grep -q 'Map State: IsViewable' && return 0
-    done
-    return 1
-}
-
 # Appends a section to the patron file (Windows-1252 on disk).
 add_section() {
     printf '%s' "$1" | iconv -f UTF-8 -t CP1252 >>"$patrons"

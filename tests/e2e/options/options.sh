@@ -101,14 +101,6 @@ expect_stroke_found() {
     wait_status '^Patron inconnu' || fail "a stroke of button $1 was not found"
 }
 
-# True while a window of the program named $1 is on screen.
-overlay_shown() {
-    local id
-    for id in $(xwininfo -root -children | awk -v n="\"$1\":" 'index($0, n) {print $1}'); do
-        xwininfo -id "$id" | grep -q 'Map State: IsViewable' && return 0
-    done
-    return 1
-}
 overlay_gone() { ! overlay_shown "$1"; }
 
 # Waits for the options window; sets ox, oy (its top-left).
