@@ -624,9 +624,9 @@ PatronImport ImportPatronFile(const fs::path& file, PatronTable& table) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(file, ec);
     if (!ec && size > kImportLimitBytes) {
-        result.error = "Le fichier " + guillemets(file.string()) + " fait " + std::to_string(size / (1024 * 1024)) +
-                       " Mo : c'est trop pour un fichier de patrons (" +
-                       std::to_string(kImportLimitBytes / (1024 * 1024)) + " Mo au plus). Rien n'est importé.";
+        result.error = "Le fichier " + guillemets(file.string()) + " fait " + std::to_string(size / kMegabyte) +
+                       " Mo : c'est trop pour un fichier de patrons (" + std::to_string(kImportLimitBytes / kMegabyte) +
+                       " Mo au plus). Rien n'est importé.";
         return result;
     }
     FileBytes bytes;

@@ -75,7 +75,8 @@ PatronFileWrite ExportPatronFile(const std::filesystem::path& file, const Patron
 
 // A patron file larger than this is not imported: a full table of 101 patrons of 5001 points
 // fits in a tenth of it.
-inline constexpr std::uintmax_t kImportLimitBytes = 16U * 1024U * 1024U;
+inline constexpr std::uintmax_t kMegabyte = std::uintmax_t{1024} * 1024;
+inline constexpr std::uintmax_t kImportLimitBytes = 16 * kMegabyte;
 
 struct PatronImport {
     bool ok = false;   // the file was read as a patron file (even when nothing could be added)
