@@ -41,7 +41,6 @@ fs::path golden(const char* name) {
 
 class PatronFileTest : public qs::test::ScratchFolderTest {};
 
-
 void addPatron(qs::PatronTable& t, const std::string& name, const std::vector<float>& x, const std::vector<float>& y,
                const std::string& action = {}) {
     const int slot = qs::ChooseSaveSlot(t);
