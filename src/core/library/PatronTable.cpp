@@ -77,8 +77,12 @@ int FindSlotByName(const PatronTable& table, std::string_view name, int lastSlot
 
 int EmptyPatronSlot(PatronTable& table, std::string_view name) {
     const int s = FindSlotByName(table, name);
-    if (s < 0) {
-        return -1;
+    return s >= 0 && EmptyPatronSlotAt(table, s) ? s : -1;
+}
+
+bool EmptyPatronSlotAt(PatronTable& table, int s) {
+    if (s < 0 || s >= kSlotCount || !table.patrons[static_cast<std::size_t>(s)].isStored()) {
+        return false;
     }
     if (table.PatronCount > 0) {
         --table.PatronCount;
@@ -92,7 +96,7 @@ int EmptyPatronSlot(PatronTable& table, std::string_view name) {
     patron.yText.clear();
     patron.xList.clear();
     patron.yList.clear();
-    return s;
+    return true;
 }
 
 const AppAction* FindAppAction(const Patron& patron, std::string_view application) {

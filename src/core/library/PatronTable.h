@@ -123,6 +123,8 @@ int FindSlotByName(const PatronTable& table, std::string_view name, int lastSlot
 // Empties the first slot 0..99 named name: name "-", no points, count decremented, action kept.
 // Returns the slot, or -1 when no slot carries the name.
 int EmptyPatronSlot(PatronTable& table, std::string_view name);
+// The same for the stored patron in slot (one sample of several); false when it holds none.
+bool EmptyPatronSlotAt(PatronTable& table, int slot);
 
 // The patron's action for application (names compared without regard to case, as the file's keys
 // are); null when it has none.

@@ -11,15 +11,16 @@ namespace qs::ui {
 class PatronListView;
 class PictureBox;
 
-// The samples of one name (patrons sharing it) stand together, after the first slot of that
-// name, each shown as "NAME (k/n)".
-// Rebuilds LV with one item per stored patron in slot order (samples together), each with a thumbnail drawn point
+// Rebuilds LV with one item per stored patron in slot order, each with a thumbnail drawn point
 // by point into PicIco (pen 3 for the last point) and copied into ImLst_Vig. PicIco is left
-// cleared. Every slot is walked, emptied ones skipped.
+// cleared. Every slot is walked, emptied ones skipped. The samples of one name (patrons sharing
+// it) stand together at the place of its first slot, each shown as "NAME (k/n)" with the
+// thumbnails of its name side by side (its own one brighter).
 void FillThumbnailList(const PatronTable& table, PatronListView& LV, PictureBox& PicIco);
 
 // Rebuilds LV with the plain "On" icon for every stored patron (emptied slots are not listed,
-// so every stored patron shows even after deletions). The display mode is the caller's.
+// so every stored patron shows even after deletions), samples together as above. The display
+// mode is the caller's.
 void FillIconList(const PatronTable& table, PatronListView& LV, const QPixmap& largeOn, const QPixmap& smallOn);
 
 // Draws the patron of the selected item into PicIco at its own scale (about 68 x 51) and

@@ -73,6 +73,7 @@ PatronListView::PatronListView(QWidget* parent) : QWidget(parent), m_model(0, 3)
     };
     connect(selection, &QItemSelectionModel::currentChanged, this, dropUnselectedCurrent);
     connect(selection, &QItemSelectionModel::selectionChanged, this, dropUnselectedCurrent);
+    connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { emit selectionChanged(); });
 
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);

@@ -75,6 +75,8 @@ public:
 signals:
     // An item was clicked (position from 1).
     void itemClicked(int index);
+    // The selected item changed, by the user or by the program (none may be selected now).
+    void selectionChanged();
     // Double-click or Enter: open the Actions window for the selected patron.
     void openRequested();
     // Pointer motion over the items, in the view's pixel coordinates.

@@ -216,7 +216,7 @@ void QS::connectControls() {
         showStatus(QStringLiteral("Exporter ou importer des patrons (fichier .AI)."), StatusKind::Help);
     });
     connect(lblFichier, &Label::clicked, this, &QS::lblFichier_Click);
-    connect(LV, &PatronListView::itemClicked, this, [this](int) { enableAddSample(); });
+    connect(LV, &PatronListView::selectionChanged, this, &QS::enableAddSample);
     for (PictureBox* bar : {PicRes, Pictitre}) {
         const bool bottom = bar == PicRes;
         connect(bar, &PictureBox::mousePressed, this,
@@ -281,6 +281,7 @@ void QS::coloriser(std::int32_t Color) {
     }
     FadeColour(*Pictitre, m_themeColour, true, false, false);
     FadeColour(*PicRes, m_themeColour, true, false, false);
+    enableAddSample();
 }
 
 void QS::ListViewScroll(PatronListView& lvw, int dx, int dy) {

@@ -69,7 +69,8 @@ void QS::SavePatron() {
         return;
     }
     const Patron& stored = slotAt(m_table, s);
-    if (SampleSlots(m_table, name).size() > 1) {
+    const bool anotherSample = SampleSlots(m_table, name).size() > 1;
+    if (anotherSample) {
         // Another sample of a name already there: it goes beside the others.
         refillList();
         selectSlot(s);
@@ -82,7 +83,7 @@ void QS::SavePatron() {
         LV->setLargeIconSize(m_on32.size());
         LV->addItem(LV->itemCount() + 1, utf8(name), stored.pointCount, QString(), s, m_on32, m_smallOn);
     }
-    if (SampleSlots(m_table, name).size() == 1) {
+    if (!anotherSample) {
         for (int i = 1; i <= LV->itemCount(); ++i) {
             if (LV->itemText(i) == utf8(name)) {
                 m_pickedItemIndex = i;
@@ -99,7 +100,12 @@ void QS::SavePatron() {
 }
 
 void QS::DeletePatron(const std::string& name) {
-    if (FindSlotByName(m_table, name) < 0) {
+    // Of several samples, the one selected goes; otherwise the first patron of the name.
+    int s = LV->slotOf(LV->selectedIndex());
+    if (s < 0 || s >= kSaveLimit || slotAt(m_table, s).name != name) {
+        s = FindSlotByName(m_table, name);
+    }
+    if (s < 0) {
         return;
     }
     const std::string shown = LV->itemText(LV->selectedIndex()).toStdString();
@@ -107,7 +113,7 @@ void QS::DeletePatron(const std::string& name) {
         mb::kOk) {
         return;
     }
-    EmptyPatronSlot(m_table, name);
+    EmptyPatronSlotAt(m_table, s);
     lblNmodel->setText(QString::number(m_table.PatronCount));
     lblRes->setText(QString());
     FillThumbnailList();

@@ -30,6 +30,11 @@ std::string patronsText(std::size_t n) {
 
 void QS::enableAddSample() {
     lblCom[1]->setEnabled(m_strokeThere && LV->selectedIndex() != 0);
+    // Qt draws a disabled label in its palette's disabled colour: a dim accent, as the Actions
+    // window shows what is not chosen.
+    QPalette pal = lblCom[1]->palette();
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, packedColour(m_themeColour).darker(250));
+    lblCom[1]->setPalette(pal);
 }
 
 void QS::refillList() {

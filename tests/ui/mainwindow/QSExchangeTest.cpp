@@ -79,6 +79,15 @@ TEST_F(Exchange, AddSampleTakesTheSelectedPatronsNameAndActions) {
     w->AddSample();
     EXPECT_EQ(fileTable().PatronCount, 3);
     EXPECT_TRUE(w->statusText().startsWith(QStringLiteral("Choisissez d'abord")));
+    EXPECT_FALSE(add->isEnabled());
+
+    // "Supprimer le patron" takes the sample selected, not the first of its name.
+    LV()->selectItem(3);
+    dialogs.buttons.push_back(mb::kOk);
+    w->lblCom_Click(0);
+    EXPECT_EQ(shownNames(), (QStringList{"L", "Z"}));
+    EXPECT_EQ(LV()->slotOf(2), 1);
+    EXPECT_EQ(fileTable().PatronCount, 2);
 }
 
 // The selected patron alone or all of them; the user's own file is not written by either, and an
