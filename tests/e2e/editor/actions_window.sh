@@ -11,7 +11,8 @@ wid=$(sed -n 's/^actions ready //p' "$log")
 info=$(xwininfo -id "$wid")
 size=$(echo "$info" | sed -n 's/^  Width: //p')x$(echo "$info" | sed -n 's/^  Height: //p')
 at=$(echo "$info" | sed -n 's/^  Absolute upper-left X: *//p'),$(echo "$info" | sed -n 's/^  Absolute upper-left Y: *//p')
-[ "$size" = 333x277 ] || fail "Actions window is $size, not 333x277"
+# The design's 277 pixels and the row of the actions per application under them.
+[ "$size" = 333x317 ] || fail "Actions window is $size, not 333x317"
 [ "$at" = 200,150 ] || fail "Actions window is at $at, not over the main window's corner (200,150)"
 xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "Actions window is not kept above others"
 # The heading is drawn in pure green: on the screen, not only in the window's own pixels.
