@@ -225,12 +225,13 @@ void Actions::buildControls() {
 
     m_lblApp = new Label(this);
     m_lblApp->setObjectName(QStringLiteral("lblApp"));
-    m_lblApp->setGeometry(twipsRect(240, 4200, 1455, 255));
+    // Two rows: the name and its field, then the picker and the applications the patron has.
+    m_lblApp->setGeometry(twipsRect(240, 4200, 2250, 255));
     m_lblApp->setText(QStringLiteral("Pour l'application :"));
     m_lblApp->setForeColor(packedColour(kGreen));
     m_textApp = new QLineEdit(this);
     m_textApp->setObjectName(QStringLiteral("TextApp"));
-    m_textApp->setGeometry(twipsRect(1740, 4200, 1455, 255));
+    m_textApp->setGeometry(twipsRect(2520, 4200, 2355, 255));
     m_textApp->setStyleSheet(QString::fromLatin1(kEditorStyle));
     m_textApp->setPlaceholderText(QStringLiteral("toutes"));
     m_textApp->setToolTip(QStringLiteral("Vide : l'action du patron partout. Un nom : son action dans cette "
@@ -249,15 +250,16 @@ void Actions::buildControls() {
     });
     m_lblChoisir = new Label(this);
     m_lblChoisir->setObjectName(QStringLiteral("lblChoisir"));
-    m_lblChoisir->setGeometry(twipsRect(3300, 4200, 1575, 255));
+    m_lblChoisir->setGeometry(twipsRect(240, 4470, 2250, 255));
     m_lblChoisir->setText(kPickWindow);
     m_lblChoisir->setCursor(choiceCursor());
     m_lblChoisir->setForeColor(packedColour(kGreen));
     connect(m_lblChoisir, &Label::clicked, this, &Actions::lblChoisir_Click);
     m_lblApps = new Label(this);
     m_lblApps->setObjectName(QStringLiteral("lblApps"));
-    m_lblApps->setGeometry(twipsRect(240, 4470, 4635, 255));
+    m_lblApps->setGeometry(twipsRect(2520, 4470, 2355, 255));
     m_lblApps->setForeColor(packedColour(kOtherColour));
+    // A long list shrinks, and shows whole in its tooltip.
     m_lblApps->setFitting(kSmallestTextPixels);
 }
 
@@ -394,8 +396,7 @@ void Actions::showApplications() {
             names << QString::fromStdString(a.application);
         }
     }
-    m_lblApps->setText(
-        names.isEmpty() ? QString() : QStringLiteral("Actions par application : ") + names.join(QStringLiteral(", ")));
+    m_lblApps->setText(names.isEmpty() ? QString() : QStringLiteral("Déjà : ") + names.join(QStringLiteral(", ")));
 }
 
 QString Actions::currentAction() const {

@@ -96,7 +96,7 @@ perapp)
     sleep 1.3
     eval "$(xdotool getwindowgeometry --shell "$actions")"
     ax=$X ay=$Y
-    xdotool mousemove $((ax + 272)) $((ay + 288)) click 1
+    xdotool mousemove $((ax + 90)) $((ay + 306)) click 1
     sleep 0.5
     # The picker's cross: a click in the text window, clear of the other windows.
     eval "$(xdotool getwindowgeometry --shell "$sink_id")"

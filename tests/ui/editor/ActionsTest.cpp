@@ -135,7 +135,7 @@ TEST_F(ActionsTest, OpensOverTheMainWindowWithItsControlsInPlace) {
         {"lblCom_0", {32, 24, 273, 33}},    {"lblCom_3", {96, 104, 137, 25}}, {"lblComC_0", {56, 152, 49, 17}},
         {"lblComC_16", {208, 240, 89, 17}}, {"Texte", {24, 152, 273, 113}},   {"Prog", {16, 144, 281, 121}},
         {"TextProg", {8, 32, 225, 17}},     {"Raz", {304, 184, 25, 33}},      {"Contour", {0, 0, 333, 317}},
-        {"lblApp", {16, 280, 97, 17}},      {"TextApp", {116, 280, 97, 17}},  {"lblChoisir", {220, 280, 105, 17}},
+        {"lblApp", {16, 280, 150, 17}},     {"TextApp", {168, 280, 157, 17}}, {"lblChoisir", {16, 298, 150, 17}},
     };
     for (const auto& p : places) {
         EXPECT_EQ(control(QString::fromLatin1(p.name))->geometry(), p.rect) << p.name;
@@ -385,7 +385,7 @@ TEST_F(ActionsTest, AnApplicationsActionGoesIntoThePatronsRecordOnly) {
 
     openOn(3);
     EXPECT_TRUE(control<QLineEdit>(QStringLiteral("TextApp"))->text().isEmpty());
-    EXPECT_EQ(label(QStringLiteral("lblApps"))->text(), QStringLiteral("Actions par application : firefox"));
+    EXPECT_EQ(label(QStringLiteral("lblApps"))->text(), QStringLiteral("Déjà : firefox"));
     EXPECT_EQ(label(QStringLiteral("lblCom_2"))->foreColor(), kChosen) << "its own text action shows";
     control<QLineEdit>(QStringLiteral("TextApp"))->setText(QStringLiteral("FireFox"));
     EXPECT_EQ(label(QStringLiteral("lblComC_1"))->foreColor(), kChosen) << "the application's command shows";
