@@ -57,4 +57,9 @@ std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& 
     return std::make_unique<Win32NativeServices>(QString::fromStdWString(captureLibrary.native()), dialogs);
 }
 
+// The Windows desktop is served whole: nothing to tell.
+std::string NativeSessionNotice() {
+    return {};
+}
+
 } // namespace qs
