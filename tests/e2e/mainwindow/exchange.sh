@@ -7,7 +7,8 @@
 #                         fenêtre…" in the Actions window names an application and its action
 #                         reaches the patron file
 #   exchange.sh samples   "Ajouter un exemple" adds the drawing to the selected patron, shown
-#                         beside its first sample, with its action, in the file
+#                         beside its first sample, with its action, in the file; then --import
+#                         with no program running starts one that imports
 #   exchange.sh share     export and import from the "Fichier" menu and from the command line to
 #                         the running program; a 50 MB file, a file of 500 patrons, a file that is
 #                         no patron file and an export to a read-only folder are told and lose
@@ -133,6 +134,16 @@ samples)
     grep -q '^Nom=EL' "$patrons" || fail "the second sample's section does not name its patron"
     kill -TERM "$app_pid"
     wait_exit
+    # --import with no program running starts one that imports the file.
+    printf '[ROND]\r\nInd=3\r\nX=.0.32.0\r\nY=.0.24.48\r\n' >"$work/rond.AI"
+    : >"$QS_STATUS_LOG"
+    "$bin" --import "$work/rond.AI" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    wait_status '^1 patron importé\.$' 100 || fail "the started program did not import"
+    timeout 10 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null || fail "the window is not shown"
+    kill -TERM "$app_pid"
+    wait_exit
+    grep -q '^\[ROND\]' "$patrons" || fail "the imported patron did not reach the file"
     ;;
 share)
     write_l_patron 'T:le L'
