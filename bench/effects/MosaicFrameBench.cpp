@@ -34,8 +34,7 @@ void preparePanel(qs::ui::PictureBox& box) {
 
 void BM_SampleCellsBaseline(benchmark::State& state) {
     qs::ui::MosaicAnimator anim(panel());
-    anim.start();
-    anim.stop();
+    anim.start(); // no event loop runs here: the frame timer never fires
     const QImage& surface = anim.workSurface();
     const auto grid = qs::MosaicGridFor(qs::kMosaicSurfaceWidthTwips, qs::kMosaicSurfaceHeightTwips);
     for (auto _ : state) {
@@ -53,7 +52,6 @@ BENCHMARK(BM_SampleCellsBaseline)->Unit(benchmark::kMicrosecond);
 void BM_MosaicFrame(benchmark::State& state) {
     qs::ui::MosaicAnimator anim(panel());
     anim.start();
-    anim.stop();
     for (auto _ : state) {
         anim.frame();
     }

@@ -13,6 +13,7 @@
 #include "ui/widgets/Controls.h"
 
 #include <QCursor>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -43,7 +44,7 @@ qs::HookOptions captureOptions(const qs::ui::Options& options) {
 struct OptionsWiring::Impl {
     Impl(qs::ui::QS& w, qs::ui::Menu& m, qs::HookLibrary& h, qs::Dialogs& d, const std::filesystem::path& patronFile)
         : window(w), menu(m), hook(h), dialogs(d), store(qs::ui::OptionsFileBeside(patronFile)),
-          picker(qs::MakeWindowClassPicker()), optionsWindow(*picker), trail(qs::SeeThroughWindowsShow()),
+          picker(qs::MakeWindowClassPicker()), trail(qs::SeeThroughWindowsShow()),
           follower(trail, [this] { return !menu.pauseChecked() && window.stateIcon() == qs::ui::StateIcon::On; }),
           watch(qs::MakePointerButtonWatch({[this](qs::ScreenPoint p) {
                                                 trail.setColour(qs::ui::packedColour(window.themeColour()));
@@ -80,7 +81,9 @@ struct OptionsWiring::Impl {
     qs::ui::Options current;
     QString captureProblem;
     std::unique_ptr<qs::WindowClassPicker> picker;
-    qs::ui::OptionsWindow optionsWindow;
+    // Built when it is opened and deleted when it closes: the hidden program keeps none of it.
+    QPointer<qs::ui::OptionsWindow> optionsWindow;
+    bool kernelOffered = false;
     qs::ui::Trail trail;
     qs::ui::TrailFollower follower;
     std::unique_ptr<qs::PointerButtonWatch> watch;
@@ -91,7 +94,7 @@ OptionsWiring::OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::HookLib
                              const std::filesystem::path& patronFile, const qs::app::KernelCaptureChoice& kernel)
     : m_impl(std::make_unique<Impl>(window, menu, hook, dialogs, patronFile)) {
     Impl& d = *m_impl;
-    d.optionsWindow.offerKernelCapture(kernel.offered);
+    d.kernelOffered = kernel.offered;
     const qs::ui::OptionsStore::Loaded loaded = d.store.load();
     d.current = loaded.options;
     d.apply();
@@ -119,22 +122,6 @@ OptionsWiring::OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::HookLib
     // held by another program stops the capture, which the main window tells, and the rest waits
     // in red for the options window.
     QObject::connect(&menu, &qs::ui::Menu::optionsRequested, &window, [this] { openOptionsWindow(); });
-    QObject::connect(
-        &d.optionsWindow, &qs::ui::OptionsWindow::optionsChanged, &window, [&d](const qs::ui::Options& options) {
-            d.current = options;
-            const QString problem = d.apply();
-            QString error;
-            if (!d.store.save(options, error)) {
-                d.optionsWindow.tell((problem.isEmpty() ? QStringLiteral("Réglages appliqués, non enregistrés: ")
-                                                        : QStringLiteral("Réglages non enregistrés: ")) +
-                                         error + (problem.isEmpty() ? QString() : QLatin1Char(' ') + problem),
-                                     true);
-            } else if (!problem.isEmpty()) {
-                d.optionsWindow.tell(QStringLiteral("Réglages enregistrés. ") + problem, true);
-            } else {
-                d.optionsWindow.tell(QStringLiteral("Réglages enregistrés."));
-            }
-        });
     QObject::connect(&window, &qs::ui::QS::resultShown, &window, [&d](const QString& text, bool recognised) {
         if (d.current.feedback && !d.window.isVisible()) {
             d.popup.setFontFamily(d.window.displayFontFamily());
@@ -144,13 +131,37 @@ OptionsWiring::OptionsWiring(qs::ui::QS& window, qs::ui::Menu& menu, qs::HookLib
     });
 }
 
-OptionsWiring::~OptionsWiring() = default;
+OptionsWiring::~OptionsWiring() {
+    delete m_impl->optionsWindow;
+}
 
 void OptionsWiring::openOptionsWindow() {
     Impl& d = *m_impl;
-    d.optionsWindow.open(d.current, d.window.themeColour(), d.window.displayFontFamily());
+    if (d.optionsWindow.isNull()) {
+        d.optionsWindow = new qs::ui::OptionsWindow(*d.picker);
+        d.optionsWindow->setAttribute(Qt::WA_DeleteOnClose);
+        d.optionsWindow->offerKernelCapture(d.kernelOffered);
+        qs::ui::OptionsWindow* shown = d.optionsWindow;
+        QObject::connect(shown, &qs::ui::OptionsWindow::optionsChanged, shown,
+                         [&d, shown](const qs::ui::Options& options) {
+                             d.current = options;
+                             const QString problem = d.apply();
+                             QString error;
+                             if (!d.store.save(options, error)) {
+                                 shown->tell((problem.isEmpty() ? QStringLiteral("Réglages appliqués, non enregistrés: ")
+                                                                : QStringLiteral("Réglages non enregistrés: ")) +
+                                                 error + (problem.isEmpty() ? QString() : QLatin1Char(' ') + problem),
+                                             true);
+                             } else if (!problem.isEmpty()) {
+                                 shown->tell(QStringLiteral("Réglages enregistrés. ") + problem, true);
+                             } else {
+                                 shown->tell(QStringLiteral("Réglages enregistrés."));
+                             }
+                         });
+    }
+    d.optionsWindow->open(d.current, d.window.themeColour(), d.window.displayFontFamily());
     // The window opens saying that changes apply; one the capture has refused does not.
     if (!d.captureProblem.isEmpty()) {
-        d.optionsWindow.tell(d.captureProblem, true);
+        d.optionsWindow->tell(d.captureProblem, true);
     }
 }

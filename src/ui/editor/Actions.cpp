@@ -146,12 +146,14 @@ void Actions::buildControls() {
                                                 QStringLiteral("Programmes/logiciels")};
     const std::array<QRect, 4> comPlaces = {twipsRect(480, 360, 4095, 495), twipsRect(1440, 840, 1815, 375),
                                             twipsRect(1440, 1200, 1695, 375), twipsRect(1440, 1560, 2055, 375)};
+    // One cursor shared by all the choice labels, not a picture of its own for each.
+    const QCursor choice = choiceCursor();
     for (int i = 0; i < 4; ++i) {
         auto* label = new Label(this);
         label->setObjectName(QStringLiteral("lblCom_%1").arg(i));
         label->setGeometry(comPlaces[static_cast<std::size_t>(i)]);
         label->setText(comCaptions[static_cast<std::size_t>(i)]);
-        label->setCursor(choiceCursor());
+        label->setCursor(choice);
         onPress(label, this, [this, i](Qt::MouseButton b) { lblCom_MouseDown(i, b); });
         m_lblCom[static_cast<std::size_t>(i)] = label;
     }
@@ -168,7 +170,7 @@ void Actions::buildControls() {
         label->setObjectName(QStringLiteral("lblComC_%1").arg(i));
         label->setGeometry(twipsRect(place.left, place.top, place.width, 255));
         label->setText(kCommandCaptions[static_cast<std::size_t>(i)]);
-        label->setCursor(choiceCursor());
+        label->setCursor(choice);
         onPress(label, this, [this, i] { lblComC_MouseDown(i); });
         connect(label, &Label::released, this, [this, i] { lblComC_MouseUp(i); });
         m_lblComC[static_cast<std::size_t>(i)] = label;
@@ -648,6 +650,8 @@ void Actions::Unload() {
     m_loaded = false;
     finishFade(*this);
     hide();
+    // Only its back colour is ever in it: the closed window need not keep its picture.
+    m_prog->discardImage();
     m_hook.DLL_STOP(0);
     m_host.showCaptureIcon(true);
 }

@@ -16,9 +16,7 @@ constexpr const char* kAboutPicturePath = ":/effects/about.png";
 } // namespace
 
 MosaicAnimator::MosaicAnimator(PictureBox& target, QObject* parent)
-    : QObject(parent), m_target(target), m_PicScr(aboutPicture()), m_random(std::random_device{}()) {
-    m_PicTmp = QImage(twips(kMosaicSurfaceWidthTwips), twips(kMosaicSurfaceHeightTwips), QImage::Format_RGB32);
-    m_PicTmp.fill(Qt::black);
+    : QObject(parent), m_target(target), m_random(std::random_device{}()) {
     m_TmrPic.setInterval(kFrameMs);
     connect(&m_TmrPic, &QTimer::timeout, this, &MosaicAnimator::frame);
 }
@@ -36,17 +34,22 @@ QImage MosaicAnimator::aboutPicture() {
 
 void MosaicAnimator::start() {
     m_phase.start();
-    m_PicTmp.fill(Qt::black);
-    if (!m_PicScr.isNull()) {
+    m_PicTmp = QImage(twips(kMosaicSurfaceWidthTwips), twips(kMosaicSurfaceHeightTwips), QImage::Format_RGB32);
+    {
         QPainter p(&m_PicTmp);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(m_PicTmp.rect(), m_PicScr);
+        p.drawImage(m_PicTmp.rect(), m_PicScr.isNull() ? aboutPicture() : m_PicScr);
     }
     m_TmrPic.start();
 }
 
 void MosaicAnimator::stop() {
     m_TmrPic.stop();
+    // Every start paints the whole work surface afresh, so what it held is never seen again:
+    // the surface, the decoded picture and the laid-out characters go with the panel.
+    m_PicTmp = QImage();
+    m_glyphs.fill(QStaticText());
+    m_glyphsReady = false;
 }
 
 void MosaicAnimator::frame() {

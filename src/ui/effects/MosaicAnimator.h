@@ -22,13 +22,14 @@ class PictureBox;
 class MosaicAnimator : public QObject, public AboutPanel {
     Q_OBJECT
 public:
-    // Holds the project's About picture from the start; the target must outlive this object.
+    // The target must outlive this object. Nothing is drawn or decoded before the first start.
     explicit MosaicAnimator(PictureBox& target, QObject* parent = nullptr);
 
     // Positive phase, the picture stretched afresh onto the work surface, the frame timer on.
     // Call it after the panel has been shown and cleared.
     void start() override;
-    // Only the timer stops: phase, frame counter and work surface keep their state.
+    // The timer stops; phase and frame counter keep their state. The work surface, which the next
+    // start paints whole, is let go.
     void stop() override;
     // One frame: 37 × 66 cells sampled from the work surface and printed into the target.
     void frame();
@@ -36,9 +37,10 @@ public:
     bool isRunning() const { return m_TmrPic.isActive(); }
     // The phase (`Check1`): true while the picture is shown in negative.
     bool negativePhase() const { return m_phase.negative(); }
-    // Replaces the About picture (`PicScr`); used from the next start.
+    // Replaces the About picture (`PicScr`, the compiled-in one when never set); used from the
+    // next start.
     void setPicture(const QImage& picture) { m_PicScr = picture; }
-    // The work surface (`PicTmp`) the frames sample.
+    // The work surface (`PicTmp`) the frames sample; empty while the animation is stopped.
     const QImage& workSurface() const { return m_PicTmp; }
 
     // The About picture compiled into the program; a black picture and a warning if missing.

@@ -1,7 +1,10 @@
 #include "ui/library/StateIcons.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace qs::ui {
 
@@ -30,12 +33,44 @@ QPixmap paintStateIcon(StateIcon which, int size) {
     return pm;
 }
 
-QIcon stateIconSet(StateIcon which) {
-    QIcon icon;
-    for (const int size : kStateIconSizes) {
-        icon.addPixmap(paintStateIcon(which, size));
+namespace {
+
+// Paints each size when it is asked for and keeps none: eight sizes of two icons held for the
+// whole run weighed three quarters of a megabyte, for pictures a window manager or a panel
+// copies once when the icon changes.
+class StateIconEngine final : public QIconEngine {
+public:
+    explicit StateIconEngine(StateIcon which) : m_which(which) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(rect.width(), rect.height());
+        painter->drawPixmap(QRect(rect.topLeft(), QSize(side, side)), paintStateIcon(m_which, side));
     }
-    return icon;
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return paintStateIcon(m_which, std::min(size.width(), size.height()));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const int size : kStateIconSizes) {
+            sizes.append(QSize(size, size));
+        }
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new StateIconEngine(m_which); }
+    QString key() const override { return QStringLiteral("qs-state-icon"); }
+
+private:
+    StateIcon m_which;
+};
+
+} // namespace
+
+QIcon stateIconSet(StateIcon which) {
+    return QIcon(new StateIconEngine(which));
 }
 
 } // namespace qs::ui

@@ -15,7 +15,7 @@ QPixmap paintStateIcon(StateIcon which, int size);
 inline constexpr int kStateIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // The icon at every size of kStateIconSizes, so that each desktop takes a sharp one (the
-// window's _NET_WM_ICON carries them all).
+// window's _NET_WM_ICON carries them all), each painted when it is asked for.
 QIcon stateIconSet(StateIcon which);
 
 } // namespace qs::ui

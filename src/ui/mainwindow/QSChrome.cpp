@@ -135,6 +135,8 @@ void QS::Bouton_Click(int Index) {
             return;
         }
         Pictxt->hide();
+        // Both panels clear it before they show it again.
+        Pictxt->discardImage();
         ScrollX->show();
         ScrollY->hide();
         parts().help.stop();
@@ -156,6 +158,7 @@ void QS::Bouton_Click(int Index) {
             parts().about.start();
         } else {
             Pictxt->hide();
+            Pictxt->discardImage();
             parts().about.stop();
         }
         break;

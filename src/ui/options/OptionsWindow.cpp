@@ -91,7 +91,7 @@ void OptionsWindow::buildControls() {
         m_closeShape->setFillOpaque(true);
         tell(QStringLiteral("Fermer les réglages."));
     });
-    connect(m_close, &Label::clicked, this, &QWidget::hide);
+    connect(m_close, &Label::clicked, this, &QWidget::close);
 
     m_picRes = new PictureBox(this);
     m_picRes->setObjectName(QStringLiteral("PicRes"));
@@ -359,7 +359,7 @@ void OptionsWindow::barMoved(PictureBox* bar, Qt::MouseButtons buttons, QPointF 
 
 void OptionsWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        hide();
+        close();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -230,6 +230,9 @@ command)
     wait_options_window
     kill -0 "$app_pid" || fail "the running program did not survive"
     [ "$(xdotool search --onlyvisible --name '^Réglages$' | wc -l)" = 1 ] || fail "a second options window"
+    # The window built afresh after the close still applies what is changed in it.
+    tick_trail
+    wait_conf '^Trail=true' || fail "the options window opened again did not reach the options file"
     ;;
 malformed)
     write_conf '[Capture\nHoldMs=1e9\n'

@@ -114,6 +114,13 @@ TEST_F(MosaicTest, StartStretchesThePictureOntoTheWorkSurface) {
     EXPECT_EQ(surface.size(), QSize(329, 183));
     EXPECT_EQ(surface.pixelColor(150, 180), QColor(Qt::white));
     EXPECT_EQ(surface.pixelColor(175, 0), QColor(Qt::black));
+
+    // The closed panel keeps no surface; the next start paints a whole one again.
+    anim.stop();
+    EXPECT_TRUE(anim.workSurface().isNull());
+    anim.start();
+    EXPECT_EQ(anim.workSurface().size(), QSize(329, 183));
+    EXPECT_EQ(anim.workSurface().pixelColor(150, 180), QColor(Qt::white));
 }
 
 TEST_F(MosaicTest, FramesNeverClearThePanel) {
