@@ -142,22 +142,22 @@ void OptionsWiring::openOptionsWindow() {
         d.optionsWindow->setAttribute(Qt::WA_DeleteOnClose);
         d.optionsWindow->offerKernelCapture(d.kernelOffered);
         qs::ui::OptionsWindow* shown = d.optionsWindow;
-        QObject::connect(shown, &qs::ui::OptionsWindow::optionsChanged, shown,
-                         [&d, shown](const qs::ui::Options& options) {
-                             d.current = options;
-                             const QString problem = d.apply();
-                             QString error;
-                             if (!d.store.save(options, error)) {
-                                 shown->tell((problem.isEmpty() ? QStringLiteral("Réglages appliqués, non enregistrés: ")
-                                                                : QStringLiteral("Réglages non enregistrés: ")) +
-                                                 error + (problem.isEmpty() ? QString() : QLatin1Char(' ') + problem),
-                                             true);
-                             } else if (!problem.isEmpty()) {
-                                 shown->tell(QStringLiteral("Réglages enregistrés. ") + problem, true);
-                             } else {
-                                 shown->tell(QStringLiteral("Réglages enregistrés."));
-                             }
-                         });
+        QObject::connect(
+            shown, &qs::ui::OptionsWindow::optionsChanged, shown, [&d, shown](const qs::ui::Options& options) {
+                d.current = options;
+                const QString problem = d.apply();
+                QString error;
+                if (!d.store.save(options, error)) {
+                    shown->tell((problem.isEmpty() ? QStringLiteral("Réglages appliqués, non enregistrés: ")
+                                                   : QStringLiteral("Réglages non enregistrés: ")) +
+                                    error + (problem.isEmpty() ? QString() : QLatin1Char(' ') + problem),
+                                true);
+                } else if (!problem.isEmpty()) {
+                    shown->tell(QStringLiteral("Réglages enregistrés. ") + problem, true);
+                } else {
+                    shown->tell(QStringLiteral("Réglages enregistrés."));
+                }
+            });
     }
     d.optionsWindow->open(d.current, d.window.themeColour(), d.window.displayFontFamily());
     // The window opens saying that changes apply; one the capture has refused does not.
