@@ -2,11 +2,15 @@
 //  - exec -> capture ready: from starting the program to the moment its passive grab of the
 //    right button holds, against a Qt Widgets program that opens its one X connection and takes
 //    the same grab (a program of plain Xlib doing the same is shown too, as the floor);
+//  - exec -> first action: a stroke drawn the moment the grab holds, from the start of the program
+//    to the start of the "P:" program the stroke opens, against the release baseline started the
+//    same way;
 //  - release -> action started: from the release of a recognised stroke to the start of the
-//    "P:" program it opens, against a program that takes the grab and starts the same program
-//    with QProcess::startDetached as soon as it reads the release;
+//    "P:" program it opens, against a plain Xlib program that holds the same grab and starts the
+//    same program with posix_spawn, as the program does, as soon as it reads the release;
 //  - idle: the processor time and resident memory of the started program left alone for 10 s
-//    (past its start-up fades), against the same of the Qt Widgets baseline.
+//    (past its start-up fades), and its resident memory once each of its windows has been opened
+//    and closed, against the same of the Qt Widgets baseline.
 // Needs an X desktop with a window manager:  tests/e2e/xdesktop.sh -- <this program>
 #include <benchmark/benchmark.h>
 
@@ -52,10 +56,14 @@ struct Figures {
     std::vector<double> baseline;
 };
 Figures g_startUp;
+Figures g_firstAction;
+std::vector<double> g_firstActionGrab; // when the program's grab held, in the same runs
 Figures g_release;
 std::vector<double> g_bareStartUp; // the grab from a program without Qt: the floor of any program
 Figures g_idleCpu;                 // ms of processor time over the idle time
 Figures g_idleRss;                 // MB resident at its end
+Figures g_idlePrivate;             // of which MB anonymous: the process's own, shared with none
+Figures g_touredRss;               // MB resident once every window has been opened and closed
 
 // A private profile for the program, and the file the stamp program writes.
 struct Work {
@@ -150,14 +158,22 @@ public:
 
     // Whether some client's passive grab takes a right press over the probe window: the window
     // sees the press when none does. A grabbed press is drawn into a short stroke and let go.
-    bool grabbed() {
+    // With drawL, the press goes on into the patron's "L", small and drawn at once, instead.
+    bool grabbed(bool drawL = false) {
         move(kProbeX + 50, kProbeY + 50);
         XTestFakeButtonEvent(m_d, Button3, True, CurrentTime);
         XSync(m_d, False);
         XSync(m_d, False);
         XEvent ev;
         const bool seen = XCheckTypedWindowEvent(m_d, m_probe, ButtonPress, &ev) != 0;
-        if (!seen) {
+        if (!seen && drawL) {
+            for (int i = 1; i <= 20; ++i) {
+                move(kProbeX + 50, kProbeY + 50 + 5 * i);
+            }
+            for (int i = 1; i <= 20; ++i) {
+                move(kProbeX + 50 + 5 * i, kProbeY + 150);
+            }
+        } else if (!seen) {
             for (int i = 1; i <= 4; ++i) {
                 move(kProbeX + 50 - 10 * i, kProbeY + 50 - 10 * i);
             }
@@ -170,11 +186,11 @@ public:
     }
 
     // Probes every millisecond from the start until the grab holds; the time from start to the
-    // probe that found it, or a negative number after 20 s.
-    double untilGrabbed(Clock::time_point start) {
+    // probe that found it, or a negative number after 20 s. With drawL that probe is an "L".
+    double untilGrabbed(Clock::time_point start, bool drawL = false) {
         while (Clock::now() - start < 20s) {
             const Clock::time_point probe = Clock::now();
-            if (grabbed()) {
+            if (grabbed(drawL)) {
                 return msSince(start, probe);
             }
             std::this_thread::sleep_for(1ms);
@@ -263,19 +279,22 @@ long long readStamp() {
     return in ? ns : 0;
 }
 
-// From the release to the stamp program's own start, for one stroke; negative when no stamp
-// came within 3 s.
-double releaseToStamp() {
-    std::remove(work().stamp.c_str());
-    const Clock::time_point released = desk().drawL();
+// From `from` to the stamp program's own start; negative when no stamp came within 3 s.
+double untilStamp(Clock::time_point from) {
     const Clock::time_point deadline = Clock::now() + 3s;
     while (Clock::now() < deadline) {
         if (const long long ns = readStamp(); ns != 0) {
-            return msSince(released, Clock::time_point(std::chrono::nanoseconds(ns)));
+            return msSince(from, Clock::time_point(std::chrono::nanoseconds(ns)));
         }
         std::this_thread::sleep_for(200us);
     }
     return -1.0;
+}
+
+// From the release to the stamp program's own start, for one stroke.
+double releaseToStamp() {
+    std::remove(work().stamp.c_str());
+    return untilStamp(desk().drawL());
 }
 
 bool ready(benchmark::State& state) {
@@ -316,6 +335,41 @@ void ExecToCaptureReady(benchmark::State& state) {
     state.counters["median_ms"] = median(g_startUp.program);
     state.counters["baseline_ms"] = median(g_startUp.baseline);
     state.counters["xlib_only_ms"] = median(g_bareStartUp);
+}
+
+// Starts the program and draws the "L" the moment its grab holds; the time from the start to the
+// stamp the stroke opened (negative when none came), and in grab the time the grab held.
+double execToStamp(const std::vector<std::string>& args, double& grab) {
+    std::remove(work().stamp.c_str());
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = spawn(args);
+    grab = desk().untilGrabbed(start, true);
+    const double ms = grab >= 0 ? untilStamp(start) : -1.0;
+    stop(pid);
+    return ms;
+}
+
+void ExecToFirstAction(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    writeLPatron();
+    for (auto _ : state) {
+        double grab = 0.0;
+        const double b = execToStamp({QS_RELEASE_BASELINE, QS_STAMP}, grab);
+        const double p = execToStamp({QS_PROGRAM}, grab);
+        if (b < 0 || p < 0) {
+            state.SkipWithError("a stroke drawn at the start opened nothing within 3 s");
+            return;
+        }
+        g_firstAction.baseline.push_back(b);
+        g_firstAction.program.push_back(p);
+        g_firstActionGrab.push_back(grab);
+        state.SetIterationTime(p / 1000.0);
+    }
+    state.counters["median_ms"] = median(g_firstAction.program);
+    state.counters["baseline_ms"] = median(g_firstAction.baseline);
+    state.counters["grab_ms"] = median(g_firstActionGrab);
 }
 
 // One run of strokes against a started program: the first is a warm-up, then a stroke every
@@ -380,12 +434,13 @@ double cpuMs(pid_t pid) {
     return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Resident memory in MB (VmRSS).
-double residentMb(pid_t pid) {
+// A memory figure of /proc/<pid>/status in MB: VmRSS (all resident pages, the shared pages of
+// the libraries included) or RssAnon (the process's own).
+double statusMb(pid_t pid, const std::string& key) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::atof(line.c_str() + 6) / 1024.0;
+        if (line.rfind(key + ":", 0) == 0) {
+            return std::atof(line.c_str() + key.size() + 1) / 1024.0;
         }
     }
     return -1.0;
@@ -393,8 +448,10 @@ double residentMb(pid_t pid) {
 
 constexpr auto kIdleTime = 10s;
 
-// Starts the program, lets its start-up settle, then measures it left alone.
-bool idle(const std::string& program, std::vector<double>& cpu, std::vector<double>& rss) {
+// Starts the program, lets its start-up settle, then measures it left alone; with tour, once
+// more after window-tour.sh has opened and closed each of its windows.
+bool idle(const std::string& program, bool isProgram, bool tour) {
+    const auto side = [isProgram](Figures& f) -> std::vector<double>& { return isProgram ? f.program : f.baseline; };
     const pid_t pid = spawn({program});
     bool ok = desk().untilGrabbed(Clock::now()) >= 0;
     if (ok) {
@@ -402,10 +459,18 @@ bool idle(const std::string& program, std::vector<double>& cpu, std::vector<doub
         const double before = cpuMs(pid);
         std::this_thread::sleep_for(kIdleTime);
         const double after = cpuMs(pid);
-        const double mb = residentMb(pid);
-        ok = before >= 0 && after >= 0 && mb >= 0;
-        cpu.push_back(after - before);
-        rss.push_back(mb);
+        const double mb = statusMb(pid, "VmRSS");
+        const double own = statusMb(pid, "RssAnon");
+        ok = before >= 0 && after >= 0 && mb >= 0 && own >= 0;
+        side(g_idleCpu).push_back(after - before);
+        side(g_idleRss).push_back(mb);
+        side(g_idlePrivate).push_back(own);
+        if (ok && tour) {
+            ok = std::system(("'" QS_WINDOW_TOUR "' '" + program + "'").c_str()) == 0;
+            // The closing fades end and what the windows let go is given back.
+            std::this_thread::sleep_for(3s);
+        }
+        side(g_touredRss).push_back(statusMb(pid, "VmRSS"));
     }
     stop(pid);
     return ok;
@@ -417,18 +482,20 @@ void Idle(benchmark::State& state) {
     }
     writeLPatron();
     for (auto _ : state) {
-        if (!idle(QS_QT_GRAB_BASELINE, g_idleCpu.baseline, g_idleRss.baseline) ||
-            !idle(QS_PROGRAM, g_idleCpu.program, g_idleRss.program)) {
-            state.SkipWithError("a program did not start or its figures could not be read");
+        if (!idle(QS_QT_GRAB_BASELINE, false, false) || !idle(QS_PROGRAM, true, true)) {
+            state.SkipWithError("a program did not start, its windows could not be opened and closed, or its "
+                                "figures could not be read");
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(kIdleTime).count());
     }
     state.counters["cpu_ms"] = median(g_idleCpu.program);
     state.counters["rss_mb"] = median(g_idleRss.program);
+    state.counters["toured_rss_mb"] = median(g_touredRss.program);
 }
 
 BENCHMARK(ExecToCaptureReady)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ExecToFirstAction)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ReleaseToActionStarted)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -451,6 +518,12 @@ int main(int argc, char** argv) {
                     p <= 1.2 * b ? "ok" : "OVER GOAL");
         std::printf("%-28s %10s %12.1f\n", "  (grab without Qt)", "", median(g_bareStartUp));
     }
+    if (!g_firstAction.program.empty()) {
+        const double p = median(g_firstAction.program);
+        std::printf("%-28s %10.1f %12.1f %10s <= 35 ms %s\n", "exec -> first action", p, median(g_firstAction.baseline),
+                    "", p <= 35.0 ? "ok" : "OVER GOAL");
+        std::printf("%-28s %10.1f\n", "  (its grab held at)", median(g_firstActionGrab));
+    }
     if (!g_release.program.empty()) {
         const double p = median(g_release.program);
         const double b = median(g_release.baseline);
@@ -462,9 +535,15 @@ int main(int argc, char** argv) {
         const double c = median(g_idleCpu.program);
         std::printf("%-28s %10.1f %12.1f %10s <= 50 ms %s\n", "idle CPU over 10 s", c, median(g_idleCpu.baseline), "",
                     c <= 50.0 ? "ok" : "OVER GOAL");
+        std::printf("\n%-28s %10s %12s %10s %s\n", "memory", "MB", "baseline MB", "", "goal");
         const double m = median(g_idleRss.program);
-        std::printf("%-28s %10.1f %12.1f %10s < 40 MB %s\n", "idle resident memory, MB", m, median(g_idleRss.baseline),
-                    "", m < 40.0 ? "ok" : "OVER GOAL");
+        std::printf("%-28s %10.1f %12.1f %10s <= 28 MB %s\n", "idle resident", m, median(g_idleRss.baseline), "",
+                    m <= 28.0 ? "ok" : "OVER GOAL");
+        const double t = median(g_touredRss.program);
+        std::printf("%-28s %10.1f %12.1f %10s <= 28 MB %s\n", "  every window opened, closed", t,
+                    median(g_touredRss.baseline), "", t <= 28.0 ? "ok" : "OVER GOAL");
+        std::printf("%-28s %10.1f %12.1f\n", "  of which its own (anon.)", median(g_idlePrivate.program),
+                    median(g_idlePrivate.baseline));
     }
     return 0;
 }
