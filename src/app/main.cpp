@@ -190,6 +190,14 @@ int main(int argc, char* argv[]) {
                                                                 : "action pour " + application + " : " + action);
                          dispatcher.RunAction(action, patron);
                      });
+    // A stroke drawn as soon as the grab holds gets its action now rather than after the font,
+    // the tray icon, the colours and the start-up fade, which Form_Load still does in their
+    // order: the table and the list are ready before the window is first shown, and the
+    // notices already waiting on Qt's connection are taken (reading one posts it; the second
+    // call makes sure it is delivered here).
+    window.loadPatronsEarly();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::sendPostedEvents();
     // The closing fade finishes before the event loop ends.
     QObject::connect(&window, &qs::ui::QS::unloaded, &app, [] {
         QTimer::singleShot(qs::ui::kHideMs + 50, qApp, [] {

@@ -75,6 +75,11 @@ public:
     // Start-up and shutdown in their fixed order. Form_Unload runs once; closing the window,
     // the exit button, a signal and the end of the session all come here.
     void Form_Load();
+    // Reads the patron file, takes its table and fills the list now, before Form_Load, which
+    // then only takes the window's position from what was read: a stroke drawn as soon as the
+    // grab holds is then recognised without waiting for the font, the tray icon and the fade.
+    // Needs attach.
+    void loadPatronsEarly();
     void Form_Unload();
     // The same path for a signal or the end of the session: the program ends even when the
     // file cannot be written (the previous file then stays as it was).
@@ -210,6 +215,11 @@ private:
     void connectControls();
     void applyFontNames(const QString& family);
     void installFont();
+    // The two halves of the start-up's patron file step, each done once: the file read (the
+    // window's position is taken from it) and its table taken into the window with the list
+    // filled.
+    void readPatronFile();
+    void takePatronTable();
     void showStatus(const QString& text, StatusKind kind);
     // Takes the button grab once; notices wait for the event loop, which runs after Form_Load.
     void startCapture();
@@ -291,6 +301,10 @@ private:
     QString m_fontFamily;
     bool m_fontLoaded = false;
     std::vector<std::string> m_startupProblems;
+    // The patron file as read at start-up; the table is moved out when it is taken.
+    std::optional<PatronFileLoad> m_fileRead;
+    PatronTable m_tableRead;
+    bool m_tableTaken = false;
     std::vector<QWidget*> m_colourOrder;
 };
 

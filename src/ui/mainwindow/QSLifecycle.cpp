@@ -70,24 +70,18 @@ void QS::Form_Load() {
     std::int32_t design = 65280;
     coloriser(design);
 
-    // The file is read once; the window takes its position now and the table its patrons below.
-    PatronTable loadedTable;
-    PatronFileLoad loaded;
-    try {
-        loaded = LoadPatronFile(m_services.patronFile, loadedTable);
-    } catch (const std::exception& e) {
-        loadedTable = PatronTable{};
-        loaded.problems.push_back(std::string("Lecture impossible: ") + e.what());
-    }
+    // The file is read once; the window takes its position now and the table its patrons below
+    // (unless loadPatronsEarly took them already).
+    readPatronFile();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(twips(5000) / 2, twips(4500) / 2));
     }
     QPoint where = pos();
-    if (const std::optional<int> left = edgeInPixels(loaded.posX)) {
+    if (const std::optional<int> left = edgeInPixels(m_fileRead->posX)) {
         where.setX(*left);
     }
-    if (const std::optional<int> top = edgeInPixels(loaded.posY)) {
+    if (const std::optional<int> top = edgeInPixels(m_fileRead->posY)) {
         where.setY(*top);
     }
     // A position saved on a screen that is gone would put the window out of reach.
@@ -102,8 +96,39 @@ void QS::Form_Load() {
     if (m_unloaded) {
         return;
     }
-    m_table = std::move(loadedTable);
-    for (const std::string& p : loaded.problems) {
+    takePatronTable();
+    m_loaded = true;
+    if (!m_startupProblems.empty()) {
+        QTimer::singleShot(0, this, &QS::showStartupProblems);
+    }
+}
+
+void QS::loadPatronsEarly() {
+    readPatronFile();
+    takePatronTable();
+}
+
+void QS::readPatronFile() {
+    if (m_fileRead) {
+        return;
+    }
+    m_fileRead.emplace();
+    try {
+        *m_fileRead = LoadPatronFile(m_services.patronFile, m_tableRead);
+    } catch (const std::exception& e) {
+        m_tableRead = PatronTable{};
+        m_fileRead->problems.push_back(std::string("Lecture impossible: ") + e.what());
+    }
+}
+
+void QS::takePatronTable() {
+    if (m_tableTaken) {
+        return;
+    }
+    m_tableTaken = true;
+    m_table = std::move(m_tableRead);
+    m_tableRead = PatronTable{};
+    for (const std::string& p : m_fileRead->problems) {
         m_startupProblems.push_back(p);
     }
     lblNmodel->setText(QString::number(m_table.PatronCount));
@@ -112,10 +137,6 @@ void QS::Form_Load() {
     m_largeIconView = true;
     // Nothing is selected at start: the user picks a patron first.
     LV->clearSelection();
-    m_loaded = true;
-    if (!m_startupProblems.empty()) {
-        QTimer::singleShot(0, this, &QS::showStartupProblems);
-    }
 }
 
 void QS::showStartupProblems() {

@@ -42,6 +42,30 @@ TEST_F(Lifecycle, CaptureFirstGrabsBeforeTheLoadAndOnlyOnce) {
     EXPECT_EQ(seamLog, "tray:create Quillstorm|startup:1000");
 }
 
+// The program's start: the patrons are loaded right after the grab, so a stroke drawn then is
+// acted on before the window is first shown; the rest of the start-up keeps its order and does
+// not load the file a second time.
+TEST_F(Lifecycle, PatronsLoadedEarlyServeAStrokeBeforeTheStartUpGoesOn) {
+    writeFile(tableOf({patronFrom("L", lStroke(), "T:bonjour"), patronFrom("Z", zigzagStroke())}), 1200, 900);
+    captureFirst = true;
+    make();
+    w->loadPatronsEarly();
+    ASSERT_TRUE(hook.feedStroke(lStroke()));
+    EXPECT_EQ(actionsRun, std::vector<std::string>{"T:bonjour @L"});
+    EXPECT_EQ(seamLog, "") << "no tray icon, no fade yet";
+    EXPECT_FALSE(w->isVisible());
+
+    // A file changed now is not read again: the table is the one the stroke was searched in.
+    writeFile(manyPatrons(5), 0, 0);
+    w->Form_Load();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seamLog, "tray:create Quillstorm|startup:1000");
+    EXPECT_EQ(w->pos(), QPoint(80, 60)) << "the position read with the patrons";
+    EXPECT_EQ(label("lblNmodel")->text(), QStringLiteral("2"));
+    EXPECT_EQ(LV()->itemCount(), 2);
+    EXPECT_EQ(LV()->itemText(LV()->selectedIndex()), QStringLiteral("L")) << "the patron just recognised stays picked";
+}
+
 TEST_F(Lifecycle, WithoutANotificationAreaTheStartUpKeepsTheWindowShown) {
     parts.trayAvailable = false;
     make();
