@@ -32,6 +32,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("autostart"), QStringLiteral("Démarrer Quillstorm à l'ouverture de session (on) ou plus (off)."),
         QStringLiteral("on|off"));
     parser.addOption(autostart);
+    const QCommandLineOption extension(
+        QStringLiteral("gnome-extension"),
+        QStringLiteral("Activer (on) ou désactiver (off) l'extension de GNOME Shell de Quillstorm."),
+        QStringLiteral("on|off"));
+    parser.addOption(extension);
     const QCommandLineOption options(
         QStringLiteral("options"), QStringLiteral("Ouvrir les réglages (ceux de Quillstorm déjà lancé, s'il tourne)."));
     parser.addOption(options);
@@ -103,7 +108,19 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             ++tasks;
         }
     }
-    for (const QCommandLineOption* one : {&autostart, &importing, &exporting}) {
+    // The switches that take on or off, each with its two tasks.
+    const struct {
+        const QCommandLineOption& option;
+        CommandLine::Task on;
+        CommandLine::Task off;
+    } switches[] = {
+        {autostart, CommandLine::Task::AutostartOn, CommandLine::Task::AutostartOff},
+        {extension, CommandLine::Task::ExtensionOn, CommandLine::Task::ExtensionOff},
+    };
+    for (const auto& onOff : switches) {
+        tasks += parser.isSet(onOff.option) ? 1 : 0;
+    }
+    for (const QCommandLineOption* one : {&importing, &exporting}) {
         tasks += parser.isSet(*one) ? 1 : 0;
     }
     if (tasks > 1) {
@@ -112,15 +129,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (line.task != CommandLine::Task::Run) {
         return line;
     }
-    if (parser.isSet(autostart)) {
-        const QString value = parser.value(autostart);
-        if (value == QLatin1String("on")) {
-            return {CommandLine::Task::AutostartOn, {}, false};
+    for (const auto& onOff : switches) {
+        if (!parser.isSet(onOff.option)) {
+            continue;
         }
-        if (value == QLatin1String("off")) {
-            return {CommandLine::Task::AutostartOff, {}, false};
+        const QString value = parser.value(onOff.option);
+        if (value == QLatin1String("on") || value == QLatin1String("off")) {
+            return {value == QLatin1String("on") ? onOff.on : onOff.off, {}, false};
         }
-        return {CommandLine::Task::Error, QStringLiteral("--autostart attend on ou off, pas « %1 »").arg(value)};
+        return {CommandLine::Task::Error,
+                QStringLiteral("--%1 attend on ou off, pas « %2 »").arg(onOff.option.names().constFirst(), value)};
     }
     // The running program has a folder of its own: it is handed the whole path.
     const auto absolute = [](const QString& given) { return QFileInfo(given).absoluteFilePath(); };
@@ -145,6 +163,16 @@ void tell(ConsoleStream stream, std::string text) {
         text += '\n';
     }
     WriteConsoleText(stream, text);
+}
+
+// The end of an on/off switch: what was done on stdout, or why it failed on stderr.
+int reportSwitch(const Result& switched, const std::string& done) {
+    if (switched) {
+        tell(ConsoleStream::Output, done);
+        return 0;
+    }
+    tell(ConsoleStream::Error, "quillstorm: " + switched.message());
+    return 1;
 }
 
 int askRunningInstance(InstanceChannel& instance, InstanceCommand command) {
@@ -196,7 +224,7 @@ std::filesystem::path PatronFileInUse() {
 }
 
 int CarryOut(const CommandLine& line, const QString& executable, InstanceChannel& instance, Autostart& autostart,
-             const std::filesystem::path& patronFile) {
+             ShellExtensionSwitch& extension, const std::filesystem::path& patronFile) {
     switch (line.task) {
     case CommandLine::Task::Run:
         break;
@@ -209,12 +237,13 @@ int CarryOut(const CommandLine& line, const QString& executable, InstanceChannel
         std::string done;
         const Result switched =
             autostart.set(line.task == CommandLine::Task::AutostartOn, executable.toStdString(), done);
-        if (switched) {
-            tell(ConsoleStream::Output, done);
-            return 0;
-        }
-        tell(ConsoleStream::Error, "quillstorm: " + switched.message());
-        return 1;
+        return reportSwitch(switched, done);
+    }
+    case CommandLine::Task::ExtensionOn:
+    case CommandLine::Task::ExtensionOff: {
+        std::string done;
+        const Result switched = extension.set(line.task == CommandLine::Task::ExtensionOn, done);
+        return reportSwitch(switched, done);
     }
     case CommandLine::Task::Show:
         return askRunningInstance(instance, InstanceCommand::Show);
@@ -233,7 +262,8 @@ int CarryOut(const CommandLine& line, const QString& executable, InstanceChannel
     return 0;
 }
 
-CommandLineOutcome RunCommandLineTask(int argc, char* argv[], InstanceChannel& instance, Autostart& autostart) {
+CommandLineOutcome RunCommandLineTask(int argc, char* argv[], InstanceChannel& instance, Autostart& autostart,
+                                      ShellExtensionSwitch& extension) {
     // A plain start leaves the arguments to the application object of the desktop.
     if (argc < 2) {
         return {};
@@ -248,7 +278,7 @@ CommandLineOutcome RunCommandLineTask(int argc, char* argv[], InstanceChannel& i
     if (line.task == CommandLine::Task::Run) {
         return {std::nullopt, line.verbose, line.openOptions, line.file.toStdString()};
     }
-    return {CarryOut(line, QCoreApplication::applicationFilePath(), instance, autostart, PatronFileInUse())};
+    return {CarryOut(line, QCoreApplication::applicationFilePath(), instance, autostart, extension, PatronFileInUse())};
 }
 
 } // namespace qs::app

@@ -2,6 +2,7 @@
 
 #include "platform/Autostart.h"
 #include "platform/InstanceChannel.h"
+#include "platform/ShellExtensionSwitch.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,21 @@ namespace qs::app {
 // What the program was asked to do. Everything but Run is done without a desktop and ends the
 // program at once.
 struct CommandLine {
-    enum class Task { Run, Help, Version, AutostartOn, AutostartOff, Show, Pause, Resume, Quit, Export, Error };
+    enum class Task {
+        Run,
+        Help,
+        Version,
+        AutostartOn,
+        AutostartOff,
+        ExtensionOn,
+        ExtensionOff,
+        Show,
+        Pause,
+        Resume,
+        Quit,
+        Export,
+        Error
+    };
     Task task = Task::Run;
     // The help or version text, or the one-line reason the arguments were refused.
     QString text;
@@ -42,11 +57,11 @@ struct CommandLineOutcome {
 };
 
 // Does a task other than Run: prints the help or the version, switches the start at login of
-// executable, hands a verb to the running program, or tells why the arguments were refused. The
-// exit code: 0 done, 1 failed (said on stderr), 2 refused arguments.
+// executable or GNOME Shell's extension, hands a verb to the running program, or tells why the
+// arguments were refused. The exit code: 0 done, 1 failed (said on stderr), 2 refused arguments.
 // Export: the running program writes its patrons; without one they are read from patronFile.
 int CarryOut(const CommandLine& line, const QString& executable, InstanceChannel& instance, Autostart& autostart,
-             const std::filesystem::path& patronFile = {});
+             ShellExtensionSwitch& extension, const std::filesystem::path& patronFile = {});
 
 // The patron file this program uses: QS_PATRON_FILE when set, else the one named after the
 // program. Needs the application object.
@@ -54,6 +69,7 @@ std::filesystem::path PatronFileInUse();
 
 // Parses the arguments and, when they ask for something else than a start of the program,
 // carries it out.
-CommandLineOutcome RunCommandLineTask(int argc, char* argv[], InstanceChannel& instance, Autostart& autostart);
+CommandLineOutcome RunCommandLineTask(int argc, char* argv[], InstanceChannel& instance, Autostart& autostart,
+                                      ShellExtensionSwitch& extension);
 
 } // namespace qs::app

@@ -50,8 +50,9 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QS_VERSION));
     const std::unique_ptr<qs::InstanceChannel> instanceChannel = qs::MakeInstanceChannel();
     const std::unique_ptr<qs::Autostart> autostart = qs::MakeAutostart();
+    const std::unique_ptr<qs::ShellExtensionSwitch> extensionSwitch = qs::MakeShellExtensionSwitch();
     const qs::app::CommandLineOutcome commandLine =
-        qs::app::RunCommandLineTask(argc, argv, *instanceChannel, *autostart);
+        qs::app::RunCommandLineTask(argc, argv, *instanceChannel, *autostart, *extensionSwitch);
     if (commandLine.exitCode) {
         return *commandLine.exitCode;
     }
@@ -265,9 +266,10 @@ int main(int argc, char* argv[]) {
     if (window.isUnloaded()) {
         return 0;
     }
-    // The capture below the compositor sees every window: nothing to warn about then.
-    if (const std::string notice = qs::NativeSessionNotice();
-        !notice.empty() && !(captureSwitch && captureSwitch->kernelInUse())) {
+    // The capture below the compositor sees every window: a desktop blind to them is no news then
+    // (what it cannot do without GNOME Shell's extension still is).
+    if (const std::string notice = qs::NativeSessionNotice(captureSwitch && captureSwitch->kernelInUse());
+        !notice.empty()) {
         diagnostics.error(notice);
         window.report(notice);
     }

@@ -55,7 +55,8 @@ Result CheckNativeDesktop();
 // dialogs, for a shell whose desktop has none; they outlive the services.
 std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& captureLibrary, ShellDialogs& dialogs);
 // What the user must be told once at the start about this session (a desktop the program serves
-// only in part, and why); empty when everything works.
-std::string NativeSessionNotice();
+// only in part, and why); empty when everything works. kernelCaptureInUse: the capture below the
+// compositor sees the strokes a desktop's own capture cannot.
+std::string NativeSessionNotice(bool kernelCaptureInUse);
 
 } // namespace qs

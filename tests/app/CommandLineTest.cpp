@@ -31,6 +31,10 @@ TEST(ParseCommandLine, EachTaskAndEachRefusal) {
         {{"--autostart=off"}, Task::AutostartOff, nullptr},
         {{"--autostart", "yes"}, Task::Error, "yes"},
         {{"--autostart"}, Task::Error, "autostart"},
+        {{"--gnome-extension", "on"}, Task::ExtensionOn, nullptr},
+        {{"--gnome-extension=off"}, Task::ExtensionOff, nullptr},
+        {{"--gnome-extension", "oui"}, Task::Error, "oui"},
+        {{"--gnome-extension", "on", "--autostart", "on"}, Task::Error, "une seule"},
         {{"--nonsense"}, Task::Error, "nonsense"},
         {{"stray"}, Task::Error, "stray"},
         // What a session manager adds when it restarts the program.
@@ -108,10 +112,11 @@ TEST(CarryOut, ExportGoesToTheRunningProgramOrReadsThePatronFile) {
         fake::Transcript transcript;
         fake::FakeInstanceChannel instance(transcript);
         fake::FakeAutostart autostart(transcript);
+        fake::FakeShellExtensionSwitch extension(transcript);
         if (!running) {
             instance.failWith("Quillstorm ne tourne pas dans cette session");
         }
-        EXPECT_EQ(CarryOut(line, QStringLiteral("/q"), instance, autostart, dir / "q.AI"), 0);
+        EXPECT_EQ(CarryOut(line, QStringLiteral("/q"), instance, autostart, extension, dir / "q.AI"), 0);
         EXPECT_EQ(transcript.text(), "call Export " + line.file.toStdString());
         EXPECT_EQ(std::filesystem::exists(dir / "out.AI"), !running);
     }
@@ -123,12 +128,13 @@ TEST(CarryOut, ExportGoesToTheRunningProgramOrReadsThePatronFile) {
     fake::Transcript transcript;
     fake::FakeInstanceChannel instance(transcript);
     fake::FakeAutostart autostart(transcript);
+    fake::FakeShellExtensionSwitch extension(transcript);
     instance.failWith("Quillstorm ne tourne pas dans cette session");
-    EXPECT_EQ(CarryOut(line, QStringLiteral("/q"), instance, autostart, dir / "q.AI"), 1);
+    EXPECT_EQ(CarryOut(line, QStringLiteral("/q"), instance, autostart, extension, dir / "q.AI"), 1);
     std::filesystem::remove_all(dir);
 }
 
-TEST(CarryOut, VerbsGoToTheRunningProgramAndTheSwitchToTheStartAtLogin) {
+TEST(CarryOut, VerbsGoToTheRunningProgramAndTheSwitchesToTheirPlaces) {
     using Task = CommandLine::Task;
     const struct {
         Task task;
@@ -145,6 +151,9 @@ TEST(CarryOut, VerbsGoToTheRunningProgramAndTheSwitchToTheStartAtLogin) {
         {Task::AutostartOff, nullptr, 0, "autostart off"},
         {Task::AutostartOn, "ne s'écrit pas", 1, "autostart on /opt/q s/quillstorm"},
         {Task::AutostartOff, "illisible", 1, "autostart off"},
+        {Task::ExtensionOn, nullptr, 0, "extension on"},
+        {Task::ExtensionOff, nullptr, 0, "extension off"},
+        {Task::ExtensionOn, "GNOME Shell ne tourne pas dans cette session", 1, "extension on"},
         {Task::Error, nullptr, 2, ""},
     };
     for (const auto& c : cases) {
@@ -152,13 +161,15 @@ TEST(CarryOut, VerbsGoToTheRunningProgramAndTheSwitchToTheStartAtLogin) {
         fake::Transcript transcript;
         fake::FakeInstanceChannel instance(transcript);
         fake::FakeAutostart autostart(transcript);
+        fake::FakeShellExtensionSwitch extension(transcript);
         if (c.failure != nullptr) {
             instance.failWith(c.failure);
             autostart.failWith(c.failure);
+            extension.failWith(c.failure);
         }
         CommandLine line;
         line.task = c.task;
-        EXPECT_EQ(CarryOut(line, QStringLiteral("/opt/q s/quillstorm"), instance, autostart), c.exitCode);
+        EXPECT_EQ(CarryOut(line, QStringLiteral("/opt/q s/quillstorm"), instance, autostart, extension), c.exitCode);
         EXPECT_EQ(transcript.text(), c.transcript);
     }
 }

@@ -25,6 +25,8 @@ public:
     void failArrangingWith(std::string message) { m_arrangeFailure = std::move(message); }
     // The application whose window lies at a point, by the name the options know it by.
     void placeApplication(ScreenPoint p, std::string name) { m_applications[{p.x, p.y}] = std::move(name); }
+    // From now on closeWindow closes (recorded as "close 7") instead of answering that it cannot.
+    void canClose() { m_canClose = true; }
 
     ScreenPoint cursorPos() override { return m_cursor; }
     WindowId windowAt(ScreenPoint p) override;
@@ -32,6 +34,12 @@ public:
     ShowState showState(WindowId w) override;
     std::string applicationAmong(ScreenPoint p, const std::vector<std::string>& names) override;
     void showWindow(WindowId w, ShowState state) override;
+    bool closeWindow(WindowId w) override {
+        if (m_canClose) {
+            m_transcript.add("close " + std::to_string(w));
+        }
+        return m_canClose;
+    }
     Result showDesktop(bool show) override { return arrange(show ? "desktop minimise" : "desktop restore"); }
     Result cascade() override { return arrange("cascade"); }
     Result tile(bool horizontal) override { return arrange(horizontal ? "tile H" : "tile V"); }
@@ -41,6 +49,7 @@ private:
 
     Transcript& m_transcript;
     std::string m_arrangeFailure;
+    bool m_canClose = false;
     ScreenPoint m_cursor;
     std::map<std::pair<std::int32_t, std::int32_t>, WindowId> m_at;
     std::map<WindowId, WindowId> m_parent;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Autostart.h"
+#include "platform/ShellExtensionSwitch.h"
 #include "platform/InstanceChannel.h"
 #include "platform/fake/Transcript.h"
 
@@ -52,6 +53,27 @@ public:
 
     Result set(bool on, const std::string& executable, std::string& done) override {
         m_transcript.add(on ? "autostart on " + executable : "autostart off");
+        if (!m_failure.empty()) {
+            return Result::Failed(m_failure);
+        }
+        done = on ? "on" : "off";
+        return Result::Ok();
+    }
+
+private:
+    Transcript& m_transcript;
+    std::string m_failure;
+};
+
+// Records "extension on" / "extension off"; fails with the test's message when given one.
+class FakeShellExtensionSwitch final : public ShellExtensionSwitch {
+public:
+    explicit FakeShellExtensionSwitch(Transcript& transcript) : m_transcript(transcript) {}
+
+    void failWith(std::string message) { m_failure = std::move(message); }
+
+    Result set(bool on, std::string& done) override {
+        m_transcript.add(on ? "extension on" : "extension off");
         if (!m_failure.empty()) {
             return Result::Failed(m_failure);
         }

@@ -1,7 +1,8 @@
-// The back-end of the session the program starts in: sway's on sway, the X11 one on X11 and, for
-// the windows of Xwayland, on every other Wayland desktop.
+// The back-end of the session the program starts in: sway's on sway, GNOME's on GNOME, the X11 one
+// on X11 and, for the windows of Xwayland, on every other Wayland desktop.
 #include "platform/NativeServices.h"
 
+#include "platform/gnome/GnomeNativeServices.h"
 #include "platform/sway/SwayNativeServices.h"
 #include "platform/wayland/Session.h"
 #include "platform/x11/X11NativeServices.h"
@@ -17,17 +18,33 @@ wayland::SessionKind session() {
     return kind;
 }
 
-// Set when the start chose Qt's platform for sway.
+// The desktop whose back-end shows the program's windows as native Wayland windows, as the user
+// calls it; none where the X11 back-end serves (X11, or Xwayland on the other Wayland desktops).
+const char* waylandDesktop() {
+    switch (session()) {
+    case wayland::SessionKind::Sway:
+        return "sway";
+    case wayland::SessionKind::Gnome:
+        return "GNOME";
+    case wayland::SessionKind::X11:
+    case wayland::SessionKind::Kwin:
+    case wayland::SessionKind::OtherWayland:
+        break;
+    }
+    return nullptr;
+}
+
+// Set when the start chose Qt's platform for the desktop's back-end.
 bool g_waylandChosen = false;
 
 } // namespace
 
 Result PrepareNativeDesktop() {
-    if (session() != wayland::SessionKind::Sway) {
+    if (waylandDesktop() == nullptr) {
         return x11::PrepareX11Desktop();
     }
     // The windows as native Wayland windows; a platform the user names still wins (xcb puts them
-    // on Xwayland, the capture and the commands stay sway's).
+    // on Xwayland, the capture and the commands stay the desktop's back-end's).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "wayland");
         g_waylandChosen = true;
@@ -36,7 +53,8 @@ Result PrepareNativeDesktop() {
 }
 
 Result CheckNativeDesktop() {
-    if (session() != wayland::SessionKind::Sway) {
+    const char* desktop = waylandDesktop();
+    if (desktop == nullptr) {
         return x11::CheckX11Desktop();
     }
     if (g_waylandChosen) {
@@ -46,23 +64,34 @@ Result CheckNativeDesktop() {
     if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
         QGuiApplication::platformName() == QLatin1String("minimal")) {
         return Result::Failed("la plate-forme Qt \"" + QGuiApplication::platformName().toStdString() +
-                              "\" ne montre aucune fenêtre ; sous sway Quillstorm utilise \"wayland\" ou \"xcb\".");
+                              "\" ne montre aucune fenêtre ; sous " + desktop +
+                              " Quillstorm utilise \"wayland\" ou \"xcb\".");
     }
     return Result::Ok();
 }
 
 std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& captureLibrary, ShellDialogs& dialogs) {
-    if (session() == wayland::SessionKind::Sway) {
+    switch (session()) {
+    case wayland::SessionKind::Sway:
         return sway::MakeSwayServices(dialogs);
+    case wayland::SessionKind::Gnome:
+        return gnome::MakeGnomeServices(captureLibrary, dialogs);
+    case wayland::SessionKind::X11:
+    case wayland::SessionKind::Kwin:
+    case wayland::SessionKind::OtherWayland:
+        break;
     }
     return x11::MakeX11Services(captureLibrary, dialogs);
 }
 
-std::string NativeSessionNotice() {
+std::string NativeSessionNotice(bool kernelCaptureInUse) {
     switch (session()) {
+    // The extension's commands and typing are missed even while the kernel sees the strokes.
+    case wayland::SessionKind::Gnome:
+        return gnome::GnomeSessionNotice();
     case wayland::SessionKind::Kwin:
     case wayland::SessionKind::OtherWayland:
-        return wayland::kOtherWaylandNotice;
+        return kernelCaptureInUse ? std::string() : wayland::kOtherWaylandNotice;
     case wayland::SessionKind::X11:
     case wayland::SessionKind::Sway:
         break;

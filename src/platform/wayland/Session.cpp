@@ -40,6 +40,9 @@ SessionKind DetectSession(const SessionEnvironment& environment) {
     if (namesDesktop(environment.currentDesktop, "KDE")) {
         return SessionKind::Kwin;
     }
+    if (namesDesktop(environment.currentDesktop, "GNOME")) {
+        return SessionKind::Gnome;
+    }
     return SessionKind::OtherWayland;
 }
 

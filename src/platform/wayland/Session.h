@@ -11,6 +11,8 @@ enum class SessionKind {
     Sway,
     // Wayland, KDE Plasma (KWin); until its back-end exists it is served as OtherWayland.
     Kwin,
+    // Wayland, GNOME: the program's extension of GNOME Shell (GNOME on X11 is an X11 session).
+    Gnome,
     // Any other Wayland compositor: the X11 back-end on Xwayland, strokes over X11 windows only.
     OtherWayland,
 };
@@ -25,7 +27,8 @@ struct SessionEnvironment {
 
 SessionEnvironment CurrentSessionEnvironment();
 // Wayland when XDG_SESSION_TYPE says so or WAYLAND_DISPLAY is set (a login manager may call a
-// Wayland session "x11" or nothing); sway when its socket is named, KWin when the desktop is KDE.
+// Wayland session "x11" or nothing); sway when its socket is named, KWin when the desktop is KDE,
+// GNOME when it is GNOME (a variant such as "ubuntu:GNOME" names it too).
 SessionKind DetectSession(const SessionEnvironment& environment);
 
 // The one-time notice on a Wayland session without a back-end of its own: what works and why.

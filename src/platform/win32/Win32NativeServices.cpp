@@ -1,4 +1,5 @@
 #include "platform/NativeServices.h"
+#include "platform/ShellExtensionSwitch.h"
 
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32EscapeWatch.h"
@@ -58,8 +59,23 @@ std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& 
 }
 
 // The Windows desktop is served whole: nothing to tell.
-std::string NativeSessionNotice() {
+std::string NativeSessionNotice(bool) {
     return {};
+}
+
+namespace {
+
+class NoShellExtension final : public ShellExtensionSwitch {
+public:
+    Result set(bool, std::string&) override {
+        return Result::Failed("l'extension de GNOME Shell n'existe que sous GNOME (Linux)");
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ShellExtensionSwitch> MakeShellExtensionSwitch() {
+    return std::make_unique<NoShellExtension>();
 }
 
 } // namespace qs

@@ -103,6 +103,12 @@ TEST(ActionDispatcher, NothingRunsWhenThePointerIsOverTheMainWindow) {
     }
 }
 
+TEST(ActionDispatcher, FermerClosesTheWindowUnderThePointerWhereTheDesktopCan) {
+    Fixture f;
+    f.desktop.canClose();
+    EXPECT_EQ(f.run("C:Fermer"), "close 10");
+}
+
 TEST(ActionDispatcher, AgrandirDependsOnTheShowState) {
     const std::pair<ShowState, const char*> cases[] = {
         {ShowState::Normal, "show 10 maximised"},

@@ -32,7 +32,12 @@ TEST(Session, TheBackEndFollowsTheSession) {
         // A login manager that calls the Wayland session nothing: WAYLAND_DISPLAY tells.
         {"", "wayland-1", "/run/user/1000/sway-ipc.sock", "", SessionKind::Sway},
         {"wayland", "wayland-0", "", "KDE", SessionKind::Kwin},
-        {"wayland", "wayland-0", "", "ubuntu:GNOME", SessionKind::OtherWayland},
+        // GNOME on X11 is an X11 desktop; on Wayland, GNOME named anywhere in the list.
+        {"x11", "", "", "GNOME", SessionKind::X11},
+        {"wayland", "wayland-0", "", "GNOME", SessionKind::Gnome},
+        {"", "wayland-0", "", "ubuntu:GNOME", SessionKind::Gnome},
+        {"wayland", "", "", "GNOME-Classic:GNOME", SessionKind::Gnome},
+        {"wayland", "", "", "GNOME-Flashback", SessionKind::OtherWayland},
         {"wayland", "", "", "", SessionKind::OtherWayland},
         {"wayland", "wayland-0", "", "KDEx", SessionKind::OtherWayland},
     };
