@@ -42,3 +42,6 @@ add_custom_target(qs_docs ALL DEPENDS ${QS_COMPRESSED_DOCS})
 install(FILES ${PROJECT_BINARY_DIR}/dist/quillstorm.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_BINARY_DIR}/dist/changelog.gz ${PROJECT_SOURCE_DIR}/dist/linux/copyright
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quillstorm)
+# The GNOME Shell extension, in the system's extensions folder where the Shell finds it.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/gnome-extension/quillstorm@quillstorm.org
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)

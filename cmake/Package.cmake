@@ -21,7 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt finds its X11 platform plugin at run time; no library dependency shows it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# The French stock buttons of Qt's own dialogs; on sway, the windows as Wayland windows and the
-# typing (wtype).
+# The French stock buttons of Qt's own dialogs; on sway and GNOME's Wayland, the windows as Wayland
+# windows; on sway, the typing (wtype).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, wtype")
 include(CPack)

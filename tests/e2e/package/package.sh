@@ -25,7 +25,9 @@ check_tree() {
     for f in bin/quillstorm lib/quillstorm/libQuillstorm.so lib/quillstorm/quillstorm-evdev \
         lib/udev/rules.d/70-quillstorm.rules share/quillstorm/OCRAEXT.TTF \
         share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man1/quillstorm.1.gz \
-        share/icons/hicolor/scalable/apps/$id.svg share/doc/quillstorm/copyright; do
+        share/icons/hicolor/scalable/apps/$id.svg share/doc/quillstorm/copyright \
+        share/gnome-shell/extensions/quillstorm@quillstorm.org/extension.js \
+        share/gnome-shell/extensions/quillstorm@quillstorm.org/metadata.json; do
         [ -e "$prefix/$f" ] || fail "$f is not installed under $prefix"
     done
     for size in 16 22 24 32 48 64 128 256; do

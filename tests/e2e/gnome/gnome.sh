@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The program's GNOME back-end and its Shell extension in one headless GNOME Shell (run inside
+# shell.sh): each window command checked in the Shell's own window list, accented text typed into
+# a GTK and a Qt window, and strokes drawn over the desktop with the hand of RemoteDesktop,
+# recognised by the real program.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../lib.sh"
+: "${QS_BUILD_DIR:?}" "${QS_GNOME_DRIVER:?}" "${QS_SINK:?}" "${QS_GNOME_WORK:?}"
+bin=$QS_BUILD_DIR/src/app/quillstorm
+py=/usr/bin/python3
+"$py" -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null || { echo "SKIP: python3-gi with GTK 3 is missing"; exit 77; }
+work=$QS_GNOME_WORK/test
+mkdir -p "$work"
+export QS_STATUS_LOG=$work/status.log
+helpers=()
+cleanup() {
+    local p
+    exec 3>&- 2>/dev/null || true
+    for p in "${helpers[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${helpers[@]}"; do wait "$p" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- the Shell's windows" >&2
+    wins >&2 || true
+    for f in driver.err app.err status.log gtk.txt qt.txt; do
+        [ "$f" = app.err ] && sed -i "/window opacity/d" "$work/$f" 2>/dev/null
+        [ -e "$work/$f" ] && { echo "--- $f" >&2; tail -30 "$work/$f" >&2; }
+    done
+    exit 1
+}
+
+hand() { "$py" "$here/hand.py" "$@"; }
+# The Shell's windows, one a line: title, show state (1 normal, 2 minimised, 3 maximised), x y w h.
+wins() {
+    gdbus call --session --dest org.gnome.Shell --object-path /org/quillstorm/Quillstorm/Shell \
+        --method org.quillstorm.Quillstorm.Shell.Windows | "$py" -c '
+import re, sys
+for m in re.finditer(r"\((?:uint64 )?(\d+), [^,]*, (?:uint32 )?\d+, (?:uint32 )?(\d), (-?\d+), (-?\d+), (\d+), (\d+), \x27([^\x27]*)\x27\)", sys.stdin.read()):
+    print(m.group(7), m.group(2), m.group(3), m.group(4), m.group(5), m.group(6))'
+}
+win() { wins | awk -v t="$1" '$1 == t'; }
+state_is() { [ "$(win "$1" | awk '{print $2}')" = "$2" ]; }
+# The pointer to the middle of a window.
+point_at() {
+    local x y w h
+    read -r _ _ x y w h <<<"$(win "$1")"
+    hand "to $((x + w / 2)) $((y + h / 2))"
+}
+# One ActionString through the program's back-end.
+act() {
+    local before
+    before=$(lines_in "$work/driver.out" '^done')
+    echo "$1" >&3
+    wait_in "$work/driver.out" '^done' $((before + 1)) 50 || fail "the driver did not run $1"
+}
+
+# The Shell opens in the overview: Escape leaves it for the desktop.
+hand "key ff1b"
+"$py" "$here/gtk_witness.py" qs-gtk "$work/gtk.txt" >"$work/gtk.out" 2>"$work/gtk.err" &
+helpers+=($!)
+QT_QPA_PLATFORM=wayland "$QS_SINK" qs-qt "$work/qt.txt" >"$work/qt.out" 2>"$work/qt.err" &
+helpers+=($!)
+wait_for 100 sh -c "$(declare -f wins win); py=$py; win qs-gtk | grep -q ." || fail "the GTK window did not show"
+wait_for 100 sh -c "$(declare -f wins win); py=$py; win qs-qt | grep -q ." || fail "the Qt window did not show"
+
+mkfifo "$work/driver.in"
+"$QS_GNOME_DRIVER" <"$work/driver.in" >"$work/driver.out" 2>"$work/driver.err" &
+helpers+=($!)
+exec 3>"$work/driver.in"
+
+# Window commands on the window under the pointer, and on all of them.
+point_at qs-gtk
+act "C:Agrandir"
+wait_for 30 state_is qs-gtk 3 || fail "Agrandir did not maximise the window under the pointer"
+act "C:Agrandir"
+wait_for 30 state_is qs-gtk 1 || fail "Agrandir did not restore the maximised window"
+act "C:Bureau"
+wait_for 30 sh -c "$(declare -f wins win state_is); py=$py; state_is qs-gtk 2 && state_is qs-qt 2" ||
+    fail "Bureau did not put every window away"
+act "C:Bureau"
+wait_for 30 sh -c "$(declare -f wins win state_is); py=$py; state_is qs-gtk 1 && state_is qs-qt 1" ||
+    fail "the second Bureau did not bring the windows back"
+# Arranged inside the work area below the top bar: y from 32 down in 768 pixels.
+arranged() {
+    local g q
+    g=$(win qs-gtk) q=$(win qs-qt)
+    read -r _ _ gx gy gw gh <<<"$g"
+    read -r _ _ qx qy qw qh <<<"$q"
+    case $1 in
+    cascade) [ "$gx" -ne "$qx" ] && [ "$gy" -ne "$qy" ] && [ "$gw" -eq "$qw" ] ;;
+    horizontal) [ "$gx" -eq "$qx" ] && [ "$gw" -eq 1280 ] && [ $((gh + qh)) -eq 768 ] && [ "$gy" -ge 32 ] ;;
+    vertical) [ "$gy" -eq "$qy" ] && [ "$gh" -eq 768 ] && [ $((gw + qw)) -eq 1280 ] ;;
+    esac
+}
+for layout in Cascade Horizontal Vertical; do
+    act "C:$layout"
+    lower=$(tr '[:upper:]' '[:lower:]' <<<"$layout")
+    wait_for 30 arranged "$lower" || fail "$layout did not arrange the windows: $(wins | tr '\n' ';')"
+done
+
+# Typing with accents: GTK, then Qt, each focused by a left click as a user would.
+text='Crème brûlée, ça coûte 5 €!'
+for w in gtk qt; do
+    point_at "qs-$w"
+    hand "press left" "release left" "sleep 200"
+    act "T:$text"
+    wait_for 100 grep -qxF "$text" "$work/$w.txt" || fail "the $w window did not get \"$text\": $(cat "$work/$w.txt" 2>/dev/null)"
+done
+
+point_at qs-gtk
+act "C:Diminuer"
+wait_for 30 state_is qs-gtk 2 || fail "Diminuer did not minimise the window under the pointer"
+point_at qs-qt
+act "C:Fermer"
+wait_for 50 sh -c "! kill -0 ${helpers[1]} 2>/dev/null" || fail "Fermer did not close the Qt window"
+exec 3>&-
+wait_for 50 sh -c "! kill -0 ${helpers[2]} 2>/dev/null" || true
+
+# Strokes over the desktop (right of the program's own window, which stays up without a
+# notification area), recognised by the real program: an L
+# whose action writes a file.
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME/quillstorm"
+xs="" ys=""
+for ((i = 0; i <= 20; i++)); do xs+=".0"; ys+=".$(awk "BEGIN{printf \"%g\", $i*2.4}" | tr . ,)"; done
+for ((i = 1; i <= 20; i++)); do xs+=".$(awk "BEGIN{printf \"%g\", $i*3.2}" | tr . ,)"; ys+=".48"; done
+printf '#!/bin/sh\necho ran >>"%s"\n' "$work/ran" >"$work/act.sh"
+chmod +x "$work/act.sh"
+printf '[EL]\r\nInd=41\r\nX=%s\r\nY=%s\r\nActionassocié=P:%s\r\n' "$xs" "$ys" "$work/act.sh" |
+    iconv -f UTF-8 -t CP1252 >"$XDG_CONFIG_HOME/quillstorm/quillstorm.AI"
+"$bin" --verbose >"$work/app.out" 2>"$work/app.err" &
+app=$!
+helpers+=($app)
+wait_in "$work/app.err" 'capture : (démarrée|ne démarre pas)' 1 100 || fail "the program did not start its capture"
+# Until the program holds its bus name the extension leaves the button alone.
+sleep_until_captured() { gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.GetNameOwner org.quillstorm.Quillstorm >/dev/null 2>&1; }
+wait_for 100 sleep_until_captured || fail "the program did not take its bus name"
+draw_l() { hand "to $1 $2" "press right" "sleep 30" "drag $1 $(($2 + 200)) 20" "drag $(($1 + 200)) $(($2 + 200)) 20" "release right"; }
+draw_l 750 150
+wait_in "$QS_STATUS_LOG" 'retrouvé' 1 50 || fail "the L over the desktop was not recognised"
+wait_for 50 test -s "$work/ran" || fail "the L's action did not run"
+draw_l 1000 250
+wait_in "$QS_STATUS_LOG" 'retrouvé' 2 50 || fail "a second L was not recognised"
+# A right click without a stroke is no gesture.
+hand "to 900 500" "press right" "release right" "sleep 300"
+[ "$(lines_in "$QS_STATUS_LOG" 'retrouvé|inconnu')" -eq 2 ] || fail "a plain click was taken for a stroke"
+"$bin" --quit || fail "--quit failed"
+wait_for 100 sh -c "! kill -0 $app" || fail "the program did not end after --quit"
+echo "gnome: window commands, typing into GTK and Qt, strokes over the desktop: all checked"
