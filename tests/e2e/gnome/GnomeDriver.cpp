@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     qs::ActionDispatcher dispatcher(desktop, keys, services,
                                     {[] { std::puts("main window shown"); },
                                      [](const std::string& m) { std::fprintf(stderr, "report: %s\n", m.c_str()); },
+                                     {},
                                      {}});
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     std::string pending;
