@@ -17,7 +17,7 @@ write_l_patron 'T:noyau'
 conf=$XDG_CONFIG_HOME/quillstorm/quillstorm.conf
 rm -f "$conf"
 start_sink
-export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=Hyprland
 unset SWAYSOCK
 start_app_hidden --verbose
 question=$(timeout 10 xdotool search --sync --onlyvisible --name '^Capture par le noyau$' | head -1) ||
