@@ -100,10 +100,9 @@ function nowUs() {
     return GLib.get_monotonic_time();
 }
 
-// The X button number the program names, as the evdev code a virtual pointer sends.
-function evdevButton(button) {
-    return {1: 0x110, 2: 0x112, 3: 0x111, 8: 0x113, 9: 0x114}[button] ?? 0;
-}
+// The buttons the capture may take, numbered as X numbers them, which is also how Clutter's events
+// and its virtual pointer name them (4 to 7 are the wheel's).
+const CAPTURE_BUTTONS = [1, 2, 3, 8, 9];
 
 function appIdOf(window) {
     return window.get_wm_class() || window.get_gtk_application_id() || window.get_sandboxed_app_id() ||
@@ -218,7 +217,7 @@ class Service {
     SetCaptureAsync([on, button], invocation) {
         this._authorise(invocation, () => {
             this._endStroke();
-            this._capture = on && evdevButton(button) !== 0;
+            this._capture = on && CAPTURE_BUTTONS.includes(button);
             this._button = button;
         });
     }
@@ -474,10 +473,9 @@ class Service {
     }
 
     _replayClick() {
-        const code = evdevButton(this._button);
         this._replaying = 2;
-        this._pointer.notify_button(nowUs(), code, Clutter.ButtonState.PRESSED);
-        this._pointer.notify_button(nowUs(), code, Clutter.ButtonState.RELEASED);
+        this._pointer.notify_button(nowUs(), this._button, Clutter.ButtonState.PRESSED);
+        this._pointer.notify_button(nowUs(), this._button, Clutter.ButtonState.RELEASED);
     }
 }
 

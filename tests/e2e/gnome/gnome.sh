@@ -12,6 +12,9 @@ py=/usr/bin/python3
 "$py" -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null || { echo "SKIP: python3-gi with GTK 3 is missing"; exit 77; }
 work=$QS_GNOME_WORK/test
 mkdir -p "$work"
+# Screenshots go to $QS_E2E_SHOTS when set (kept), else into the session's folder.
+shots=${QS_E2E_SHOTS:-$work/shots}
+mkdir -p "$shots"
 export QS_STATUS_LOG=$work/status.log
 helpers=()
 cleanup() {
@@ -43,6 +46,21 @@ for m in re.finditer(r"\((?:uint64 )?(\d+), [^,]*, (?:uint32 )?\d+, (?:uint32 )?
     print(m.group(7), m.group(2), m.group(3), m.group(4), m.group(5), m.group(6))'
 }
 win() { wins | awk -v t="$1" '$1 == t'; }
+# What the Shell answers to a line of its own script (the witness extension allows it).
+shell_eval() {
+    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell --method org.gnome.Shell.Eval "$1"
+}
+# The desktop's own menu, which a right click on the background opens.
+desktop_menu_open() {
+    shell_eval 'Main.layoutManager._bgManagers.some(m => m.backgroundActor._backgroundMenu?.isOpen)' |
+        grep -qF "(true, 'true')"
+}
+# What the Shell shows, to $shots/NAME.png.
+shot() {
+    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
+        --method org.gnome.Shell.Screenshot.Screenshot false false "$shots/$1.png" >/dev/null ||
+        echo "no screenshot $1" >&2
+}
 state_is() { [ "$(win "$1" | awk '{print $2}')" = "$2" ]; }
 # The pointer to the middle of a window.
 point_at() {
@@ -66,6 +84,7 @@ QT_QPA_PLATFORM=wayland "$QS_SINK" qs-qt "$work/qt.txt" >"$work/qt.out" 2>"$work
 helpers+=($!)
 wait_for 100 sh -c "$(declare -f wins win); py=$py; win qs-gtk | grep -q ." || fail "the GTK window did not show"
 wait_for 100 sh -c "$(declare -f wins win); py=$py; win qs-qt | grep -q ." || fail "the Qt window did not show"
+shell_eval 1 | grep -qF "(true, '1')" || fail "the Shell's Eval does not answer: is the witness extension on?"
 
 mkfifo "$work/driver.in"
 "$QS_GNOME_DRIVER" <"$work/driver.in" >"$work/driver.out" 2>"$work/driver.err" &
@@ -109,6 +128,7 @@ for w in gtk qt; do
     hand "press left" "release left" "sleep 200"
     act "T:$text"
     wait_for 100 grep -qxF "$text" "$work/$w.txt" || fail "the $w window did not get \"$text\": $(cat "$work/$w.txt" 2>/dev/null)"
+    shot "typed-$w"
 done
 
 point_at qs-gtk
@@ -146,9 +166,20 @@ wait_in "$QS_STATUS_LOG" 'retrouvé' 1 50 || fail "the L over the desktop was no
 wait_for 50 test -s "$work/ran" || fail "the L's action did not run"
 draw_l 1000 250
 wait_in "$QS_STATUS_LOG" 'retrouvé' 2 50 || fail "a second L was not recognised"
-# A right click without a stroke is no gesture.
-hand "to 900 500" "press right" "release right" "sleep 300"
+shot strokes
+# A right click without a stroke is no gesture: the extension hands it back to the desktop, whose
+# own menu opens. The replayed click comes back through the extension's filter; taken for a new
+# press, it would be replayed again and again, and the menu would never open.
+desktop_menu_open && fail "the desktop's menu is open before the plain click"
+hand "to 900 500" "press right" "release right"
+wait_for 30 desktop_menu_open || fail "the plain click did not reach the desktop: its menu did not open"
+shot desktop-menu
 [ "$(lines_in "$QS_STATUS_LOG" 'retrouvé|inconnu')" -eq 2 ] || fail "a plain click was taken for a stroke"
+hand "key ff1b"
+wait_for 30 sh -c "$(declare -f shell_eval desktop_menu_open); ! desktop_menu_open" || fail "Escape left the menu open"
+# The button is the program's again after the replay.
+draw_l 750 150
+wait_in "$QS_STATUS_LOG" 'retrouvé' 3 50 || fail "an L after the plain click was not recognised"
 "$bin" --quit || fail "--quit failed"
 wait_for 100 sh -c "! kill -0 $app" || fail "the program did not end after --quit"
 echo "gnome: window commands, typing into GTK and Qt, strokes over the desktop: all checked"

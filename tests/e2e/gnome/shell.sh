@@ -5,7 +5,9 @@
 # The command finds WAYLAND_DISPLAY, DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR set, and
 # QS_GNOME_WORK naming the session's scratch folder (the Shell's log is shell.log there). The
 # Shell is started with QUILLSTORM_SHELL_TEST=1, so the tests may read its window list. Exits with
-# the command's code, 77 (skipped) when GNOME Shell is not installed.
+# the command's code, 77 (skipped) when GNOME Shell is not installed. The witness extension beside
+# this script lets the command read the Shell's state through org.gnome.Shell.Eval and take
+# screenshots through org.gnome.Shell.Screenshot.
 set -euo pipefail
 
 if [ -z "${QS_GNOME_INNER:-}" ]; then
@@ -55,9 +57,10 @@ setsid dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/sys
 pids+=($!)
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system_bus"
 
-# The extension as a user's extension, straight from the source tree.
+# The extension as a user's extension, straight from the source tree, and the tests' witness.
 ln -s "$source_dir/src/gnome-extension/quillstorm@quillstorm.org" "$XDG_DATA_HOME/gnome-shell/extensions/"
-gsettings set org.gnome.shell enabled-extensions "['quillstorm@quillstorm.org']"
+ln -s "$here/witness@quillstorm.org" "$XDG_DATA_HOME/gnome-shell/extensions/"
+gsettings set org.gnome.shell enabled-extensions "['quillstorm@quillstorm.org', 'witness@quillstorm.org']"
 gsettings set org.gnome.shell welcome-dialog-last-shown-version '9999'
 # The hot corner's barrier would hold relative motion at the top-left corner.
 gsettings set org.gnome.desktop.interface enable-hot-corners false
