@@ -4,6 +4,8 @@
 // Prints the diagnostic log to stdout and anything the user would be told as "report: ...".
 // --keep-open stays while a dialog of the action is on screen. The stdin form keeps one
 // dispatcher, so state that lasts between strokes (the shown desktop) behaves as in the program.
+#include "ActionLines.h"
+
 #include "core/actions/ActionDispatcher.h"
 #include "platform/freedesktop/DesktopShell.h"
 #include "platform/x11/X11Desktop.h"
@@ -12,7 +14,6 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
@@ -20,8 +21,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -76,26 +75,7 @@ int main(int argc, char** argv) {
                                      log});
     dispatcher.setMainWindow(mainWindow);
     if (action == "-") {
-        QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-        std::string pending;
-        QObject::connect(&input, &QSocketNotifier::activated, [&] {
-            char buf[4096];
-            const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-            if (n <= 0) {
-                QTimer::singleShot(400, [] { QApplication::quit(); });
-                input.setEnabled(false);
-                return;
-            }
-            pending.append(buf, static_cast<std::size_t>(n));
-            for (std::size_t eol = pending.find('\n'); eol != std::string::npos; eol = pending.find('\n')) {
-                dispatcher.RunAction(pending.substr(0, eol), nullptr);
-                pending.erase(0, eol + 1);
-                std::fputs("done\n", stdout);
-                std::fflush(stdout);
-                std::fflush(stderr);
-            }
-        });
-        return QApplication::exec();
+        return qs::e2e::RunActionLines(dispatcher, 400);
     }
     dispatcher.RunAction(action, nullptr);
     std::fflush(stdout);
