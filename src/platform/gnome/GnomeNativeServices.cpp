@@ -2,11 +2,11 @@
 
 #include "platform/evdev/KernelCapture.h"
 #include "platform/freedesktop/DesktopShell.h"
-#include "platform/freedesktop/StatusNotifier.h"
 #include "platform/gnome/GnomeDesktop.h"
 #include "platform/gnome/GnomeHookLibrary.h"
 #include "platform/gnome/GnomeKeySender.h"
 #include "platform/gnome/ShellExtension.h"
+#include "platform/wayland/WaylandServices.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -18,22 +18,6 @@
 
 namespace qs::gnome {
 namespace {
-
-// No Wayland compositor tells a program about keys meant for other windows.
-class NoEscapeWatch final : public EscapeWatch {
-public:
-    bool watch() override { return false; }
-    bool pressed() override { return false; }
-    void unwatch() override {}
-};
-
-// GNOME shows Status Notifier items through an extension of its own, when the user has one.
-class StatusNotifierHosts final : public TrayHosts {
-public:
-    bool statusNotifierHost() const override { return freedesktop::StatusNotifierHostPresent(); }
-    bool embeddingTray() const override { return false; }
-    bool ownItemRegistered() const override { return freedesktop::OwnStatusNotifierItemRegistered(); }
-};
 
 class GnomeNativeServices final : public NativeServices {
 public:
@@ -75,9 +59,9 @@ private:
     GnomeHookLibrary m_hook;
     GnomeDesktop m_desktop;
     GnomeKeySender m_keys;
-    NoEscapeWatch m_escape;
+    wayland::NoEscapeWatch m_escape;
     std::optional<freedesktop::DesktopShell> m_services;
-    StatusNotifierHosts m_trayHosts;
+    wayland::StatusNotifierHosts m_trayHosts;
     std::optional<KernelCapture> m_kernel;
 };
 

@@ -1,10 +1,10 @@
 #include "platform/sway/SwayNativeServices.h"
 
 #include "platform/freedesktop/DesktopShell.h"
-#include "platform/freedesktop/StatusNotifier.h"
 #include "platform/sway/SwayDesktop.h"
 #include "platform/sway/SwayHookLibrary.h"
 #include "platform/sway/SwayKeySender.h"
+#include "platform/wayland/WaylandServices.h"
 
 #include <QDBusConnection>
 
@@ -13,22 +13,6 @@
 namespace qs::sway {
 
 namespace {
-
-// No Wayland compositor tells a program about keys meant for other windows.
-class NoEscapeWatch final : public EscapeWatch {
-public:
-    bool watch() override { return false; }
-    bool pressed() override { return false; }
-    void unwatch() override {}
-};
-
-// swaybar (and waybar) host Status Notifier items; nothing on Wayland embeds icon windows.
-class StatusNotifierHosts final : public TrayHosts {
-public:
-    bool statusNotifierHost() const override { return freedesktop::StatusNotifierHostPresent(); }
-    bool embeddingTray() const override { return false; }
-    bool ownItemRegistered() const override { return freedesktop::OwnStatusNotifierItemRegistered(); }
-};
 
 class SwayNativeServices final : public NativeServices {
 public:
@@ -53,9 +37,9 @@ private:
     SwayDesktop m_desktop;
     ShellDialogs& m_dialogs;
     std::optional<SwayKeySender> m_keys;
-    NoEscapeWatch m_escape;
+    wayland::NoEscapeWatch m_escape;
     std::optional<freedesktop::DesktopShell> m_shell;
-    StatusNotifierHosts m_trayHosts;
+    wayland::StatusNotifierHosts m_trayHosts;
 };
 
 } // namespace
