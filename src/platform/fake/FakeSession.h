@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Autostart.h"
-#include "platform/ShellExtensionSwitch.h"
 #include "platform/InstanceChannel.h"
+#include "platform/ShellExtensionSwitch.h"
 #include "platform/fake/Transcript.h"
 
 #include <string>
@@ -44,15 +44,17 @@ private:
     std::function<void(InstanceCommand, const std::string&)> m_handler;
 };
 
-// The start at login: records "autostart on /path" and "autostart off".
-class FakeAutostart final : public Autostart {
+// What both on/off switches below answer: the entry recorded, then the test's failure if it gave
+// one, else "on" or "off" as the line told to the user.
+class FakeSwitch {
 public:
-    explicit FakeAutostart(Transcript& transcript) : m_transcript(transcript) {}
+    explicit FakeSwitch(Transcript& transcript) : m_transcript(transcript) {}
 
     void failWith(std::string message) { m_failure = std::move(message); }
 
-    Result set(bool on, const std::string& executable, std::string& done) override {
-        m_transcript.add(on ? "autostart on " + executable : "autostart off");
+protected:
+    Result answer(const std::string& entry, bool on, std::string& done) {
+        m_transcript.add(entry);
         if (!m_failure.empty()) {
             return Result::Failed(m_failure);
         }
@@ -65,25 +67,22 @@ private:
     std::string m_failure;
 };
 
-// Records "extension on" / "extension off"; fails with the test's message when given one.
-class FakeShellExtensionSwitch final : public ShellExtensionSwitch {
+// The start at login: records "autostart on /path" and "autostart off".
+class FakeAutostart final : public Autostart, public FakeSwitch {
 public:
-    explicit FakeShellExtensionSwitch(Transcript& transcript) : m_transcript(transcript) {}
+    using FakeSwitch::FakeSwitch;
 
-    void failWith(std::string message) { m_failure = std::move(message); }
-
-    Result set(bool on, std::string& done) override {
-        m_transcript.add(on ? "extension on" : "extension off");
-        if (!m_failure.empty()) {
-            return Result::Failed(m_failure);
-        }
-        done = on ? "on" : "off";
-        return Result::Ok();
+    Result set(bool on, const std::string& executable, std::string& done) override {
+        return answer(on ? "autostart on " + executable : "autostart off", on, done);
     }
+};
 
-private:
-    Transcript& m_transcript;
-    std::string m_failure;
+// Records "extension on" / "extension off".
+class FakeShellExtensionSwitch final : public ShellExtensionSwitch, public FakeSwitch {
+public:
+    using FakeSwitch::FakeSwitch;
+
+    Result set(bool on, std::string& done) override { return answer(on ? "extension on" : "extension off", on, done); }
 };
 
 } // namespace qs::fake
