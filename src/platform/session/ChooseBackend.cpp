@@ -1,8 +1,10 @@
-// The back-end of the session the program starts in: sway's on sway, GNOME's on GNOME, the X11 one
-// on X11 and, for the windows of Xwayland, on every other Wayland desktop.
+// The back-end of the session the program starts in: sway's on sway, KWin's on KDE Plasma's
+// Wayland session, GNOME's on GNOME, the X11 one on X11 and, for the windows of Xwayland, on
+// every other Wayland desktop.
 #include "platform/NativeServices.h"
 
 #include "platform/gnome/GnomeNativeServices.h"
+#include "platform/kwin/KwinNativeServices.h"
 #include "platform/sway/SwayNativeServices.h"
 #include "platform/wayland/Session.h"
 #include "platform/x11/X11NativeServices.h"
@@ -26,8 +28,9 @@ const char* waylandDesktop() {
         return "sway";
     case wayland::SessionKind::Gnome:
         return "GNOME";
-    case wayland::SessionKind::X11:
     case wayland::SessionKind::Kwin:
+        return "KWin";
+    case wayland::SessionKind::X11:
     case wayland::SessionKind::OtherWayland:
         break;
     }
@@ -76,8 +79,9 @@ std::unique_ptr<NativeServices> MakeNativeServices(const std::filesystem::path& 
         return sway::MakeSwayServices(dialogs);
     case wayland::SessionKind::Gnome:
         return gnome::MakeGnomeServices(captureLibrary, dialogs);
-    case wayland::SessionKind::X11:
     case wayland::SessionKind::Kwin:
+        return kwin::MakeKwinServices(dialogs);
+    case wayland::SessionKind::X11:
     case wayland::SessionKind::OtherWayland:
         break;
     }
@@ -89,11 +93,11 @@ std::string NativeSessionNotice(bool kernelCaptureInUse) {
     // The extension's commands and typing are missed even while the kernel sees the strokes.
     case wayland::SessionKind::Gnome:
         return gnome::GnomeSessionNotice();
-    case wayland::SessionKind::Kwin:
     case wayland::SessionKind::OtherWayland:
         return kernelCaptureInUse ? std::string() : wayland::kOtherWaylandNotice;
     case wayland::SessionKind::X11:
     case wayland::SessionKind::Sway:
+    case wayland::SessionKind::Kwin:
         break;
     }
     return {};

@@ -9,7 +9,7 @@ enum class SessionKind {
     X11,
     // Wayland, with a back-end of its own:
     Sway,
-    // Wayland, KDE Plasma (KWin); until its back-end exists it is served as OtherWayland.
+    // Wayland, KDE Plasma (KWin), with a back-end of its own.
     Kwin,
     // Wayland, GNOME: the program's extension of GNOME Shell (GNOME on X11 is an X11 session).
     Gnome,

@@ -1,0 +1,167 @@
+#include "platform/kwin/KwinHookLibrary.h"
+
+#include "platform/kwin/KwinBus.h"
+#include "platform/kwin/KwinFakeInput.h"
+#include "platform/HookOptionsRecord.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+#include <linux/input-event-codes.h>
+
+namespace qs::kwin {
+
+namespace {
+
+std::uint32_t evdevButton(int xButton) {
+    switch (xButton) {
+    case 2:
+        return BTN_MIDDLE;
+    case 8:
+        return BTN_SIDE;
+    case 9:
+        return BTN_EXTRA;
+    default:
+        return BTN_RIGHT;
+    }
+}
+
+bool knownButton(int xButton) {
+    return xButton == 2 || xButton == 3 || xButton == 8 || xButton == 9;
+}
+
+} // namespace
+
+KwinHookLibrary::KwinHookLibrary(KwinBus& bus, KwinFakeInput& input) : m_bus(bus), m_input(input) {}
+
+KwinHookLibrary::~KwinHookLibrary() {
+    EndHook();
+}
+
+bool KwinHookLibrary::InitHook(HookSink& sink, std::uint64_t) {
+    if (m_sink != nullptr) {
+        m_error = "La capture des gestes est déjà démarrée.";
+        return false;
+    }
+    QString error;
+    if (!m_bus.publish(error) || !m_bus.loadEffect(error)) {
+        m_error = error.toStdString();
+        return false;
+    }
+    std::string inputError;
+    if (!m_input.connect(inputError)) {
+        // Strokes still work; clicks could not be given back, so the button is not taken.
+        m_error = inputError;
+        return false;
+    }
+    m_bus.onStroke = [this](const QList<int>& xy) { stroke(xy); };
+    m_bus.onHandOn = [this](int button, bool held) { handOn(button, held); };
+    m_sink = &sink;
+    m_suspended = false;
+    if (!start()) {
+        m_sink = nullptr;
+        return false;
+    }
+    m_error.clear();
+    return true;
+}
+
+bool KwinHookLibrary::start() {
+    QStringList excluded;
+    for (const std::string& name : m_options.excludedClasses) {
+        excluded << QString::fromStdString(name);
+    }
+    QString error;
+    if (!m_bus.callEffect(QStringLiteral("Start"),
+                          {static_cast<int>(m_options.button), excluded, m_options.fullscreenPassThrough, m_options.holdToDragMs},
+                          &error)) {
+        m_error = "L'effet des gestes de KWin refuse la capture : " + error.toStdString();
+        return false;
+    }
+    return true;
+}
+
+void KwinHookLibrary::DLL_STOP(std::int32_t flag) {
+    if (m_sink == nullptr || m_suspended == (flag != 0)) {
+        return;
+    }
+    m_suspended = flag != 0;
+    m_bus.callEffect(m_suspended ? QStringLiteral("Suspend") : QStringLiteral("Resume"), {});
+}
+
+void KwinHookLibrary::ENVOIS_BUF_TMP(HookPoint* first, std::int32_t& count) {
+    count = 0;
+    if (first == nullptr) {
+        return;
+    }
+    const auto n = std::min<std::size_t>(m_last.size(), kHookMaxPoints);
+    for (std::size_t i = 0; i < n; ++i) {
+        first[i] = {m_last[i].x, m_last[i].y};
+    }
+    count = static_cast<std::int32_t>(n);
+}
+
+void KwinHookLibrary::EndHook() {
+    if (m_sink == nullptr) {
+        return;
+    }
+    m_sink = nullptr;
+    m_bus.onStroke = nullptr;
+    m_bus.onHandOn = nullptr;
+    m_bus.callEffect(QStringLiteral("Stop"), {});
+    m_bus.withdraw();
+}
+
+bool KwinHookLibrary::setOptions(const HookOptions& options) {
+    // The library's own reading of the record, so that every capture refuses the same values.
+    const HookOptionsRecord record(options);
+    hook::CaptureOptions read;
+    std::string error;
+    if (!hook::readOptions(record.get(), read, error)) {
+        m_error = error;
+        return false;
+    }
+    if (!knownButton(static_cast<int>(read.button))) {
+        m_error = "KWin ne sait pas réserver le bouton " + std::to_string(read.button) + " aux gestes.";
+        return false;
+    }
+    m_options = read;
+    return m_sink == nullptr || start();
+}
+
+bool KwinHookLibrary::lastPointer(std::int32_t& x, std::int32_t& y) const {
+    if (m_last.empty()) {
+        return false;
+    }
+    x = m_last.back().x;
+    y = m_last.back().y;
+    return true;
+}
+
+void KwinHookLibrary::stroke(const QList<int>& xy) {
+    if (m_sink == nullptr || xy.size() < 4) {
+        return;
+    }
+    m_last.clear();
+    for (qsizetype i = 0; i + 1 < xy.size() && m_last.size() < hook::kMaxStrokePoints; i += 2) {
+        m_last.push_back({xy[i], xy[i + 1]});
+    }
+    m_sink->hookKeyDown(hookkey::kStroke);
+}
+
+void KwinHookLibrary::handOn(int button, bool held) {
+    if (m_sink == nullptr) {
+        return;
+    }
+    const std::uint32_t code = evdevButton(button);
+    m_input.button(code, true);
+    if (!held) {
+        m_input.button(code, false);
+    }
+    // KWin has the press before the effect takes the button again.
+    m_input.sync();
+    m_bus.callEffectLater(QStringLiteral("Rearm"), {});
+}
+
+} // namespace qs::kwin
