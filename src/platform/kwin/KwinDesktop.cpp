@@ -14,6 +14,9 @@ namespace qs::kwin {
 
 namespace {
 
+// KWin's windows are numbered from here, far above the numbers Qt gives the program's own windows.
+constexpr WindowId kFirstId = WindowId{1} << 40;
+
 // The windows a user counts as windows: not the desktop, panels or the lock screen; on the
 // current virtual desktop and not minimised.
 constexpr const char* kVisibleWindows = R"(
@@ -68,14 +71,14 @@ WindowId KwinDesktop::idOf(const QString& uuid, qint64 pid) {
     }
     const auto known = std::find(m_uuids.begin(), m_uuids.end(), uuid);
     if (known != m_uuids.end()) {
-        return static_cast<WindowId>(known - m_uuids.begin()) + 1;
+        return kFirstId + static_cast<WindowId>(known - m_uuids.begin());
     }
     m_uuids.push_back(uuid);
-    return m_uuids.size();
+    return kFirstId + m_uuids.size() - 1;
 }
 
 QString KwinDesktop::uuidOf(WindowId w) const {
-    return w >= 1 && w <= m_uuids.size() ? m_uuids[w - 1] : QString();
+    return w >= kFirstId && w - kFirstId < m_uuids.size() ? m_uuids[w - kFirstId] : QString();
 }
 
 ScreenPoint KwinDesktop::cursorPos() {
@@ -89,7 +92,8 @@ ScreenPoint KwinDesktop::cursorPos() {
 
 WindowId KwinDesktop::windowAt(ScreenPoint p) {
     const std::optional<QJsonDocument> answer =
-        ask(QStringLiteral("var x = %1, y = %2; var list = workspace.stackingOrder;\n"
+        ask(QStringLiteral("var x = %1, y = %2; var list = workspace.clientList();\n"
+                           "list.sort(function (a, b) { return a.stackingOrder - b.stackingOrder; });\n"
                            "for (var i = list.length - 1; i >= 0; --i) {\n"
                            "    var c = list[i], g = c.frameGeometry;\n"
                            "    if (c.managed && shown(c) && x >= g.x && x < g.x + g.width && y >= g.y && y < g.y + "
