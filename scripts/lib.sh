@@ -5,12 +5,13 @@ qs_say() { printf '\033[1m[quillstorm]\033[0m %s\n' "$*"; }
 # Packages the program needs to build and run.
 QS_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libxi-dev libxtst-dev libxrandr-dev libx11-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-ocr-a qt6-translations-l10n
-  libwayland-dev wayland-protocols libxkbcommon-dev qt6-wayland wtype"
+  libwayland-dev wayland-protocols libxkbcommon-dev qt6-wayland wtype plasma-wayland-protocols wl-clipboard
+  kwin-dev extra-cmake-modules"
 # Extra packages of the test suite: a real X server, window manager, tray host and drivers.
 QS_TEST_PACKAGES="xvfb xdotool openbox wmctrl x11-utils x11-apps x11-xserver-utils trayer imagemagick
   xterm dbus dbus-x11 clang-format clang-tidy desktop-file-utils appstream lintian dpkg-dev file
   xfce4-panel qemu-system-x86 busybox-static cpio kmod sway jq gnome-shell mutter python3-gi gir1.2-gtk-3.0
-  qt6-wayland"
+  qt6-wayland kwin-wayland qdbus-qt5"
 # The fuzz targets: clang and its sanitizer and libFuzzer runtimes.
 QS_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 # The Windows cross-build and its tests under Wine (fonts-wine is only recommended by Wine, yet

@@ -92,8 +92,8 @@ bool GestureEffect::Start(int button, const QStringList& excludedClasses, bool f
         disarm();
         m_peer = caller;
         // A program that ends without a word (killed, crashed) leaves no button taken.
-        m_peerWatch = std::make_unique<QDBusServiceWatcher>(m_peer, connection(),
-                                                            QDBusServiceWatcher::WatchForUnregistration);
+        m_peerWatch =
+            std::make_unique<QDBusServiceWatcher>(m_peer, connection(), QDBusServiceWatcher::WatchForUnregistration);
         connect(m_peerWatch.get(), &QDBusServiceWatcher::serviceUnregistered, this, [this] {
             disarm();
             m_peer.clear();

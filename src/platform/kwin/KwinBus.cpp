@@ -52,9 +52,9 @@ bool KwinBus::publish(QString& error) {
         return false;
     }
     // Not queued behind another owner: a second capture is simply refused.
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> name = bus.interface()->registerService(
-        QString::fromLatin1(kName), QDBusConnectionInterface::DontQueueService,
-        QDBusConnectionInterface::DontAllowReplacement);
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> name =
+        bus.interface()->registerService(QString::fromLatin1(kName), QDBusConnectionInterface::DontQueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement);
     if (!name.isValid() || name.value() != QDBusConnectionInterface::ServiceRegistered) {
         bus.unregisterObject(QString::fromLatin1(kPath));
         error = QStringLiteral("Une autre capture des gestes tourne déjà dans cette session KWin.");
@@ -138,8 +138,9 @@ std::optional<QString> KwinBus::runScript(const QString& body) {
     file.write(script.toUtf8());
     file.flush();
     QDBusConnection bus = QDBusConnection::sessionBus();
-    const QDBusMessage loaded = bus.call(kwinCall(QStringLiteral("/Scripting"), QStringLiteral("org.kde.kwin.Scripting"),
-                                                  QStringLiteral("loadScript"), {file.fileName(), token}));
+    const QDBusMessage loaded =
+        bus.call(kwinCall(QStringLiteral("/Scripting"), QStringLiteral("org.kde.kwin.Scripting"),
+                          QStringLiteral("loadScript"), {file.fileName(), token}));
     if (loaded.type() != QDBusMessage::ReplyMessage || loaded.arguments().isEmpty()) {
         return std::nullopt;
     }
@@ -191,8 +192,8 @@ void KwinBus::callEffectLater(const QString& method, const QList<QVariant>& argu
 bool KwinBus::loadEffect(QString& error) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     const QString effects = QStringLiteral("org.kde.kwin.Effects");
-    const QDBusMessage loaded = bus.call(
-        kwinCall(QStringLiteral("/Effects"), effects, QStringLiteral("isEffectLoaded"), {QString::fromLatin1(kEffectId)}));
+    const QDBusMessage loaded = bus.call(kwinCall(QStringLiteral("/Effects"), effects, QStringLiteral("isEffectLoaded"),
+                                                  {QString::fromLatin1(kEffectId)}));
     if (loaded.type() != QDBusMessage::ReplyMessage) {
         error = QStringLiteral("KWin ne répond pas sur le bus de session (%1).").arg(loaded.errorMessage());
         return false;

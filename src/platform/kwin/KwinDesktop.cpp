@@ -187,21 +187,21 @@ Result KwinDesktop::showDesktop(bool show) {
 
 Result KwinDesktop::arrange(int layout) {
     const qint64 own = QCoreApplication::applicationPid();
-    const std::optional<QJsonDocument> answer =
-        ask(QStringLiteral("var out = {windows: [], monitors: []};\n"
-                           "var list = workspace.clientList();\n"
-                           "for (var i = 0; i < list.length; ++i) {\n"
-                           "    var c = list[i];\n"
-                           "    if (c.normalWindow && shown(c) && c.moveable && c.pid !== %1)\n"
-                           "        out.windows.push({id: String(c.internalId), r: rect(c.frameGeometry)});\n"
-                           "}\n"
-                           "for (var s = 0; s < workspace.numScreens; ++s) {\n"
-                           "    out.monitors.push({area: rect(workspace.clientArea(KWin.ScreenArea, s, "
-                           "workspace.currentDesktop)),\n"
-                           "        work: rect(workspace.clientArea(KWin.PlacementArea, s, workspace.currentDesktop))});\n"
-                           "}\n"
-                           "reply(JSON.stringify(out));")
-                .arg(own));
+    const std::optional<QJsonDocument> answer = ask(
+        QStringLiteral("var out = {windows: [], monitors: []};\n"
+                       "var list = workspace.clientList();\n"
+                       "for (var i = 0; i < list.length; ++i) {\n"
+                       "    var c = list[i];\n"
+                       "    if (c.normalWindow && shown(c) && c.moveable && c.pid !== %1)\n"
+                       "        out.windows.push({id: String(c.internalId), r: rect(c.frameGeometry)});\n"
+                       "}\n"
+                       "for (var s = 0; s < workspace.numScreens; ++s) {\n"
+                       "    out.monitors.push({area: rect(workspace.clientArea(KWin.ScreenArea, s, "
+                       "workspace.currentDesktop)),\n"
+                       "        work: rect(workspace.clientArea(KWin.PlacementArea, s, workspace.currentDesktop))});\n"
+                       "}\n"
+                       "reply(JSON.stringify(out));")
+            .arg(own));
     if (!answer) {
         return Result::Failed("KWin ne répond pas : les fenêtres ne sont pas rangées.");
     }

@@ -135,7 +135,8 @@ bool KwinFakeInput::connect(std::string& error) {
 
 void KwinFakeInput::moveTo(double x, double y) {
     if (m_state) {
-        org_kde_kwin_fake_input_pointer_motion_absolute(m_state->fake, wl_fixed_from_double(x), wl_fixed_from_double(y));
+        org_kde_kwin_fake_input_pointer_motion_absolute(m_state->fake, wl_fixed_from_double(x),
+                                                        wl_fixed_from_double(y));
         wl_display_flush(m_state->display);
     }
 }

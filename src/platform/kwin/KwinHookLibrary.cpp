@@ -73,9 +73,10 @@ bool KwinHookLibrary::start() {
         excluded << QString::fromStdString(name);
     }
     QString error;
-    if (!m_bus.callEffect(QStringLiteral("Start"),
-                          {static_cast<int>(m_options.button), excluded, m_options.fullscreenPassThrough, m_options.holdToDragMs},
-                          &error)) {
+    if (!m_bus.callEffect(
+            QStringLiteral("Start"),
+            {static_cast<int>(m_options.button), excluded, m_options.fullscreenPassThrough, m_options.holdToDragMs},
+            &error)) {
         m_error = "L'effet des gestes de KWin refuse la capture : " + error.toStdString();
         return false;
     }

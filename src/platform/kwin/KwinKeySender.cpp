@@ -116,8 +116,7 @@ void KwinKeySender::sendKeys(const std::vector<KeyStroke>& strokes) {
         pending.clear();
         if (stroke.kind == KeyStroke::Kind::Character) {
             typeCharacter(stroke.ch);
-        } else if (const std::optional<KwinFakeInput::Key> key =
-                       m_input.keyFor(x11::keysymForVirtualKey(stroke.vk))) {
+        } else if (const std::optional<KwinFakeInput::Key> key = m_input.keyFor(x11::keysymForVirtualKey(stroke.vk))) {
             m_input.key(key->code, stroke.kind == KeyStroke::Kind::KeyDown);
         }
         m_input.sync();

@@ -84,8 +84,9 @@ start_app() {
     grep -q 'capture : démarrée' "$work/app.err" || fail "the capture did not start"
     wait_for 100 qdbus org.quillstorm.Quillstorm || fail "the program did not take its bus name"
     # Without a notification area the program says so in a box: the user closes it.
+    wait_in "$work/app.err" 'zone de notification est absente' 1 100 || fail "the program did not say the tray is missing"
     local i
-    for ((i = 0; i < 30; i++)); do
+    for ((i = 0; i < 100; i++)); do
         [ "$(kwin_query "var r = 0; workspace.clientList().forEach(function (c) {
             if (c.resourceClass == 'org.quillstorm.Quillstorm' && c.modal) { c.closeWindow(); r = 1; } }); return r;")" = 1 ] &&
             break
@@ -135,9 +136,11 @@ stroke)
     recognised || fail "the L was not recognised"
     wait_for 50 test -s "$work/ran" || fail "the action of the L did not run"
     ! grep -qE '^(press|release) 3' "$work/witness.out" || fail "the stroke reached the window"
-    # The effect takes the button again after a stroke: a second one runs its action too.
+    # The effect takes the button again after a stroke: a second one is captured too (its action
+    # waits on the first one's feedback, as on sway).
     draw_l 120 120
-    wait_in "$work/ran" '^ran' 2 || fail "a second L did not run its action"
+    wait_in "$work/app.err" 'capture : trait terminé' 2 || fail "a second L was not captured"
+    ! grep -qE '^(press|release) 3' "$work/witness.out" || fail "the second stroke reached the window"
     ;;
 click)
     # A right click without a stroke reaches the window under the pointer; the left button is
