@@ -20,6 +20,7 @@ export HOME=$work/home QS_STATUS_LOG=$work/status.log
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/quillstorm"
 patrons=$XDG_CONFIG_HOME/quillstorm/quillstorm.AI
 app_pid=
+icons=$(lines_in "$QS_E2E_TRAY_LOG" '^item ')
 helpers=()
 cleanup() {
     local p
@@ -83,15 +84,8 @@ start_app() {
     wait_in "$work/app.err" 'capture : (démarrée|ne démarre pas)' 1 100 || fail "the program did not start its capture"
     grep -q 'capture : démarrée' "$work/app.err" || fail "the capture did not start"
     wait_for 100 qdbus org.quillstorm.Quillstorm || fail "the program did not take its bus name"
-    # Without a notification area the program says so in a box: the user closes it.
-    wait_in "$work/app.err" 'zone de notification est absente' 1 100 || fail "the program did not say the tray is missing"
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [ "$(kwin_query "var r = 0; workspace.clientList().forEach(function (c) {
-            if (c.resourceClass == 'org.quillstorm.Quillstorm' && c.modal) { c.closeWindow(); r = 1; } }); return r;")" = 1 ] &&
-            break
-        sleep 0.1
-    done
+    # Its icon goes to the panel's notification area.
+    wait_in "$QS_E2E_TRAY_LOG" "^item " "$((++icons))" 100 || fail "the program's icon did not reach the notification area"
 }
 
 quit_app() {

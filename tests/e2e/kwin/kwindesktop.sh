@@ -5,8 +5,9 @@
 #   tests/e2e/kwin/kwindesktop.sh -- command args...
 #
 # The command sees WAYLAND_DISPLAY, XDG_RUNTIME_DIR, XDG_SESSION_TYPE=wayland,
-# XDG_CURRENT_DESKTOP=KDE, DBUS_SESSION_BUS_ADDRESS and QS_E2E_KWIN_LOG (KWin's output, where
-# the scripts' print lines go); DISPLAY is unset.
+# XDG_CURRENT_DESKTOP=KDE, DBUS_SESSION_BUS_ADDRESS, QS_E2E_KWIN_LOG (KWin's output, where the
+# scripts' print lines go) and QS_E2E_TRAY_LOG (an "item SERVICE" line for each icon that came to
+# the notification area); DISPLAY is unset.
 set -euo pipefail
 [ "${1:-}" = "--" ] && shift
 [ $# -gt 0 ] || { echo "usage: $0 -- command..." >&2; exit 2; }
@@ -54,6 +55,12 @@ pids+=($!)
 wait_for 100 qdbus org.kde.KWin /KWin org.freedesktop.DBus.Peer.Ping ||
     { echo "kwindesktop: KWin does not answer" >&2; tail -20 "$QS_E2E_KWIN_LOG" >&2; exit 1; }
 export WAYLAND_DISPLAY=qs-kwin XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE
+# The panel's notification area, as the program meets it on the bus.
+tray=${QS_BUILD_DIR:?QS_BUILD_DIR is not set}/tests/e2e/kwin/qs_kwin_tray_watcher
+export QS_E2E_TRAY_LOG=$work/tray.log
+"$tray" >"$QS_E2E_TRAY_LOG" 2>&1 &
+pids+=($!)
+wait_in "$QS_E2E_TRAY_LOG" '^ready' || { echo "kwindesktop: the tray watcher did not start" >&2; cat "$QS_E2E_TRAY_LOG" >&2; exit 1; }
 [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { echo "kwindesktop: no Wayland socket" >&2; exit 1; }
 
 set +e
