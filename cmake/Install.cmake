@@ -3,6 +3,8 @@
 # own folder, so the tree may be moved or unpacked anywhere.
 set(QS_APP_ID org.quillstorm.Quillstorm)
 set(QS_MAINTAINER "Quillstorm developers <quillstorm@example.org>")
+# Everything is the program's package but the KWin effect, which has a package of its own.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME quillstorm)
 
 install(TARGETS quillstorm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Loaded with dlopen by its full path, never linked: a plain file in a private folder.
@@ -45,3 +47,12 @@ install(FILES ${PROJECT_BINARY_DIR}/dist/changelog.gz ${PROJECT_SOURCE_DIR}/dist
 # The GNOME Shell extension, in the system's extensions folder where the Shell finds it.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/gnome-extension/quillstorm@quillstorm.org
     DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
+
+# The KWin effect, in the plugin folder of the KWin it was built against, with the documents
+# Debian wants in every package.
+if(QS_KWIN_EFFECT_BUILT)
+    # The effect's own project installs (and strips) it, in the same component.
+    install(SCRIPT ${CMAKE_BINARY_DIR}/kwin-effect/cmake_install.cmake COMPONENT kwin)
+    install(FILES ${PROJECT_BINARY_DIR}/dist/changelog.gz ${PROJECT_SOURCE_DIR}/dist/linux/copyright
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quillstorm-kwin COMPONENT kwin)
+endif()

@@ -2,7 +2,8 @@
 # The program as users get it, run inside tests/e2e/xdesktop.sh: installed into an empty prefix
 # with `cmake --install`, and as the Debian package from `cpack -G DEB`, unpacked with dpkg-deb
 # into a temporary folder. Each tree's program starts without a message and recognises a stroke;
-# the desktop entry, the metainfo and the package pass their validators.
+# the desktop entry, the metainfo and the package pass their validators. Where the KWin effect is
+# built, its own package is checked too, and a headless KWin loads the packaged effect.
 set -euo pipefail
 
 build=${QS_BUILD_DIR:?QS_BUILD_DIR is not set}
@@ -13,6 +14,12 @@ done
 work=$(mktemp -d /tmp/qs-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 id=org.quillstorm.Quillstorm
+# The KWin effect is built (and packaged apart) when kwin-dev was there at configure time.
+effect_built=0
+[ -e "$build/kwin-effect/plugins/kwin/effects/plugins/quillstorm_gestures.so" ] && effect_built=1
+# Where the installed KWin looks for effect plugins, under the prefix.
+effect_dir=lib/$(gcc -print-multiarch)/qt5/plugins/kwin/effects/plugins
+[ ! -x /usr/lib/qt5/bin/qmake ] || effect_dir=$(/usr/lib/qt5/bin/qmake -query QT_INSTALL_PLUGINS | sed 's|^/usr/||')/kwin/effects/plugins
 
 fail() {
     echo "FAIL (package): $*" >&2
@@ -39,6 +46,8 @@ check_tree() {
 
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" || { cat "$work/install.log" >&2; fail "cmake --install"; }
 check_tree "$work/prefix"
+[ "$effect_built" = 0 ] || [ -e "$work/prefix/$effect_dir/quillstorm_gestures.so" ] ||
+    fail "the KWin effect is not installed in $effect_dir"
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack"; }
@@ -52,6 +61,34 @@ for dep in libqt6widgets6 libxi6 libxtst6 qt6-qpa-plugins; do
     grep -q "$dep" <<<"$depends" || fail "the package does not depend on $dep: $depends"
 done
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
+dpkg-deb -c "$deb" | grep -q 'quillstorm_gestures' && fail "the program's package carries the KWin effect"
+
+# The KWin effect loads only into the KWin it was built against: its package depends on exactly
+# that KWin and on this very program, puts the effect where KWin looks, and KWin loads it from there.
+kwin_deb=
+if [ "$effect_built" = 1 ]; then
+    kwin_deb=$(echo "$work"/deb/quillstorm-kwin_*.deb)
+    [ -f "$kwin_deb" ] || fail "cpack made no package of the KWin effect"
+    kwin_version=$(dpkg-query -W -f='${Version}' kwin-dev)
+    kwin_depends=$(dpkg-deb -f "$kwin_deb" Depends)
+    grep -qF "kwin-wayland (= $kwin_version)" <<<"$kwin_depends" ||
+        fail "the effect's package does not depend on exactly KWin $kwin_version: $kwin_depends"
+    grep -qF "quillstorm (= $(dpkg-deb -f "$deb" Version))" <<<"$kwin_depends" ||
+        fail "the effect's package does not depend on the program's own version: $kwin_depends"
+    dpkg-deb -x "$kwin_deb" "$work/kwin"
+    [ -f "$work/kwin/usr/$effect_dir/quillstorm_gestures.so" ] ||
+        fail "the effect's package has no effect in $effect_dir: $(dpkg-deb -c "$kwin_deb")"
+    lintian --fail-on error "$kwin_deb" >"$work/lintian-kwin.log" 2>&1 ||
+        { cat "$work/lintian-kwin.log" >&2; fail "lintian reports errors in the effect's package"; }
+    status=0
+    QS_KWIN_EFFECT_PLUGINS=$work/kwin/usr/${effect_dir%/kwin/effects/plugins} \
+        "$here/../kwin/kwindesktop.sh" -- "$here/../kwin/kwin.sh" quit >"$work/kwin-quit.log" 2>&1 || status=$?
+    case $status in
+    0) ;;
+    77) echo "package: the packaged effect was not loaded: $(cat "$work/kwin-quit.log")" ;;
+    *) cat "$work/kwin-quit.log" >&2; fail "KWin did not take the packaged effect" ;;
+    esac
+fi
 
 desktop-file-validate "$work/unpacked/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$work/unpacked/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
