@@ -19,7 +19,17 @@ if(EXISTS ${QS_FONT_SOURCE})
     install(FILES ${QS_FONT_SOURCE} DESTINATION ${QS_INSTALL_DATADIR} RENAME OCRAEXT.TTF)
 endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/${QS_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The entry's Exec is the program's full path in the tree being installed (the prefix is known
+# only then: cpack installs under /usr): KWin grants the fake input it asks for only to the program
+# whose path is the entry's first word, and a bare name is not looked up on PATH there.
+set(QS_DESKTOP_SOURCE ${PROJECT_SOURCE_DIR}/dist/linux/${QS_APP_ID}.desktop)
+set(QS_DESKTOP_STAGED ${PROJECT_BINARY_DIR}/dist/install/${QS_APP_ID}.desktop)
+install(CODE "
+    file(READ \"${QS_DESKTOP_SOURCE}\" qs_entry)
+    string(REGEX REPLACE \"\nExec=[^\n]*\" \"\nExec=\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quillstorm\" qs_entry \"\${qs_entry}\")
+    file(WRITE \"${QS_DESKTOP_STAGED}\" \"\${qs_entry}\")
+    file(INSTALL \"${QS_DESKTOP_STAGED}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+")
 configure_file(${PROJECT_SOURCE_DIR}/dist/linux/${QS_APP_ID}.metainfo.xml.in
     ${PROJECT_BINARY_DIR}/dist/${QS_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/dist/${QS_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

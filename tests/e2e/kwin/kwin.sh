@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a headless KWin (run inside tests/e2e/kwin/kwindesktop.sh), driven by fake
 # input as a user's hand:
-#   kwin.sh stroke | click | excluded | typing | commands | quit
+#   kwin.sh stroke | click | excluded | typing | commands | grant | quit
 set -euo pipefail
 scenario=${1:?scenario}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -228,6 +228,28 @@ commands)
     command_stroke Fermer
     wait_for 50 sh -c "! kill -0 ${helpers[0]}" || fail "Fermer did not close the window"
     quit_app
+    ;;
+grant)
+    # On a user's desktop (kwindesktop.sh --permission-checks) KWin gives its fake input only to a
+    # program whose installed desktop file asks for it: the program installed into the user's own
+    # prefix, its entry found once kbuildsycoca5 has read it, gives clicks back and so takes the
+    # button. The test's pointer asks the same way; a copy of it at another path is refused.
+    cmake --install "$QS_BUILD_DIR" --prefix "$QS_E2E_USER_PREFIX" --component quillstorm >"$work/install.log" ||
+        fail "cmake --install: $(cat "$work/install.log")"
+    bin=$QS_E2E_USER_PREFIX/bin/quillstorm
+    printf '[Desktop Entry]\nType=Application\nName=pointer\nExec=%s\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n' \
+        "$pointer" >"$XDG_DATA_HOME/applications/qs-test-pointer.desktop"
+    kbuildsycoca5 >"$work/sycoca.log" 2>&1 || fail "kbuildsycoca5: $(cat "$work/sycoca.log")"
+    cp "$pointer" "$work/pointer-copy"
+    ! "$work/pointer-copy" "move 1 1" 2>"$work/copy.err" || fail "KWin gave fake input to a program no desktop file names"
+    grep -q "refuse l'entrée simulée" "$work/copy.err" || fail "the copy was not refused as expected: $(cat "$work/copy.err")"
+    write_l_patron "T:x"
+    start_witness
+    start_app
+    "$pointer" "move 300 300" "sleep 50" "press right" "sleep 40" "release right" "sleep 100"
+    wait_in "$work/witness.out" '^release 3' || fail "the installed program did not give the plain click back"
+    draw_l 100 100
+    recognised || fail "the L was not recognised"
     ;;
 quit)
     # Start-up on KWin chooses the Wayland platform and the KWin back-end; --quit ends the program

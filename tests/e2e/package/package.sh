@@ -46,6 +46,9 @@ check_tree() {
 
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" || { cat "$work/install.log" >&2; fail "cmake --install"; }
 check_tree "$work/prefix"
+# KWin grants fake input to the program the entry names by its full path.
+grep -qx "Exec=$work/prefix/bin/quillstorm" "$work/prefix/share/applications/$id.desktop" ||
+    fail "the installed entry runs $(grep '^Exec=' "$work/prefix/share/applications/$id.desktop")"
 [ "$effect_built" = 0 ] || [ -e "$work/prefix/$effect_dir/quillstorm_gestures.so" ] ||
     fail "the KWin effect is not installed in $effect_dir"
 
@@ -56,6 +59,8 @@ deb=$(echo "$work"/deb/quillstorm_*.deb)
 dpkg-deb -x "$deb" "$work/unpacked"
 check_tree "$work/unpacked/usr"
 grep -q /usr/local "$work/unpacked/usr/bin/quillstorm" && fail "the program refers to /usr/local"
+grep -qx "Exec=/usr/bin/quillstorm" "$work/unpacked/usr/share/applications/$id.desktop" ||
+    fail "the package's entry runs $(grep '^Exec=' "$work/unpacked/usr/share/applications/$id.desktop")"
 depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libqt6widgets6 libxi6 libxtst6 qt6-qpa-plugins; do
     grep -q "$dep" <<<"$depends" || fail "the package does not depend on $dep: $depends"
