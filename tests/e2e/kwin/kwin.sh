@@ -61,21 +61,50 @@ windows() {
 }
 window_of() { windows | tr '|' '\n' | sed 's/^ *//; s/ *$//' | grep "^$1:" | head -1; }
 
-# The patron of the "L" that draw_l draws: 21 points down, then 20 to the right.
-write_l_patron() {
-    local action=$1 xs="" ys="" i
-    for ((i = 0; i <= 20; i++)); do xs+=".0"; ys+=".$(awk "BEGIN{printf \"%g\", $i*2.4}" | tr . ,)"; done
-    for ((i = 1; i <= 20; i++)); do xs+=".$(awk "BEGIN{printf \"%g\", $i*3.2}" | tr . ,)"; ys+=".48"; done
-    printf '[EL]\r\nInd=41\r\nX=%s\r\nY=%s\r\nActionassocié=%s\r\n' "$xs" "$ys" "$action" |
-        iconv -f UTF-8 -t CP1252 >"$patrons"
+# The points of a patron drawn as two strokes of an "L" in the 64x48 box a 200x200 L fills:
+# 21 points from corner $1 to corner $2, 20 more on to corner $3 (corners "X,Y" of that box).
+patron_points() {
+    # Decimal commas, each number after a dot, as the patron file writes them.
+    awk -v a="$1" -v b="$2" -v c="$3" '
+        function n(v, t) { t = sprintf("%g", v); gsub(/\./, ",", t); return "." t }
+        BEGIN {
+            split(a, p, ","); split(b, q, ","); split(c, r, ",")
+            for (i = 0; i <= 20; i++) { xs = xs n(p[1] + (q[1] - p[1]) * i / 20); ys = ys n(p[2] + (q[2] - p[2]) * i / 20) }
+            for (i = 1; i <= 20; i++) { xs = xs n(q[1] + (r[1] - q[1]) * i / 20); ys = ys n(q[2] + (r[2] - q[2]) * i / 20) }
+            print xs; print ys
+        }'
 }
+# write_patrons NAME CORNERS ACTION [NAME CORNERS ACTION]...: the patron file with one patron a
+# triple, CORNERS being the three corners patron_points takes.
+write_patrons() {
+    local out="" name corners action points
+    while [ $# -ge 3 ]; do
+        name=$1 corners=$2 action=$3
+        shift 3
+        # shellcheck disable=SC2086
+        points=$(patron_points $corners)
+        out+=$(printf '[%s]\r\nInd=41\r\nX=%s\r\nY=%s\r\nActionassocié=%s\r\n' "$name" \
+            "$(sed -n 1p <<<"$points")" "$(sed -n 2p <<<"$points")" "$action")
+        out+=$'\n'
+    done
+    printf '%s' "$out" | iconv -f UTF-8 -t CP1252 >"$patrons"
+}
+# The patron of the "L" that draw_l draws: down, then to the right.
+write_l_patron() { write_patrons EL "0,0 0,48 64,48" "$1"; }
 
-# An "L" drawn with the right button from ($1, $2): 200 px down, then 200 px right.
-draw_l() {
-    local x=${1:-100} y=${2:-100}
-    "$pointer" "move $x $y" "sleep 50" "press right" "sleep 30" "drag $x $((y + 200)) 20 5" \
-        "drag $((x + 200)) $((y + 200)) 20 5" "release right" "sleep 100"
+# draw_path X Y DX1 DY1 DX2 DY2: two strokes with the right button from (X, Y), by (DX1, DY1)
+# then by (DX2, DY2).
+draw_path() {
+    local x=$1 y=$2
+    "$pointer" "move $x $y" "sleep 50" "press right" "sleep 30" "drag $((x + $3)) $((y + $4)) 20 5" \
+        "drag $((x + $3 + $5)) $((y + $4 + $6)) 20 5" "release right" "sleep 100"
 }
+# An "L" drawn from ($1, $2): 200 px down, then 200 px right.
+draw_l() { draw_path "${1:-100}" "${2:-100}" 0 200 200 0; }
+
+# A stroke noticed within 700 ms of the previous notice is shown, not recognised: a user's next
+# gesture comes after that pause.
+next_stroke_pause() { sleep 0.8; }
 
 start_app() {
     : >"$work/app.err"
@@ -100,19 +129,23 @@ quit_app() {
     app_pid=
 }
 
-# The witness window, put at the top left corner so that the strokes fall on it.
+# place CLASS X Y W H: KWin puts the window of CLASS there, shown and active; fails when KWin
+# has no such window.
+place() {
+    [ "$(kwin_query "var r = 0; workspace.clientList().forEach(function (c) { if (c.resourceClass == '$1') {
+        c.minimized = false; c.setMaximize(false, false); c.frameGeometry = {x: $2, y: $3, width: $4, height: $5};
+        workspace.activeClient = c; r = 1; } }); return r;")" = 1 ]
+}
+
+# start_witness [CLASS [X Y W H]]: a witness window (log: witness.out, or CLASS.out for another
+# class than the first), by default at the top left corner so that the strokes fall on it.
 start_witness() {
-    "$witness" "${1:-qs-witness}" >"$work/witness.out" 2>"$work/witness.err" &
+    local class=${1:-qs-witness} log=$work/witness.out
+    [ "$class" = qs-witness ] || [ "$class" = qs-excluded ] || log=$work/$class.out
+    "$witness" "$class" >"$log" 2>"$work/$class.err" &
     helpers+=($!)
-    wait_in "$work/witness.out" '^shown' || fail "the witness window did not show"
-    local i
-    for ((i = 0; i < 50; i++)); do
-        [ "$(kwin_query "var r = 0; workspace.clientList().forEach(function (c) { if (c.resourceClass == '${1:-qs-witness}') {
-            c.frameGeometry = {x: 0, y: 0, width: 700, height: 500}; workspace.activeClient = c; r = 1; } }); return r;")" = 1 ] &&
-            return 0
-        sleep 0.1
-    done
-    fail "KWin does not show the witness"
+    wait_in "$log" '^shown' || fail "the witness window $class did not show"
+    wait_for 50 place "$class" "${2:-0}" "${3:-0}" "${4:-700}" "${5:-500}" || fail "KWin does not show the witness $class"
 }
 
 # The status line says "Patron … retrouvé!", then adds the action: one "Action:" line a stroke.
@@ -130,10 +163,12 @@ stroke)
     recognised || fail "the L was not recognised"
     wait_for 50 test -s "$work/ran" || fail "the action of the L did not run"
     ! grep -qE '^(press|release) 3' "$work/witness.out" || fail "the stroke reached the window"
-    # The effect takes the button again after a stroke: a second one is captured too (its action
-    # waits on the first one's feedback, as on sway).
+    # The effect takes the button again after a stroke: a second one is captured and acted on.
+    next_stroke_pause
     draw_l 120 120
     wait_in "$work/app.err" 'capture : trait terminé' 2 || fail "a second L was not captured"
+    recognised 2 || fail "the second L was not recognised"
+    wait_for 50 sh -c "[ \$(wc -l <'$work/ran') -ge 2 ]" || fail "the action of the second L did not run"
     ! grep -qE '^(press|release) 3' "$work/witness.out" || fail "the second stroke reached the window"
     ;;
 click)
@@ -186,47 +221,73 @@ typing)
         fail "typed text arrived as '$(cat "$work/sink.txt" 2>/dev/null)'"
     ;;
 commands)
-    # Each window command, seen in KWin's own state. The program is started afresh for each one,
-    # with the L bound to it, and ended with --quit.
-    start_witness
-    command_stroke() {
-        write_l_patron "C:$1"
-        : >"$QS_STATUS_LOG"
-        start_app
-        draw_l 100 100
-        recognised || fail "the L of C:$1 was not recognised"
+    # Each window command, seen in KWin's own state, from one run of the program: a patron of its
+    # own for each command, each an "L" turned another way, drawn over the first witness.
+    write_patrons AGR "0,0 0,48 64,48" C:Agrandir CAS "64,0 64,48 0,48" C:Cascade \
+        HOR "0,48 0,0 64,0" C:Horizontal VER "64,48 64,0 0,0" C:Vertical DIM "0,0 64,0 64,48" C:Diminuer \
+        BUR "0,48 64,48 64,0" C:Bureau FER "64,0 0,0 0,48" C:Fermer
+    start_witness qs-witness
+    start_witness qs-witness2 720 300 500 400
+    start_app
+    strokes=0
+    # command NAME: the user draws the command's patron (from 100,100), after the pause between
+    # two gestures; the status line names it.
+    command() {
+        ((strokes == 0)) || next_stroke_pause
+        case $1 in
+        Agrandir) draw_path 100 100 0 200 200 0 ;;
+        Cascade) draw_path 300 100 0 200 -200 0 ;;
+        Horizontal) draw_path 100 300 0 -200 200 0 ;;
+        Vertical) draw_path 300 300 0 -200 -200 0 ;;
+        Diminuer) draw_path 100 100 200 0 0 200 ;;
+        Bureau) draw_path 100 300 200 0 0 -200 ;;
+        Fermer) draw_path 300 100 -200 0 0 200 ;;
+        esac
+        recognised "$((++strokes))" || fail "the stroke of C:$1 was not recognised"
+        grep "retrouvé.*Action: " "$QS_STATUS_LOG" | tail -1 | grep -q "C:$1" ||
+            fail "the stroke of C:$1 ran $(grep "retrouvé.*Action: " "$QS_STATUS_LOG" | tail -1)"
     }
+    # witness_is CLASS PATTERN: waits until the window line of CLASS matches PATTERN.
     witness_is() {
         local i
         for ((i = 0; i < 30; i++)); do
-            window_of qs-witness | grep -qE "$1" && return 0
+            window_of "$1" | grep -qE "$2" && return 0
             sleep 0.1
         done
         return 1
     }
-    command_stroke Agrandir
-    witness_is ':shown:.*:max$' || fail "Agrandir did not maximise the window: $(window_of qs-witness)"
-    quit_app
-    command_stroke Cascade
-        # Two thirds of the 1280x800 screen.
-    witness_is ':shown:.*,853x533:' || fail "Cascade did not place the window: $(window_of qs-witness)"
-    quit_app
-    command_stroke Horizontal
-    witness_is ':shown:0,0,1280x800:' || fail "Horizontal did not tile the window: $(window_of qs-witness)"
-    quit_app
-    command_stroke Diminuer
-    witness_is ':min:' || fail "Diminuer did not minimise the window: $(window_of qs-witness)"
-    quit_app
-    kwin_query "workspace.clientList().forEach(function (c) { if (c.resourceClass == 'qs-witness') { c.minimized = false;
-        c.frameGeometry = {x: 0, y: 0, width: 700, height: 500}; workspace.activeClient = c; } }); return 1;" >/dev/null
-    command_stroke Bureau
-    showing() { [ "$(qdbus org.kde.KWin /KWin org.freedesktop.DBus.Properties.Get org.kde.KWin showingDesktop)" = true ]; }
+    command Agrandir
+    witness_is qs-witness ':shown:.*:max$' || fail "Agrandir did not maximise the window: $(window_of qs-witness)"
+    # Drawn again over the maximised window, it gives the window its place back.
+    command Agrandir
+    witness_is qs-witness ':shown:0,0,700x500:normal$' || fail "the second Agrandir did not restore the window: $(window_of qs-witness)"
+    command Horizontal
+    # One above the other, each as wide as the 1280x800 screen, half as high.
+    witness_is qs-witness ':shown:0,(0|400),1280x400:' && witness_is qs-witness2 ':shown:0,(0|400),1280x400:' &&
+        [ "$(windows | grep -oE '0,(0|400),1280x400' | sort -u | wc -l)" = 2 ] || fail "Horizontal did not tile the windows: $(windows)"
+    command Vertical
+    witness_is qs-witness ':shown:(0|640),0,640x800:' && witness_is qs-witness2 ':shown:(0|640),0,640x800:' &&
+        [ "$(windows | grep -oE '(0|640),0,640x800' | sort -u | wc -l)" = 2 ] || fail "Vertical did not put the windows side by side: $(windows)"
+    command Cascade
+    # Two thirds of the screen each, one below and right of the other.
+    witness_is qs-witness ':shown:.*,853x533:' && witness_is qs-witness2 ':shown:.*,853x533:' &&
+        [ "$(windows | grep -oE '[0-9]+,[0-9]+,853x533' | sort -u | wc -l)" = 2 ] || fail "Cascade did not place the windows: $(windows)"
+    place qs-witness 0 0 700 500 || fail "the witness could not be put back"
+    command Diminuer
+    witness_is qs-witness ':min:' || fail "Diminuer did not minimise the window: $(window_of qs-witness)"
+    witness_is qs-witness2 ':shown:' || fail "Diminuer minimised the other window too: $(windows)"
+    place qs-witness 0 0 700 500 || fail "the witness could not be shown again"
+    showing() { [ "$(qdbus org.kde.KWin /KWin org.freedesktop.DBus.Properties.Get org.kde.KWin showingDesktop)" = "$1" ]; }
     export -f showing
-    wait_for 30 showing || fail "Bureau did not show the desktop: $(windows)"
-    quit_app
-    qdbus org.kde.kglobalaccel /component/kwin org.kde.kglobalaccel.Component.invokeShortcut "Show Desktop" >/dev/null
-    command_stroke Fermer
+    command Bureau
+    wait_for 30 showing true || fail "Bureau did not show the desktop: $(windows)"
+    # Drawn again, Bureau brings the windows back.
+    command Bureau
+    wait_for 30 showing false || fail "the second Bureau did not bring the windows back: $(windows)"
+    place qs-witness 0 0 700 500 || fail "the witness could not be put back"
+    command Fermer
     wait_for 50 sh -c "! kill -0 ${helpers[0]}" || fail "Fermer did not close the window"
+    kill -0 "${helpers[1]}" || fail "Fermer closed the other window too"
     quit_app
     ;;
 grant)
