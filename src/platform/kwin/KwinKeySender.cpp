@@ -3,8 +3,6 @@
 #include "platform/kwin/KwinFakeInput.h"
 #include "platform/x11/VirtualKeys.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <cstdio>
@@ -13,11 +11,17 @@
 
 namespace qs::kwin {
 
-KwinKeySender::KwinKeySender(KwinFakeInput& input, QString program) : m_input(input), m_program(std::move(program)) {
-    if (m_program.isEmpty()) {
-        m_program = QStandardPaths::findExecutable(QStringLiteral("wl-copy"));
-    }
-}
+namespace {
+
+// The window reads the clipboard a moment after Ctrl+V, and the clipboard tells nobody when it
+// did (a source that serves one paste only would go to a clipboard manager such as Klipper,
+// which reads every new selection): the previous text is left to the window this long.
+constexpr unsigned long kPasteSettleMs = 150;
+
+} // namespace
+
+KwinKeySender::KwinKeySender(KwinFakeInput& input, QString copyProgram, QString pasteProgram)
+    : m_input(input), m_clipboard(std::move(copyProgram), std::move(pasteProgram)) {}
 
 bool KwinKeySender::ready() {
     std::string error;
@@ -68,17 +72,16 @@ void KwinKeySender::paste(const std::u32string& text) {
     if (text.empty()) {
         return;
     }
-    if (m_program.isEmpty()) {
+    if (!m_clipboard.canPut()) {
         std::fprintf(stderr, "quillstorm: wl-copy est introuvable (paquet wl-clipboard) : les caractères absents du "
                              "clavier ne sont pas tapés.\n");
         return;
     }
     if (m_pastedBefore) {
-        // The window reads the clipboard a moment after Ctrl+V: the previous text is left to it.
-        QThread::msleep(150);
+        QThread::msleep(kPasteSettleMs);
     }
     const QString piece = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-    if (QProcess::execute(m_program, {QStringLiteral("--"), piece}) != 0) {
+    if (!m_clipboard.put(piece)) {
         std::fprintf(stderr, "quillstorm: wl-copy n'a pas pris le texte à coller.\n");
         return;
     }
@@ -123,6 +126,9 @@ void KwinKeySender::sendKeys(const std::vector<KeyStroke>& strokes) {
     }
     paste(pending);
     m_input.sync();
+    if (m_pastedBefore) {
+        m_clipboard.restoreLater();
+    }
 }
 
 } // namespace qs::kwin

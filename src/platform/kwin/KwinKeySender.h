@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/KeySender.h"
+#include "platform/kwin/WlClipboard.h"
 
 #include <QString>
 
@@ -12,12 +13,12 @@ class KwinFakeInput;
 
 // Keys through KWin's fake input, by the keys of the keymap KWin gives the seat. A run of
 // characters that the keymap cannot type at its first two levels (accents on a US layout, €...)
-// goes through the clipboard: wl-copy, then Ctrl+V in the focused window. The clipboard keeps
-// that text afterwards.
+// goes through the clipboard: wl-copy, then Ctrl+V in the focused window; the user's clipboard
+// comes back afterwards.
 class KwinKeySender final : public KeySender {
 public:
-    // program: wl-copy's path; empty looks for it on PATH.
-    explicit KwinKeySender(KwinFakeInput& input, QString program = {});
+    // copyProgram, pasteProgram: wl-copy's and wl-paste's paths; empty looks for them on PATH.
+    explicit KwinKeySender(KwinFakeInput& input, QString copyProgram = {}, QString pasteProgram = {});
 
     void keyEvent(std::uint16_t vk, std::uint8_t scan, std::uint32_t flags) override;
     void sendKeys(const std::vector<KeyStroke>& strokes) override;
@@ -31,7 +32,7 @@ private:
     void paste(const std::u32string& text);
 
     KwinFakeInput& m_input;
-    QString m_program;
+    WlClipboard m_clipboard;
     bool m_pastedBefore = false;
     bool m_missingTold = false;
 };

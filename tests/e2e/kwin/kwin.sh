@@ -207,6 +207,7 @@ excluded)
 typing)
     # "T:" text with accents and characters no US key has, typed into a Qt window on Wayland.
     write_l_patron 'T:Crème brûlée, ça fait 5 € ½{ENTER}-fin'
+    wl-copy 'copié avant le geste' || fail "wl-copy did not take the user's text"
     start_app
     "$sink" sink "$work/sink.txt" "$work/sink.keys" >/dev/null 2>&1 &
     helpers+=($!)
@@ -219,6 +220,9 @@ typing)
     expected=$'Crème brûlée, ça fait 5 € ½\n-fin'
     wait_for 100 sh -c "[ \"\$(cat '$work/sink.txt' 2>/dev/null)\" = \"\$1\" ]" _ "$expected" ||
         fail "typed text arrived as '$(cat "$work/sink.txt" 2>/dev/null)'"
+    # What the user had copied before is on the clipboard again once the typing is over.
+    wait_for 50 sh -c '[ "$(wl-paste --no-newline)" = "copié avant le geste" ]' ||
+        fail "the clipboard holds '$(wl-paste --no-newline 2>&1)' after the typing"
     ;;
 commands)
     # Each window command, seen in KWin's own state, from one run of the program: a patron of its
