@@ -20,8 +20,8 @@ constexpr unsigned long kPasteSettleMs = 150;
 
 } // namespace
 
-KwinKeySender::KwinKeySender(KwinFakeInput& input, QString copyProgram, QString pasteProgram)
-    : m_input(input), m_clipboard(std::move(copyProgram), std::move(pasteProgram)) {}
+KwinKeySender::KwinKeySender(KwinFakeInput& input, const QString& copyProgram, const QString& pasteProgram)
+    : m_input(input), m_clipboard(copyProgram, pasteProgram) {}
 
 bool KwinKeySender::ready() {
     std::string error;

@@ -18,7 +18,7 @@ class KwinFakeInput;
 class KwinKeySender final : public KeySender {
 public:
     // copyProgram, pasteProgram: wl-copy's and wl-paste's paths; empty looks for them on PATH.
-    explicit KwinKeySender(KwinFakeInput& input, QString copyProgram = {}, QString pasteProgram = {});
+    explicit KwinKeySender(KwinFakeInput& input, const QString& copyProgram = {}, const QString& pasteProgram = {});
 
     void keyEvent(std::uint16_t vk, std::uint8_t scan, std::uint32_t flags) override;
     void sendKeys(const std::vector<KeyStroke>& strokes) override;

@@ -12,14 +12,14 @@ namespace {
 
 constexpr int kToolWaitMs = 2000;
 
-QString orOnPath(QString program, const char* name) {
+QString orOnPath(const QString& program, const char* name) {
     return program.isEmpty() ? QStandardPaths::findExecutable(QString::fromLatin1(name)) : program;
 }
 
 } // namespace
 
-WlClipboard::WlClipboard(QString copyProgram, QString pasteProgram)
-    : m_copy(orOnPath(std::move(copyProgram), "wl-copy")), m_paste(orOnPath(std::move(pasteProgram), "wl-paste")) {
+WlClipboard::WlClipboard(const QString& copyProgram, const QString& pasteProgram)
+    : m_copy(orOnPath(copyProgram, "wl-copy")), m_paste(orOnPath(pasteProgram, "wl-paste")) {
     m_restore.setSingleShot(true);
     m_restore.setInterval(kRestoreMs);
     QObject::connect(&m_restore, &QTimer::timeout, &m_restore, [this] { restoreNow(); });

@@ -19,7 +19,7 @@ public:
     static constexpr int kRestoreMs = 600;
 
     // copyProgram, pasteProgram: the paths of wl-copy and wl-paste; empty looks for them on PATH.
-    explicit WlClipboard(QString copyProgram = {}, QString pasteProgram = {});
+    explicit WlClipboard(const QString& copyProgram = {}, const QString& pasteProgram = {});
     ~WlClipboard();
     WlClipboard(const WlClipboard&) = delete;
     WlClipboard& operator=(const WlClipboard&) = delete;
