@@ -1,12 +1,12 @@
 #include "platform/kwin/KwinNativeServices.h"
 
 #include "platform/freedesktop/DesktopShell.h"
-#include "platform/freedesktop/StatusNotifier.h"
 #include "platform/kwin/KwinBus.h"
 #include "platform/kwin/KwinDesktop.h"
 #include "platform/kwin/KwinFakeInput.h"
 #include "platform/kwin/KwinHookLibrary.h"
 #include "platform/kwin/KwinKeySender.h"
+#include "platform/wayland/WaylandServices.h"
 
 #include <QDBusConnection>
 
@@ -15,22 +15,6 @@
 namespace qs::kwin {
 
 namespace {
-
-// No Wayland compositor tells a program about keys meant for other windows.
-class NoEscapeWatch final : public EscapeWatch {
-public:
-    bool watch() override { return false; }
-    bool pressed() override { return false; }
-    void unwatch() override {}
-};
-
-// Plasma's panel hosts Status Notifier items; nothing on Wayland embeds icon windows.
-class StatusNotifierHosts final : public TrayHosts {
-public:
-    bool statusNotifierHost() const override { return freedesktop::StatusNotifierHostPresent(); }
-    bool embeddingTray() const override { return false; }
-    bool ownItemRegistered() const override { return freedesktop::OwnStatusNotifierItemRegistered(); }
-};
 
 class KwinNativeServices final : public NativeServices {
 public:
@@ -57,9 +41,9 @@ private:
     KwinDesktop m_desktop;
     KwinKeySender m_keys;
     ShellDialogs& m_dialogs;
-    NoEscapeWatch m_escape;
+    wayland::NoEscapeWatch m_escape;
     std::optional<freedesktop::DesktopShell> m_shell;
-    StatusNotifierHosts m_trayHosts;
+    wayland::StatusNotifierHosts m_trayHosts;
 };
 
 } // namespace
