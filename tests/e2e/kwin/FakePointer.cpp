@@ -1,4 +1,5 @@
-// A user's hand on KWin, through its fake-input protocol (the test's KWin lets any client have it):
+// A user's hand on KWin, through its fake-input protocol (granted to any client by the test's KWin, or
+// through a desktop file naming this tool where KWin checks):
 //   qs_kwin_pointer COMMAND...
 // Commands: "move X Y" (absolute, in layout pixels), "press BUTTON", "release BUTTON" (left,
 // middle, right), "drag X Y STEPS MS" (moves in STEPS steps from the last place to X Y, MS
