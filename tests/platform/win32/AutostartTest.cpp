@@ -10,8 +10,6 @@
 namespace qs::win32 {
 namespace {
 
-const wchar_t* const kTestKey = L"Software\\QuillstormTest";
-
 // The value's text, or nothing when it is not there.
 std::wstring valueOf(const std::wstring& key, const wchar_t* name) {
     wchar_t data[1024] = {};
@@ -22,14 +20,22 @@ std::wstring valueOf(const std::wstring& key, const wchar_t* name) {
     return data;
 }
 
+// Each test has a key of its own: ctest runs them at once in one prefix, and a volatile key
+// made by one would make every key created beneath it volatile too.
 class RunKey : public ::testing::Test {
 protected:
-    void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey); }
-    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey); }
+    void SetUp() override {
+        const char* name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_testKey = L"Software\\QuillstormTest-" + std::wstring(name, name + std::char_traits<char>::length(name));
+        RegDeleteTreeW(HKEY_CURRENT_USER, m_testKey.c_str());
+    }
+    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, m_testKey.c_str()); }
+
+    std::wstring m_testKey;
 };
 
 TEST_F(RunKey, OnWritesTheQuotedPathAndOffRemovesIt) {
-    const std::wstring key = std::wstring(kTestKey) + L"\\Run";
+    const std::wstring key = m_testKey + L"\\Run";
     RunValueAutostart autostart(key, L"Quillstorm");
     std::string done;
     // As the program hands it: Qt's separators, letters outside any ANSI code page.
@@ -48,7 +54,7 @@ TEST_F(RunKey, OnWritesTheQuotedPathAndOffRemovesIt) {
     // Off when it is already off, the value or the whole key gone, is no failure and says so.
     ASSERT_TRUE(autostart.set(false, {}, done));
     EXPECT_NE(done.find("absent"), std::string::npos) << done;
-    RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey);
+    RegDeleteTreeW(HKEY_CURRENT_USER, m_testKey.c_str());
     ASSERT_TRUE(autostart.set(false, {}, done));
     EXPECT_NE(done.find("absent"), std::string::npos) << done;
 }
@@ -56,7 +62,7 @@ TEST_F(RunKey, OnWritesTheQuotedPathAndOffRemovesIt) {
 TEST_F(RunKey, AKeyThatCannotBeWrittenIsAFailureWithItsReason) {
     // A volatile key refuses the lasting subkey the value would need.
     HKEY volatileKey = nullptr;
-    const std::wstring parent = std::wstring(kTestKey) + L"\\Volatile";
+    const std::wstring parent = m_testKey + L"\\Volatile";
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, parent.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
                               nullptr, &volatileKey, nullptr),
               ERROR_SUCCESS);
@@ -65,7 +71,7 @@ TEST_F(RunKey, AKeyThatCannotBeWrittenIsAFailureWithItsReason) {
     std::string done;
     const Result on = RunValueAutostart(key, L"Quillstorm").set(true, "C:/Q/Quillstorm.exe", done);
     EXPECT_FALSE(on);
-    EXPECT_NE(on.message().find("QuillstormTest\\Volatile\\Run"), std::string::npos) << on.message();
+    EXPECT_NE(on.message().find("\\Volatile\\Run"), std::string::npos) << on.message();
     EXPECT_EQ(valueOf(key, L"Quillstorm"), L"(none)");
 }
 
