@@ -41,6 +41,7 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <memory>
 #include <optional>
@@ -172,6 +173,14 @@ int main(int argc, char* argv[]) {
     // A "T:" text is typed from the event loop, a chunk at a time; a new stroke or Escape stops it.
     qs::ui::TextTypist typist(native->keys(), &native->escapeWatch());
     QObject::connect(&window, &qs::ui::QS::strokeNoticed, &typist, &qs::ui::TextTypist::cancel);
+    // The rest of a text never goes into our own windows (a click on one of them while it is typed).
+    typist.stopWhen([&native] { return native->desktop().ownWindowHasKeys(); },
+                    [&window] { window.report("Texte arrêté : il ne se tape pas dans une fenêtre de Quillstorm."); });
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &typist, [&typist](QWindow* focus) {
+        if (focus != nullptr) {
+            typist.focusMoved();
+        }
+    });
     qs::ActionDispatcher dispatcher(native->desktop(), native->keys(), native->shell(),
                                     qs::ActionDispatcher::Callbacks{[&window] { window.showMainWindow(); },
                                                                     [&window, &diagnostics](const std::string& m) {

@@ -315,6 +315,41 @@ typingesc)
     kill -TERM "$app_pid"
     wait_exit
     ;;
+typingown)
+    # A click on our own window while a long text is typed into a terminal: openbox focuses it
+    # under a frozen pointer grab. The rest of the text must not go there (each key typed into a
+    # Qt window changes its user time, which openbox then falls far behind on): the text stops,
+    # the status line says so and the pointer moves again at once. The terminal, not the Qt
+    # text window, is typed into: its keys leave openbox alone.
+    line="$(head -c 48 /dev/zero | tr '\0' a){ENTER}"
+    text=
+    for ((i = 0; i < 20000; i++)); do text+=$line; done
+    write_l_patron "T:$text"
+    xterm -T typed-into -geometry 50x30+20+20 -e sh -c "stty -echo; cat >'$work/typed.txt'" &
+    helper_pids+=($!)
+    term=$(timeout 10 xdotool search --sync --onlyvisible --name '^typed-into$' | head -1) || fail "no terminal"
+    start_app
+    xdotool windowactivate --sync "$term" 2>/dev/null || true
+    draw_l
+    wait_in "$work/typed.txt" 'a' 1 100 || fail "the text did not start"
+    # The status line: a place of the window without a control.
+    click_twips 2500 4300
+    wait_status "Texte arrêté : il ne se tape pas dans une fenêtre de Quillstorm" ||
+        fail "the status line did not tell the stop"
+    # The pointer follows the hand for the next seconds, clicks on either window included.
+    for ((i = 0; i < 6; i++)); do
+        xdotool mousemove $((800 + i)) 800
+        wait_for 10 sh -c "[ \"\$(xdotool getmouselocation | cut -d' ' -f1-2)\" = 'x:$((800 + i)) y:800' ]" ||
+            fail "the pointer is held $i s after the click on the window ($(xdotool getmouselocation))"
+        ((i % 2)) && click_twips 2500 4300 || xdotool mousemove 60 300 click 1
+        sleep 0.5
+    done
+    [ "$(xdotool getwindowfocus)" = "$win" ] || fail "the click did not focus the window"
+    before=$(stat -c %s "$work/typed.txt")
+    [ "$before" -lt 980000 ] || fail "the whole text was typed"
+    kill -TERM "$app_pid"
+    wait_exit
+    ;;
 loop)
     # Assign "Agrandir" in the Actions window, draw the stroke over another window and see it
     # maximised; leave from the tray menu and find the action in the patron file.
