@@ -137,7 +137,8 @@ int main(int argc, char* argv[]) {
     qs::ui::QS window(qs::ui::QsServices{hook, dialogs, clock, patronFile, layout.fontFolder, true,
                                          [&native](qs::ScreenPoint p, const std::vector<std::string>& names) {
                                              return native->desktop().applicationAmong(p, names);
-                                         }});
+                                         },
+                                         qs::StateFolder()});
     if (captureFirst) {
         if (const std::optional<int> ended = secondStartEnds()) {
             return *ended;
@@ -209,8 +210,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QCoreApplication::sendPostedEvents();
     // The closing fade finishes before the event loop ends.
-    QObject::connect(&window, &qs::ui::QS::unloaded, &app, [] {
-        QTimer::singleShot(qs::ui::kHideMs + 50, qApp, [] {
+    QObject::connect(&window, &qs::ui::QS::unattendedFailure, &window,
+                     [&diagnostics](const std::string& message) { diagnostics.error(message); });
+    QObject::connect(&window, &qs::ui::QS::unloaded, &app, [&window] {
+        QTimer::singleShot(qs::ui::kHideMs + 50, qApp, [&window] {
             // A box still open (the program was asked to end while it waited) gets its safe
             // answer: before the event loop runs, ending it would not end the box's own loop.
             for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -221,7 +224,7 @@ int main(int argc, char* argv[]) {
             }
             // Not quit(): that first asks every shown window to close, and the main window
             // kept on screen without a notification area would refuse.
-            QCoreApplication::exit(0);
+            QCoreApplication::exit(window.exitCode());
         });
     });
 
@@ -273,7 +276,7 @@ int main(int argc, char* argv[]) {
     window.Form_Load();
     // A request to end the program during a box of the start-up has been carried out already.
     if (window.isUnloaded()) {
-        return 0;
+        return window.exitCode();
     }
     // The capture below the compositor sees every window: a desktop blind to them is no news then
     // (what it cannot do without GNOME Shell's extension still is).

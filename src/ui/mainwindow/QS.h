@@ -44,13 +44,15 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace qs {
 struct MatchResult;
-}
+struct PatronFileWrite;
+} // namespace qs
 
 namespace qs::ui {
 
@@ -85,6 +87,8 @@ public:
     // file cannot be written (the previous file then stays as it was).
     void Form_UnloadForced();
     bool isUnloaded() const { return m_unloaded; }
+    // What the program ends with: 1 when a forced unload could not write the patron file.
+    int exitCode() const { return m_exitCode; }
     // True once the start-up has run to its end.
     bool isLoaded() const { return m_loaded; }
 
@@ -180,6 +184,8 @@ signals:
     void strokeNoticed();
     // The window has unloaded: the program may end once the closing fade is over.
     void unloaded();
+    // A problem of an end nobody waits on (no box is shown): for the program's error output.
+    void unattendedFailure(const std::string& message);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -230,6 +236,10 @@ private:
     void resumeCapture();
     bool paused() const;
     void commonTail();
+    // The forced unload's save: no box; on failure a copy kept aside, the failure told and the
+    // exit code set.
+    bool writePatronFileUnattended();
+    PatronFileWrite writePatronFileTo(const std::filesystem::path& file);
     void clearBarFeedback(bool bottomBar);
     void pressOn(QPointF pos) { m_pressPosition = pos; }
     void dragBy(Qt::MouseButtons buttons, QPointF pos);
@@ -280,6 +290,7 @@ private:
     bool m_loaded = false;
     bool m_captureStarted = false;
     bool m_forcedUnload = false;
+    int m_exitCode = 0;
     // The status line's first line while it names a recognised patron; empty otherwise.
     QString m_recognitionLine;
     // A failure was told after the recognition line.

@@ -232,6 +232,39 @@ signal)
     wait_exit
     cmp -s "$patrons" "$work/patrons.before" || fail "the unread patron file changed"
     ;;
+signalfail)
+    # SIGTERM when the patron file cannot be written (a folder stands in its place): no box to
+    # wait on; the error output and the status line tell it and where the copy is kept (the
+    # state folder, or a folder of the temporary folder when that cannot be written), and the
+    # program ends with 1.
+    mkdir -p "$work/tmp"
+    : >"$work/not-a-folder"
+    for state in "$work/state" "$work/not-a-folder"; do
+        write_l_patron 'T:gardé'
+        XDG_STATE_HOME=$state TMPDIR=$work/tmp start_app_hidden
+        rm -f "$patrons"
+        mkdir "$patrons"
+        kill -TERM "$app_pid"
+        rc=
+        for ((i = 0; i < 50; i++)); do
+            kill -0 "$app_pid" 2>/dev/null || { rc=0; wait "$app_pid" || rc=$?; break; }
+            sleep 0.1
+        done
+        [ -n "$rc" ] || fail "the program did not end ($(xdotool search --onlyvisible --name '^QS Erreur:$' >/dev/null && echo "a box waits" || echo "no box"))"
+        app_pid=
+        [ "$rc" = 1 ] || fail "the program ended with $rc"
+        line=$(grep '^quillstorm: Le fichier des patrons n.a pas pu être enregistré à la fermeture' "$work/app.err") ||
+            fail "nothing on the error output"
+        grep -q "Une copie est gardée" "$QS_STATUS_LOG" || fail "the status line did not tell it"
+        copy=$(echo "$line" | sed -n 's/.*Une copie est gardée dans \(.*\)\.$/\1/p')
+        case $state in
+        */state) [[ $copy == "$state/quillstorm/"* ]] || fail "the copy is not in the state folder: $line" ;;
+        *) [[ $copy == "$work/tmp/quillstorm-"* ]] || fail "the copy is not in the temporary folder: $line" ;;
+        esac
+        iconv -f CP1252 -t UTF-8 "$copy" | grep -q '^Actionassocié=&\?T:gardé' || fail "the copy lacks the patron: $(cat "$copy")"
+        rmdir "$patrons"
+    done
+    ;;
 second)
     # A second start shows the running program's window and ends; the first goes on.
     start_app_hidden
