@@ -60,7 +60,9 @@ struct OptionsWiring::Impl {
         const qs::HookOptions capture = captureOptions(current);
         captureProblem.clear();
         // A library that takes no options still captures as the defaults ask.
-        if (!hook.setOptions(capture) && capture != qs::HookOptions{}) {
+        if (hook.setOptions(capture)) {
+            window.captureTakenBack();
+        } else if (capture != qs::HookOptions{}) {
             captureProblem = QStringLiteral("Refusé par la capture: ") + QString::fromStdString(hook.lastError());
             problems << captureProblem;
         }

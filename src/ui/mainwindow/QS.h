@@ -161,6 +161,9 @@ public:
     void hookKeyDown(int keyCode) override;
     void hookKeyUp(int keyCode) override;
     void hookFailed(const std::string& message) override;
+    // The capture took new options after a refusal (a free gesture button was chosen): it runs
+    // again, and the icon says so unless a pause or the Actions window holds it off.
+    void captureTakenBack();
 
     // Event handlers, public so the tray can forward its mouse activity like the window's own.
     void Form_MouseMove(Qt::MouseButtons buttons, QPointF pos);
@@ -303,6 +306,8 @@ private:
     ScreenPoint m_pressPoint;
     // The capture failure last told in a box (empty once a stroke came through).
     std::string m_toldFailure;
+    // The capture stopped by a failure and not yet seen running again.
+    bool m_captureFailed = false;
     std::int32_t m_listPointerX = 0;
     std::int32_t m_listPointerY = 0;
     std::int32_t m_thumbGrabX = 0;
