@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <array>
 
 namespace qs::ui {
@@ -47,6 +48,44 @@ constexpr std::array<ButtonChoice, 4> kButtonChoices = {{
 QString rgb(const QColor& c) {
     return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
+
+// The hold time as typed: a number outside the range is taken in full and, when the typing ends,
+// set to the nearest end of the range and shown so, never cut to fewer digits or dropped for the
+// value before.
+class ClampingSpinBox final : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& input, int&) const override {
+        const QString digits = typed(input);
+        if (digits.isEmpty()) {
+            return QValidator::Intermediate;
+        }
+        bool number = false;
+        const int v = digits.toInt(&number);
+        if (!number || digits.size() > 6 || !digits.front().isDigit()) {
+            return QValidator::Invalid;
+        }
+        return v >= minimum() && v <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+    void fixup(QString& input) const override {
+        bool number = false;
+        const int v = typed(input).toInt(&number);
+        if (number) {
+            input = prefix() + QString::number(std::clamp(v, minimum(), maximum())) + suffix();
+        }
+    }
+
+private:
+    QString typed(const QString& input) const {
+        QString digits = input;
+        if (digits.endsWith(suffix())) {
+            digits.chop(suffix().size());
+        }
+        return digits.trimmed();
+    }
+};
 
 } // namespace
 
@@ -168,7 +207,9 @@ void OptionsWindow::buildControls() {
 
     heading("Maintenir pour glisser:", 214)->setObjectName(QStringLiteral("lblMaintenir"));
     m_hold = check("chkMaintenir", "Un appui immobile devient un glisser après", 232, 360);
-    m_holdMs = new QSpinBox(this);
+    m_holdMs = new ClampingSpinBox(this);
+    // What is typed applies when it is complete (Enter, leaving the field), not at each digit.
+    m_holdMs->setKeyboardTracking(false);
     m_holdMs->setObjectName(QStringLiteral("txtMaintenirMs"));
     m_holdMs->setGeometry(392, 231, 90, 20);
     m_holdMs->setRange(Options::kHoldMsMin, Options::kHoldMsMax);

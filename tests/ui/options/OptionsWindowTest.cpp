@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -99,6 +101,32 @@ TEST_F(OptionsWindowTest, EveryChangeIsAnnouncedAtOnce) {
     window.open(start, 255, QString());
     find<QCheckBox>("chkMaintenir")->click();
     EXPECT_TRUE(find<QSpinBox>("txtMaintenirMs")->isEnabled());
+}
+
+// A typed hold time applies when the typing ends, set to the nearest end of the range when it lies
+// outside; the field then shows the value that applies, the one announced and saved.
+TEST_F(OptionsWindowTest, ATypedHoldTimeOutsideTheRangeIsClampedAndShown) {
+    const struct {
+        const char* typed;
+        int applies;
+    } rows[] = {{"2500", 2000}, {"50", 100}, {"99999", 2000}, {"1234", 1234}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Options on = start;
+        on.holdToDrag = true;
+        window.open(on, 255, QString());
+        spy.clear();
+        auto* field = find<QSpinBox>("txtMaintenirMs");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QLatin1String(row.typed));
+        EXPECT_EQ(spy.count(), 0) << "announced before the typing ended";
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->value(), row.applies);
+        EXPECT_EQ(field->text(), QString::number(row.applies) + QStringLiteral(" ms"));
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(lastAnnounced().holdMs, row.applies);
+    }
 }
 
 TEST_F(OptionsWindowTest, APickedWindowJoinsTheListOnceAndARemovedOneLeavesIt) {
