@@ -197,9 +197,12 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &qs::ui::QS::actionRecognised, &window,
                      [&dispatcher, &diagnostics](const std::string& action, const qs::Patron* patron,
                                                  const std::string& application) {
-                         diagnostics.notice(application.empty() ? "action : " + action
-                                                                : "action pour " + application + " : " + action);
                          dispatcher.RunAction(action, patron);
+                         const std::string named =
+                             application.empty() ? "action : " + action : "action pour " + application + " : " + action;
+                         diagnostics.notice(dispatcher.ranLast()
+                                                ? named
+                                                : "non exécutée, le geste finit sur Quillstorm : " + named);
                      });
     // A stroke drawn as soon as the grab holds gets its action now rather than after the font,
     // the tray icon, the colours and the start-up fade, which Form_Load still does in their
