@@ -267,6 +267,9 @@ TEST_F(Chrome, StatusMessagesAreNeverCut) {
         {"Choisissez d'abord dans la liste le patron à supprimer.", true},
         {"Nombre total de patrons enregistrés.\r\n(Double Clic pour enregistrement sur fichier)", true},
         {longPath, false},
+        // A failed action comes after the line of its recognised patron.
+        {"Patron RECTANGLE_LONG retrouvé!\r\nVerrouillage impossible : systemd-logind est injoignable.", true},
+        {"Patron RECTANGLE_LONG retrouvé!\r\nTexte arrêté : il ne se tape pas dans une fenêtre de Quillstorm.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
