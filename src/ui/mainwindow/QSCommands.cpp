@@ -22,6 +22,7 @@ namespace {
 QString utf8(const std::string& s) {
     return QString::fromStdString(s);
 }
+const QString kNoDrawingToSave = QStringLiteral("Aucun dessin à enregistrer: tracez d'abord un geste.");
 } // namespace
 
 void QS::FillThumbnailList() {
@@ -48,6 +49,11 @@ void QS::SavePatron() {
                                       mb::kOkError);
         return;
     }
+    // Before the name is asked: without any stroke yet there is nothing to name.
+    if (!m_hadNotice) {
+        showStatus(kNoDrawingToSave, StatusKind::Failure);
+        return;
+    }
     const std::string answer = m_services.dialogs.inputBox(
         "Entrez le nom du Patron à enregistrer,SVP!\r\nUn maximun de 20 carActionsères est autorisé.",
         "Patron n°" + std::to_string(m_table.PatronCount + 1), "");
@@ -68,7 +74,7 @@ void QS::SavePatron() {
     lire_info_dll();
     if (m_drawing.count == 0) {
         // A patron without points could never be drawn again; nothing is stored.
-        showStatus(QStringLiteral("Aucun dessin à enregistrer: tracez d'abord un geste."), StatusKind::Failure);
+        showStatus(kNoDrawingToSave, StatusKind::Failure);
         return;
     }
     normaliseIntoPicIco();

@@ -339,13 +339,15 @@ void OptionsWindow::change() {
 void OptionsWindow::pickWindow() {
     tell(kPickPrompt);
     QPointer<OptionsWindow> self(this);
-    m_picker.pickWindowClass([self](const std::string& picked) {
-        const QString windowClass = QString::fromStdString(picked);
+    m_picker.pickWindowClass([self](const WindowPick& picked) {
+        const QString windowClass = QString::fromStdString(picked.windowClass);
         if (self.isNull()) {
             return;
         }
         if (windowClass.isEmpty()) {
-            self->tell(QStringLiteral("Aucune fenêtre choisie."));
+            self->tell(picked.nameless ? QStringLiteral("Cette fenêtre n'a pas de nom à exclure (pas de WM_CLASS).")
+                                       : QStringLiteral("Aucune fenêtre choisie."),
+                       picked.nameless);
             return;
         }
         if (self->m_options.excludedClasses.contains(windowClass)) {

@@ -160,6 +160,7 @@ TEST_F(Lifecycle, ForcedEndThatCannotWriteKeepsACopyWithoutABox) {
     std::ofstream(blocker) << "x";
     const std::filesystem::path temporary = dir / "tmp";
     std::filesystem::create_directory(temporary);
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
     const QByteArray oldTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QByteArray::fromStdString(temporary.string()));
     struct Case {
@@ -198,7 +199,11 @@ TEST_F(Lifecycle, ForcedEndThatCannotWriteKeepsACopyWithoutABox) {
         ended = false;
         std::filesystem::remove(file);
     }
-    qputenv("TMPDIR", oldTmp);
+    if (hadTmp) {
+        qputenv("TMPDIR", oldTmp);
+    } else {
+        qunsetenv("TMPDIR");
+    }
 }
 
 } // namespace

@@ -20,16 +20,16 @@
 namespace qs::ui {
 namespace {
 
-// Answers each pick with the next scripted class ("" = cancelled).
+// Answers each pick with the next scripted class ("" = cancelled, unless nameless).
 class ScriptedPicker final : public WindowClassPicker {
 public:
-    void pickWindowClass(std::function<void(const std::string&)> done) override { pending.push_back(std::move(done)); }
-    void answer(const std::string& windowClass) {
+    void pickWindowClass(std::function<void(const WindowPick&)> done) override { pending.push_back(std::move(done)); }
+    void answer(const std::string& windowClass, bool nameless = false) {
         auto done = std::move(pending.front());
         pending.erase(pending.begin());
-        done(windowClass);
+        done({windowClass, nameless});
     }
-    std::vector<std::function<void(const std::string&)>> pending;
+    std::vector<std::function<void(const WindowPick&)>> pending;
 };
 
 class OptionsWindowTest : public ::testing::Test {
@@ -136,17 +136,19 @@ TEST_F(OptionsWindowTest, APickedWindowJoinsTheListOnceAndARemovedOneLeavesIt) {
         std::string answer;
         bool added;
         const char* said;
+        bool nameless = false;
     } cases[] = {
         {"Krita", true, "exclue"},
         {"Krita", false, "déjà exclue"},
         {"", false, "Aucune fenêtre choisie."},
+        {"", false, "Cette fenêtre n'a pas de nom à exclure", true},
     };
     for (const auto& c : cases) {
         spy.clear();
         click(pick);
         EXPECT_EQ(window.statusText(), OptionsWindow::kPickPrompt);
         ASSERT_EQ(picker.pending.size(), 1U);
-        picker.answer(c.answer);
+        picker.answer(c.answer, c.nameless);
         EXPECT_EQ(spy.count(), c.added ? 1 : 0) << c.said;
         EXPECT_TRUE(window.statusText().contains(QString::fromUtf8(c.said))) << window.statusText().toStdString();
     }
