@@ -193,6 +193,7 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The controls, named as they are known throughout the program; each carries its name as

@@ -9,6 +9,7 @@
 #include "ui/widgets/Twips.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QMouseEvent>
 
@@ -196,6 +197,13 @@ void QS::closeEvent(QCloseEvent* event) {
     // Accepting would hide the window at once and cut the closing fade short: the fade hides it
     // at its end, and the program ends after that.
     event->ignore();
+}
+
+// The tray icon answers only while the window is hidden: a right click on the window opens the
+// same menu, so "Réglages..." and the rest stay within reach while it is shown.
+void QS::contextMenuEvent(QContextMenuEvent* event) {
+    parts().trayMenu.popup(event->globalPos());
+    event->accept();
 }
 
 void QS::Form_MouseMove(Qt::MouseButtons buttons, QPointF) {

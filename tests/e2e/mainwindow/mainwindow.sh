@@ -232,6 +232,19 @@ signal)
     wait_exit
     cmp -s "$patrons" "$work/patrons.before" || fail "the unread patron file changed"
     ;;
+windowmenu)
+    # While the window is shown the tray icon does nothing: a right click on the window (a plain
+    # click, handed back by the capture) opens the tray menu there, and "Réglages..." in it opens
+    # the options window.
+    start_app
+    xdotool mousemove $((wx + 2500 / 15)) $((wy + 4300 / 15)) click 3
+    wait_menu quillstorm || fail "a right click on the window opened no menu"
+    shot window-menu
+    xdotool key Down Down Down Down Return
+    timeout 10 xdotool search --sync --onlyvisible --name '^Réglages$' >/dev/null || fail "no options window"
+    kill -TERM "$app_pid"
+    wait_exit
+    ;;
 signalfail)
     # SIGTERM when the patron file cannot be written (a folder stands in its place): no box to
     # wait on; the error output and the status line tell it and where the copy is kept (the

@@ -309,6 +309,22 @@ TEST_F(Chrome, HelpAndAboutPanelsExcludeEachOther) {
     EXPECT_FALSE(box("Pictxt")->isVisibleTo(w.get()));
 }
 
+// The tray icon answers only while the window is hidden: a right click anywhere on the shown
+// window (its list and status line included) opens the tray menu there, "Réglages..." with it.
+TEST_F(Chrome, ARightClickOnTheWindowOpensTheTrayMenu) {
+    start();
+    w->show();
+    for (QWidget* target :
+         {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(label("lblinfo")), static_cast<QWidget*>(LV())}) {
+        seamLog.clear();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &menu);
+        const QPoint at = target->mapToGlobal(QPoint(5, 5));
+        EXPECT_EQ(seamLog, "menu:popup " + std::to_string(at.x()) + "," + std::to_string(at.y()))
+            << target->objectName().toStdString();
+    }
+}
+
 TEST_F(Chrome, HideButtonFadesOutAndExitButtonUnloads) {
     start();
     w->show();
