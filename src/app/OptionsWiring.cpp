@@ -161,7 +161,7 @@ void OptionsWiring::openOptionsWindow() {
                 }
             });
     }
-    d.optionsWindow->open(d.current, d.window.themeColour(), d.window.displayFontFamily());
+    d.optionsWindow->open(d.current, d.window.themeColour(), d.window.displayFontFamily(), &d.window);
     // The window opens saying that changes apply; one the capture has refused does not.
     if (!d.captureProblem.isEmpty()) {
         d.optionsWindow->tell(d.captureProblem, true);

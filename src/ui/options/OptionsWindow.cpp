@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -231,7 +232,42 @@ void OptionsWindow::offerKernelCapture(bool offered) {
     m_kernel->setVisible(offered);
 }
 
-void OptionsWindow::open(const Options& current, std::int32_t themeColour, const QString& fontFamily) {
+QRect PlaceBeside(const QRect& main, const QSize& size, const QRect& workArea) {
+    constexpr int kGap = 8;
+    const auto inside = [&workArea](QRect r) {
+        r.moveLeft(std::max(workArea.left(), std::min(r.left(), workArea.right() + 1 - r.width())));
+        r.moveTop(std::max(workArea.top(), std::min(r.top(), workArea.bottom() + 1 - r.height())));
+        return r;
+    };
+    const int middleTop = main.center().y() - size.height() / 2;
+    const int middleLeft = main.center().x() - size.width() / 2;
+    struct Side {
+        QRect place;
+        int room;
+    };
+    const Side sides[] = {
+        {QRect(QPoint(main.right() + 1 + kGap, middleTop), size), workArea.right() - main.right()},
+        {QRect(QPoint(main.left() - kGap - size.width(), middleTop), size), main.left() - workArea.left()},
+        {QRect(QPoint(middleLeft, main.bottom() + 1 + kGap), size), workArea.bottom() - main.bottom()},
+        {QRect(QPoint(middleLeft, main.top() - kGap - size.height()), size), main.top() - workArea.top()},
+    };
+    for (const Side& side : sides) {
+        // Slid along its side into the work area, it must still leave the main window clear.
+        const QRect placed = inside(side.place);
+        if (workArea.contains(placed) && !placed.intersects(main)) {
+            return placed;
+        }
+    }
+    const Side* roomiest = &sides[0];
+    for (const Side& side : sides) {
+        if (side.room > roomiest->room) {
+            roomiest = &side;
+        }
+    }
+    return inside(roomiest->place);
+}
+
+void OptionsWindow::open(const Options& current, std::int32_t themeColour, const QString& fontFamily, QWidget* beside) {
     m_options = current;
     m_theme = themeColour;
     applyFont(fontFamily);
@@ -239,8 +275,24 @@ void OptionsWindow::open(const Options& current, std::int32_t themeColour, const
     showOptions();
     tell(QStringLiteral("Chaque changement s'applique aussitôt."));
     if (!isVisible()) {
-        if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
-            move(screen->availableGeometry().center() - rect().center());
+        const bool mainShown = beside != nullptr && beside->isVisible();
+        if (mainShown) {
+            // Kept above the main window (which stays on top) by the window manager itself.
+            winId();
+            if (QWindow* own = windowHandle()) {
+                own->setTransientParent(beside->window()->windowHandle());
+            }
+            const QRect main = beside->window()->frameGeometry();
+            if (const QScreen* screen = QGuiApplication::screenAt(main.center())) {
+                move(PlaceBeside(main, frameGeometry().size(), screen->availableGeometry()).topLeft());
+            }
+        } else {
+            if (QWindow* own = windowHandle()) {
+                own->setTransientParent(nullptr);
+            }
+            if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
+                move(screen->availableGeometry().center() - rect().center());
+            }
         }
         std::int16_t duration = kDefaultShowMs;
         Actions_AnimateWindow_Voir(*this, duration);

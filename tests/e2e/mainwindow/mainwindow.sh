@@ -237,11 +237,27 @@ windowmenu)
     # click, handed back by the capture) opens the tray menu there, and "Réglages..." in it opens
     # the options window.
     start_app
+    # Towards the left, so that the options fit whole beside it.
+    xdotool windowmove --sync "$win" 100 300
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    wx=$X wy=$Y
     xdotool mousemove $((wx + 2500 / 15)) $((wy + 4300 / 15)) click 3
     wait_menu quillstorm || fail "a right click on the window opened no menu"
     shot window-menu
     xdotool key Down Down Down Down Return
-    timeout 10 xdotool search --sync --onlyvisible --name '^Réglages$' >/dev/null || fail "no options window"
+    options=$(timeout 10 xdotool search --sync --onlyvisible --name '^Réglages$' | head -1) || fail "no options window"
+    # Beside the main window, not under it: a click on the options lands on them.
+    sleep 0.7
+    shot options-beside
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    mx=$X my=$Y mw=$WIDTH mh=$HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$options")"
+    [ $((X + WIDTH)) -le "$mx" ] || [ "$X" -ge $((mx + mw)) ] || [ $((Y + HEIGHT)) -le "$my" ] || [ "$Y" -ge $((my + mh)) ] ||
+        fail "the options window ($X,$Y ${WIDTH}x$HEIGHT) lies over the main window ($mx,$my ${mw}x$mh)"
+    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] ||
+        fail "the options window is off the screen ($X,$Y)"
+    stacked_above "$options" "$win" || fail "the options window is below the main window"
     kill -TERM "$app_pid"
     wait_exit
     ;;

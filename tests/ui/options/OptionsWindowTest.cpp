@@ -129,6 +129,31 @@ TEST_F(OptionsWindowTest, ATypedHoldTimeOutsideTheRangeIsClampedAndShown) {
     }
 }
 
+// Beside the main window, inside the work area, never over the main window while there is room.
+TEST(PlaceBesideTest, NextToTheMainWindowInsideTheWorkArea) {
+    const QSize size(500, 384);
+    const QRect area(0, 0, 1280, 1000);
+    const struct {
+        const char* where;
+        QRect main;
+        QRect placed;
+    } rows[] = {
+        {"room on the right", {300, 300, 333, 300}, {641, 257, 500, 384}},
+        {"at the right edge: left", {900, 300, 333, 300}, {392, 257, 500, 384}},
+        {"near the top: slid down", {900, 0, 333, 200}, {392, 0, 500, 384}},
+        {"too wide for either side: below", {100, 100, 1100, 300}, {399, 408, 500, 384}},
+        {"nowhere whole: the roomiest side, inside", {0, 0, 1200, 950}, {780, 282, 500, 384}},
+        {"a second monitor's work area", {1500, 200, 333, 300}, {1841, 157, 500, 384}},
+    };
+    for (const auto& row : rows) {
+        const QRect work =
+            QString::fromLatin1(row.where).contains(QLatin1String("second")) ? QRect(1280, 0, 1920, 1080) : area;
+        const QRect placed = PlaceBeside(row.main, size, work);
+        EXPECT_EQ(placed, row.placed) << row.where;
+        EXPECT_TRUE(work.contains(placed)) << row.where;
+    }
+}
+
 TEST_F(OptionsWindowTest, APickedWindowJoinsTheListOnceAndARemovedOneLeavesIt) {
     auto* pick = find<QWidget>("lblChoisir");
     const auto click = [](QWidget* w) { QMetaObject::invokeMethod(w, "clicked"); };
