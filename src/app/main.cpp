@@ -145,6 +145,8 @@ int main(int argc, char* argv[]) {
         }
     }
     shownDialogs.setParent(&window);
+    shownDialogs.setAccent([&window] { return window.themeColour(); });
+    shellDialogs.setAccent([&window] { return window.themeColour(); });
     qs::ui::Cls_Systray systray(clock, &dialogs);
     qs::ui::Menu menu(window, hook, dialogs, clock);
     menu.attach(systray);

@@ -11,6 +11,7 @@
 #include "ui/effects/Fade.h"
 #include "ui/library/PatronListAccess.h"
 #include "ui/shell/WindowAnimation.h"
+#include "ui/widgets/AccentCaret.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 #include "ui/widgets/Twips.h"
@@ -84,7 +85,9 @@ template <typename Handler> void onPress(Label* label, QObject* context, Handler
     QObject::connect(label, &Label::doubleClicked, context, handler);
 }
 
-const char* kEditorStyle = "background: black; color: rgb(0,255,0); border: 1px solid rgb(0,255,0);";
+// The fields keep the window's green; their selection is green too, under black text.
+const char* kEditorStyle = "background: black; color: rgb(0,255,0); border: 1px solid rgb(0,255,0);"
+                           " selection-background-color: rgb(0,255,0); selection-color: black;";
 
 } // namespace
 
@@ -181,6 +184,7 @@ void Actions::buildControls() {
     m_texte->setGeometry(twipsRect(360, 2280, 4095, 1695));
     m_texte->setStyleSheet(QString::fromLatin1(kEditorStyle));
     m_texte->installEventFilter(this);
+    AccentCaret::attach(*m_texte, packedColour(kGreen));
     m_texte->viewport()->setMouseTracking(true);
     m_texte->viewport()->installEventFilter(this);
 
@@ -200,6 +204,7 @@ void Actions::buildControls() {
     m_textProg->setGeometry(twipsRect(120, 480, 3375, 255));
     m_textProg->setStyleSheet(QString::fromLatin1(kEditorStyle));
     m_textProg->setMouseTracking(true);
+    AccentCaret::attach(*m_textProg, packedColour(kGreen));
     m_textProg->installEventFilter(this);
 
     m_shape1 = new Outline(Outline::Corners::Square, this);

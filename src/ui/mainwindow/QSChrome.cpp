@@ -68,6 +68,8 @@ const std::array<const char*, 8> kHoverTexts = {
 void QS::Bouton_MouseMove(int Index) {
     const auto i = static_cast<std::size_t>(Index);
     if (Index <= 5) {
+        // In the accent of the moment: one chosen since the last press must not show the old.
+        Shape3[i]->setFillColor(packedColour(m_themeColour));
         Shape3[i]->setFillOpaque(true);
     }
     showStatus(QString::fromUtf8(kHoverTexts[i]), StatusKind::Help);

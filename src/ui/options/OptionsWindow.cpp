@@ -3,6 +3,7 @@
 #include "ui/effects/Fade.h"
 #include "platform/WindowClassPicker.h"
 #include "ui/shell/WindowAnimation.h"
+#include "ui/widgets/AccentCaret.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 
@@ -11,6 +12,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
@@ -321,6 +323,20 @@ void OptionsWindow::applyFont(const QString& family) {
 
 void OptionsWindow::recolour() {
     const QColor accent = packedColour(m_theme);
+    const QString a = rgb(accent);
+    const QString dim = rgb(accent.darker(300));
+    // The sheet first: setting it polishes the labels again, which would put back the colours
+    // they had before a new accent.
+    setStyleSheet(
+        QStringLiteral("QCheckBox, QRadioButton { color: %1; }"
+                       "QCheckBox::indicator, QRadioButton::indicator { width: 9px; height: 9px; border: 1px solid %1;"
+                       " background: black; }"
+                       "QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %1; }"
+                       "QCheckBox:disabled, QSpinBox:disabled { color: %2; }"
+                       "QListWidget, QSpinBox { background: black; color: %1; border: 1px solid %1;"
+                       " selection-background-color: %1; selection-color: black; }"
+                       "QListWidget::item:selected { background: %1; color: black; }")
+            .arg(a, dim));
     m_contour->setBorderColor(accent);
     m_closeShape->setBorderColor(accent);
     m_closeShape->setFillColor(accent);
@@ -330,20 +346,13 @@ void OptionsWindow::recolour() {
     }
     m_pick->setForeColor(accent);
     m_remove->setForeColor(accent);
-    m_lblinfo->setForeColor(accent);
+    // Black on the bar, as the title: the accent on its own gradient does not read.
+    m_lblinfo->setForeColor(Qt::black);
     FadeColour(*m_pictitre, m_theme, true, false, false);
     FadeColour(*m_picRes, m_theme, true, false, false);
-    const QString a = rgb(accent);
-    const QString dim = rgb(accent.darker(300));
-    setStyleSheet(
-        QStringLiteral("QCheckBox, QRadioButton { color: %1; }"
-                       "QCheckBox::indicator, QRadioButton::indicator { width: 9px; height: 9px; border: 1px solid %1;"
-                       " background: black; }"
-                       "QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %1; }"
-                       "QCheckBox:disabled, QSpinBox:disabled { color: %2; }"
-                       "QListWidget, QSpinBox { background: black; color: %1; border: 1px solid %1; }"
-                       "QListWidget::item:selected { background: %1; color: black; }")
-            .arg(a, dim));
+    if (auto* field = m_holdMs->findChild<QLineEdit*>()) {
+        AccentCaret::attach(*field, accent);
+    }
 }
 
 void OptionsWindow::showOptions() {

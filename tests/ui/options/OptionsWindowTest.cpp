@@ -1,6 +1,7 @@
 #include "ui/options/OptionsWindow.h"
 
 #include "platform/WindowClassPicker.h"
+#include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 
 #include <QApplication>
@@ -152,6 +153,50 @@ TEST(PlaceBesideTest, NextToTheMainWindowInsideTheWorkArea) {
         EXPECT_EQ(placed, row.placed) << row.where;
         EXPECT_TRUE(work.contains(placed)) << row.where;
     }
+}
+
+// Opened again in another accent (here red after green): the headings and choices are drawn in
+// it, the footer black on its bar as the title is (the accent does not read on its own
+// gradient), the hold field's cursor red, never white.
+TEST_F(OptionsWindowTest, TheColoursFollowTheAccentAndTheFooterReads) {
+    Options on = start;
+    on.holdToDrag = true;
+    window.open(on, 65280, QString());
+    window.hide();
+    window.open(on, 255, QString());
+    QCoreApplication::processEvents();
+    const QImage shown = window.grab().toImage();
+    for (const char* label : {"lblBouton", "lblExclues", "lblPleinEcran", "lblMaintenir", "lblChoisir", "lblRetirer"}) {
+        Label* l = find<Label>(label);
+        EXPECT_EQ(l->foreColor(), QColor(255, 0, 0)) << label;
+        // What the label is drawn in, not only the colour it was told.
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(255, 0, 0)) << label;
+    }
+    EXPECT_EQ(find<Label>("lblinfo")->foreColor(), QColor(Qt::black));
+    int greens = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            greens += shown.pixelColor(x, y).green() > 200 && shown.pixelColor(x, y).red() < 50 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(greens, 0) << "green left from the accent before";
+    window.activateWindow();
+    auto* field = find<QSpinBox>("txtMaintenirMs");
+    field->setFocus();
+    int whites = 0;
+    int reds = 0;
+    for (int i = 0; i < 6; ++i) {
+        QTest::qWait(120);
+        const QImage image = field->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                whites += image.pixelColor(x, y) == Qt::white ? 1 : 0;
+                reds += image.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(whites, 0) << "a white cursor";
+    EXPECT_GT(reds, 0);
 }
 
 TEST_F(OptionsWindowTest, APickedWindowJoinsTheListOnceAndARemovedOneLeavesIt) {
