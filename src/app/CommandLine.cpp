@@ -46,7 +46,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         CommandLine::Task task;
     };
     static constexpr VerbOption kVerbs[] = {
-        {"show", "Montrer la fenêtre de Quillstorm déjà lancé (comme « Voir »).", CommandLine::Task::Show},
+        {"show", "Montrer la fenêtre de Quillstorm déjà lancé (« Voir »).", CommandLine::Task::Show},
         {"pause", "Suspendre la capture des gestes de Quillstorm déjà lancé.", CommandLine::Task::Pause},
         {"resume", "Reprendre la capture des gestes de Quillstorm déjà lancé.", CommandLine::Task::Resume},
         {"quit", "Quitter Quillstorm déjà lancé (comme « Exit » : patrons enregistrés).", CommandLine::Task::Quit},

@@ -58,13 +58,13 @@ int main(int argc, char* argv[]) {
         return *commandLine.exitCode;
     }
     if (const qs::Result desktop = qs::PrepareNativeDesktop(); !desktop) {
-        qs::WriteConsoleText(qs::ConsoleStream::Error, "Quillstorm: " + desktop.message() + '\n');
+        qs::WriteConsoleText(qs::ConsoleStream::Error, "quillstorm: " + desktop.message() + '\n');
         return 1;
     }
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(qs::kApplicationId));
     if (const qs::Result desktop = qs::CheckNativeDesktop(); !desktop) {
-        qs::WriteConsoleText(qs::ConsoleStream::Error, "Quillstorm: " + desktop.message() + '\n');
+        qs::WriteConsoleText(qs::ConsoleStream::Error, "quillstorm: " + desktop.message() + '\n');
         return 1;
     }
     // The window spends most of its life hidden, and message boxes come and go.
