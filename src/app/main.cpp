@@ -217,7 +217,9 @@ int main(int argc, char* argv[]) {
     // The closing fade finishes before the event loop ends.
     QObject::connect(&window, &qs::ui::QS::unattendedFailure, &window,
                      [&diagnostics](const std::string& message) { diagnostics.error(message); });
-    QObject::connect(&window, &qs::ui::QS::unloaded, &app, [&window] {
+    QObject::connect(&window, &qs::ui::QS::unloaded, &app, [&window, &instanceChannel] {
+        // A command of another start that comes during the closing fade is refused, not lost.
+        instanceChannel->withdraw();
         QTimer::singleShot(qs::ui::kHideMs + 50, qApp, [&window] {
             // A box still open (the program was asked to end while it waited) gets its safe
             // answer: before the event loop runs, ending it would not end the box's own loop.

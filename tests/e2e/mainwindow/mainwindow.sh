@@ -232,6 +232,19 @@ signal)
     wait_exit
     cmp -s "$patrons" "$work/patrons.before" || fail "the unread patron file changed"
     ;;
+ending)
+    # A command that reaches the program during its closing fade says so and fails, never
+    # answered as done while nothing shows.
+    start_app_hidden
+    "$bin" --quit || fail "--quit ended with $?"
+    rc=0
+    "$bin" --show >"$work/show.out" 2>&1 || rc=$?
+    [ "$rc" = 1 ] || fail "--show sent to a program on its way out ended with $rc: $(cat "$work/show.out")"
+    grep -qE '^quillstorm: (Quillstorm se ferme : la commande n.a pas été exécutée|Quillstorm ne tourne pas)' "$work/show.out" ||
+        fail "--show did not say why: $(cat "$work/show.out")"
+    cat "$work/show.out"
+    wait_exit
+    ;;
 windowmenu)
     # While the window is shown the tray icon does nothing: a right click on the window (a plain
     # click, handed back by the capture) opens the tray menu there, and "Réglages..." in it opens
