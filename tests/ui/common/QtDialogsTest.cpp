@@ -1,5 +1,7 @@
 #include "ui/common/QtDialogs.h"
 
+#include "support/PixelCount.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -76,37 +78,26 @@ TEST(QtDialogs, InputBoxGivesTheAnswerOrNothingWhenCancelled) {
 TEST(QtDialogs, InputBoxFieldTakesTheAccent) {
     QtDialogs dialogs;
     dialogs.setAccent([] { return 255; });
-    int whites = 0;
-    int reds = 0;
+    int selectedRed = 0;
     int bluish = 0;
+    test::FieldLooks seen;
     whenModal([&](QWidget* w) {
         auto* field = w->findChild<QLineEdit*>();
         ASSERT_NE(field, nullptr);
         field->setFocus();
         field->setText(QStringLiteral("geste"));
         field->selectAll();
-        const auto scan = [&](const QImage& image, bool selected) {
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    const QColor c = image.pixelColor(x, y);
-                    whites += !selected && c == Qt::white ? 1 : 0;
-                    reds += c == QColor(255, 0, 0) ? 1 : 0;
-                    bluish += c.blue() > c.red() + 40 && c.blue() > c.green() + 40 ? 1 : 0;
-                }
-            }
-        };
-        scan(field->grab().toImage(), true);
+        const QImage selected = field->grab().toImage();
+        selectedRed = test::pixelsOf(selected, QColor(255, 0, 0));
+        bluish = test::pixelsWhere(selected, test::bluish);
         field->deselect();
-        for (int i = 0; i < 6; ++i) {
-            QTest::qWait(120);
-            scan(field->grab().toImage(), false);
-        }
+        seen = test::watchField(*field, QColor(255, 0, 0));
         qobject_cast<QDialog*>(w)->reject();
     });
     dialogs.inputBox("Entrez le nom", "Patron n°1", "");
-    EXPECT_EQ(whites, 0) << "a white cursor";
+    EXPECT_EQ(seen.white, 0) << "a white cursor";
     EXPECT_EQ(bluish, 0) << "the toolkit's blue selection";
-    EXPECT_GT(reds, 100) << "the selection is not in the accent";
+    EXPECT_GT(selectedRed, 100) << "the selection is not in the accent";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/PixelCount.h"
 #include "ui/widgets/Controls.h"
 
 #include <gtest/gtest.h>
@@ -56,16 +57,7 @@ TEST(ShellDialogWindows, TheRunDialogOpensLikeAnActionAndKeepsProblemsOnScreen) 
     EXPECT_TRUE(shownMessage(*dialog).isEmpty());
 }
 
-// Pixels of the colour in the picture.
-int pixelsOf(const QImage& image, QColor colour) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            n += image.pixelColor(x, y) == colour ? 1 : 0;
-        }
-    }
-    return n;
-}
+using test::pixelsOf;
 
 // Each dialog takes the accent of the moment when it is shown: its title bar fades from black at
 // the top to the accent at the bottom, as the main window's bars do; nothing stays green; the
@@ -106,16 +98,9 @@ TEST(ShellDialogWindows, TheDialogsTakeTheAccentOfTheMoment) {
         const QImage selected = entry->grab().toImage();
         EXPECT_GT(pixelsOf(selected, shown), 20) << "the selection is not in the accent";
         entry->deselect();
-        int white = 0;
-        int caret = 0;
-        for (int i = 0; i < 6; ++i) {
-            QTest::qWait(120);
-            const QImage field = entry->grab().toImage();
-            white += pixelsOf(field, Qt::white);
-            caret = std::max(caret, pixelsOf(field, shown));
-        }
-        EXPECT_EQ(white, 0) << "a white cursor";
-        EXPECT_GT(caret, 0);
+        const test::FieldLooks seen = test::watchField(*entry, shown);
+        EXPECT_EQ(seen.white, 0) << "a white cursor";
+        EXPECT_GT(seen.colour, 0);
         windows.runDialog()->hide();
         windows.shutdownDialog()->hide();
     }

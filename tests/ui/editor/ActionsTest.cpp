@@ -4,6 +4,7 @@
 #include "ui/editor/Actions.h"
 #include "platform/fake/ScriptedHookLibrary.h"
 #include "support/FakeDialogs.h"
+#include "support/PixelCount.h"
 #include "ui/shell/WindowAnimation.h"
 #include "ui/widgets/Controls.h"
 
@@ -16,8 +17,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -432,18 +431,6 @@ TEST_F(ActionsTest, AChangedActionIsOfferedToTheOtherSamples) {
 // The fields keep the window's green: the selected prompt is green under black text (no toolkit
 // blue), and the cursor is green, never the white inverse of the black field.
 TEST_F(ActionsTest, TheFieldsSelectionAndCursorAreGreen) {
-    const auto count = [](const QImage& image, const std::function<bool(QColor)>& wanted) {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                n += wanted(image.pixelColor(x, y)) ? 1 : 0;
-            }
-        }
-        return n;
-    };
-    const auto bluish = [](QColor c) { return c.blue() > c.green() + 40 && c.blue() > c.red() + 40; };
-    const auto white = [](QColor c) { return c == Qt::white; };
-    const auto green = [](QColor c) { return c == QColor(0, 255, 0); };
     openOn(3);
     window.activateWindow();
     for (const char* kind : {"lblCom_2", "lblCom_3"}) {
@@ -452,19 +439,14 @@ TEST_F(ActionsTest, TheFieldsSelectionAndCursorAreGreen) {
         QWidget* field = control(QLatin1String(kind) == QLatin1String("lblCom_2") ? QStringLiteral("Texte")
                                                                                   : QStringLiteral("TextProg"));
         const QImage selected = field->grab().toImage();
-        EXPECT_EQ(count(selected, bluish), 0) << "the toolkit's blue selection";
-        EXPECT_GT(count(selected, green), 200) << "the selection is not green";
+        EXPECT_EQ(test::pixelsWhere(selected, test::bluish), 0) << "the toolkit's blue selection";
+        EXPECT_GT(test::pixelsOf(selected, QColor(0, 255, 0)), 200) << "the selection is not green";
         if (auto* text = qobject_cast<QPlainTextEdit*>(field)) {
             text->moveCursor(QTextCursor::End);
         } else {
             static_cast<QLineEdit*>(field)->end(false);
         }
-        int whites = 0;
-        for (int i = 0; i < 6; ++i) {
-            QTest::qWait(120);
-            whites += count(field->grab().toImage(), white);
-        }
-        EXPECT_EQ(whites, 0) << "a white cursor";
+        EXPECT_EQ(test::watchField(*field, QColor(0, 255, 0)).white, 0) << "a white cursor";
     }
 }
 

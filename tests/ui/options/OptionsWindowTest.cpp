@@ -1,6 +1,7 @@
 #include "ui/options/OptionsWindow.h"
 
 #include "platform/WindowClassPicker.h"
+#include "support/PixelCount.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 
@@ -173,30 +174,14 @@ TEST_F(OptionsWindowTest, TheColoursFollowTheAccentAndTheFooterReads) {
         EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(255, 0, 0)) << label;
     }
     EXPECT_EQ(find<Label>("lblinfo")->foreColor(), QColor(Qt::black));
-    int greens = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            greens += shown.pixelColor(x, y).green() > 200 && shown.pixelColor(x, y).red() < 50 ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(greens, 0) << "green left from the accent before";
+    EXPECT_EQ(test::pixelsWhere(shown, [](const QColor& c) { return c.green() > 200 && c.red() < 50; }), 0)
+        << "green left from the accent before";
     window.activateWindow();
     auto* field = find<QSpinBox>("txtMaintenirMs");
     field->setFocus();
-    int whites = 0;
-    int reds = 0;
-    for (int i = 0; i < 6; ++i) {
-        QTest::qWait(120);
-        const QImage image = field->grab().toImage();
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                whites += image.pixelColor(x, y) == Qt::white ? 1 : 0;
-                reds += image.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
-            }
-        }
-    }
-    EXPECT_EQ(whites, 0) << "a white cursor";
-    EXPECT_GT(reds, 0);
+    const test::FieldLooks seen = test::watchField(*field, QColor(255, 0, 0));
+    EXPECT_EQ(seen.white, 0) << "a white cursor";
+    EXPECT_GT(seen.colour, 0);
 }
 
 TEST_F(OptionsWindowTest, APickedWindowJoinsTheListOnceAndARemovedOneLeavesIt) {
