@@ -94,6 +94,10 @@ void Trail::end() {
     }
     m_leaving = true;
     m_leave.start(kLeaveAtMostMs);
+    // Painted now, not when the event loop next gets to it: updates of points outside the shape
+    // set so far were clipped to that shape and would bring no paint at all.
+    repaint(m_translucent ? m_path.boundingRect().toAlignedRect().adjusted(-kPenWidth, -kPenWidth, kPenWidth, kPenWidth)
+                          : m_shape.boundingRect());
 }
 
 void Trail::cancel() {
