@@ -202,9 +202,8 @@ int main(int argc, char* argv[]) {
                          dispatcher.RunAction(action, patron);
                          const std::string named =
                              application.empty() ? "action : " + action : "action pour " + application + " : " + action;
-                         diagnostics.notice(dispatcher.ranLast()
-                                                ? named
-                                                : "non exécutée, le geste finit sur Quillstorm : " + named);
+                         diagnostics.notice(
+                             dispatcher.ranLast() ? named : named + " (non exécutée : le geste finit sur Quillstorm)");
                      });
     // A stroke drawn as soon as the grab holds gets its action now rather than after the font,
     // the tray icon, the colours and the start-up fade, which Form_Load still does in their

@@ -369,9 +369,15 @@ void Actions::lblChoisir_Click() {
     }
     m_host.setStatusText(QStringLiteral("Cliquez dans la fenêtre de l'application (Échap pour annuler)."),
                          StatusKind::Help);
-    m_picker->pickWindowClass([this](const std::string& name) {
+    m_picker->pickWindowClass([this](const WindowPick& picked) {
+        const std::string& name = picked.windowClass;
         if (name.empty()) {
-            m_host.setStatusText(QStringLiteral("Aucune fenêtre choisie."), StatusKind::Help);
+            if (picked.nameless) {
+                m_host.setStatusText(QStringLiteral("Cette fenêtre n'a pas de nom d'application : tapez-le."),
+                                     StatusKind::Failure);
+            } else {
+                m_host.setStatusText(QStringLiteral("Aucune fenêtre choisie."), StatusKind::Help);
+            }
             return;
         }
         setApplication(QString::fromStdString(name));

@@ -406,7 +406,7 @@ void OptionsWindow::pickWindow() {
             return;
         }
         if (windowClass.isEmpty()) {
-            self->tell(picked.nameless ? QStringLiteral("Cette fenêtre n'a pas de nom à exclure (pas de WM_CLASS).")
+            self->tell(picked.nameless ? QStringLiteral("Cette fenêtre n'a pas de nom à exclure.")
                                        : QStringLiteral("Aucune fenêtre choisie."),
                        picked.nameless);
             return;
