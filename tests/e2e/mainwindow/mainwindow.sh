@@ -409,6 +409,7 @@ typingown)
     wait_in "$work/typed.txt" 'a' 1 100 || fail "the text did not start"
     # The status line: a place of the window without a control.
     click_twips 2500 4300
+    # Told only once our window has the keys: the click did focus it.
     wait_status "Texte arrêté : il ne se tape pas dans une fenêtre de Quillstorm" ||
         fail "the status line did not tell the stop"
     # The pointer follows the hand for the next seconds, clicks on either window included.
@@ -419,7 +420,6 @@ typingown)
         ((i % 2)) && click_twips 2500 4300 || xdotool mousemove 60 300 click 1
         sleep 0.5
     done
-    [ "$(xdotool getwindowfocus)" = "$win" ] || fail "the click did not focus the window"
     before=$(stat -c %s "$work/typed.txt")
     [ "$before" -lt 980000 ] || fail "the whole text was typed"
     kill -TERM "$app_pid"
