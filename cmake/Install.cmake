@@ -3,6 +3,7 @@
 # own folder, so the tree may be moved or unpacked anywhere.
 set(QS_APP_ID org.quillstorm.Quillstorm)
 set(QS_MAINTAINER "Quillstorm developers <quillstorm@example.org>")
+set(QS_HOMEPAGE "https://quillstorm.example.org/")
 # Everything is the program's package but the KWin effect, which has a package of its own.
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME quillstorm)
 
@@ -15,9 +16,22 @@ install(TARGETS Quillstorm LIBRARY DESTINATION ${QS_INSTALL_LIBDIR}
 # (udev reads rules from lib/udev/rules.d of the system prefix, whatever the library folder).
 install(TARGETS quillstorm-evdev RUNTIME DESTINATION ${QS_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/70-quillstorm.rules DESTINATION lib/udev/rules.d)
-if(EXISTS ${QS_FONT_SOURCE})
-    install(FILES ${QS_FONT_SOURCE} DESTINATION ${QS_INSTALL_DATADIR} RENAME OCRAEXT.TTF)
-endif()
+# The font is the distribution's (package fonts-ocr-a), found under the name the program looks
+# for through a link: relative where the font lies under the same prefix (the package, under
+# /usr), absolute for an install into another prefix.
+install(CODE "
+    set(qs_font_dir \"\${CMAKE_INSTALL_PREFIX}/${QS_INSTALL_DATADIR}\")
+    cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX \"${QS_FONT_SOURCE}\" NORMALIZE qs_font_under_prefix)
+    if(qs_font_under_prefix)
+        file(RELATIVE_PATH qs_font_target \"\${qs_font_dir}\" \"${QS_FONT_SOURCE}\")
+    else()
+        set(qs_font_target \"${QS_FONT_SOURCE}\")
+    endif()
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${qs_font_dir}\")
+    message(STATUS \"Linking: \$ENV{DESTDIR}\${qs_font_dir}/OCRAEXT.TTF -> \${qs_font_target}\")
+    file(CREATE_LINK \"\${qs_font_target}\" \"\$ENV{DESTDIR}\${qs_font_dir}/OCRAEXT.TTF\" SYMBOLIC)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${qs_font_dir}/OCRAEXT.TTF\")
+")
 
 # The entry's Exec is the program's full path in the tree being installed (the prefix is known
 # only then: cpack installs under /usr): KWin grants the fake input it asks for only to the program
@@ -52,6 +66,10 @@ foreach(doc dist/linux/quillstorm.1 ${PROJECT_BINARY_DIR}/dist/changelog)
 endforeach()
 add_custom_target(qs_docs ALL DEPENDS ${QS_COMPRESSED_DOCS})
 install(FILES ${PROJECT_BINARY_DIR}/dist/quillstorm.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+configure_file(${PROJECT_SOURCE_DIR}/dist/linux/quillstorm.lintian-overrides.in
+    ${PROJECT_BINARY_DIR}/dist/quillstorm.lintian-overrides @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/dist/quillstorm.lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME quillstorm)
 install(FILES ${PROJECT_BINARY_DIR}/dist/changelog.gz ${PROJECT_SOURCE_DIR}/dist/linux/copyright
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quillstorm)
 # The GNOME Shell extension, in the system's extensions folder where the Shell finds it.

@@ -20,8 +20,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QS_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt finds its X11 platform plugin at run time; no library dependency shows it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QS_HOMEPAGE}")
+# Qt finds its X11 platform plugin at run time; no library dependency shows it. The font is
+# fonts-ocr-a's own file, which the package links to.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ocr-a")
 # The French stock buttons of Qt's own dialogs; on sway and GNOME's Wayland, the windows as Wayland
 # windows; on sway, the typing (wtype).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, wtype")

@@ -19,6 +19,15 @@ if(QS_FUZZ)
     target_link_options(qs_warnings INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The distribution's hardening (Debian's dpkg-buildflags): stack protector, fortified C library
+# calls where the optimiser can check them, a read-only relocation table bound at start. Not in
+# the sanitizer and fuzzing builds, which have their own checks, nor on Windows.
+if(NOT WIN32 AND NOT QS_SANITIZE AND NOT QS_FUZZ)
+    target_compile_options(qs_warnings INTERFACE -fstack-protector-strong
+                                                 $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+    target_link_options(qs_warnings INTERFACE -Wl,-z,relro,-z,now)
+endif()
+
 add_library(qs_warnings_core INTERFACE)
 target_link_libraries(qs_warnings_core INTERFACE qs_warnings)
 target_compile_options(qs_warnings_core INTERFACE -Wconversion -Wsign-conversion)

@@ -19,6 +19,15 @@ scripts/check-format.sh
 qs_say "checking that each layer includes only what it may"
 scripts/check-layers.sh
 
+# A packager's build of the program alone must not need the test and benchmark libraries: it
+# is configured with them hidden from CMake.
+qs_say "configuring the program alone (QS_BUILD_TESTS=OFF QS_BUILD_BENCH=OFF), without GoogleTest, Google Benchmark and Qt Test"
+program_only=$(mktemp -d /tmp/qs-program-only.XXXXXX)
+cmake -S . -B "$program_only" -DQS_BUILD_TESTS=OFF -DQS_BUILD_BENCH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON >"$program_only.log" 2>&1 ||
+    { cat "$program_only.log" >&2; echo "test.sh: the program alone does not configure without the test libraries" >&2; exit 1; }
+rm -rf "$program_only" "$program_only.log"
+
 qs_build_preset ci
 qs_say "checking the program and the capture library with clang-tidy"
 scripts/tidy.sh

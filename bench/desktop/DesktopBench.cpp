@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,13 +76,17 @@ struct Work {
         dir = mkdtemp(pattern);
         stamp = dir + "/stamp";
         const std::string config = dir + "/config";
-        std::system(("mkdir -p '" + config + "/quillstorm' '" + dir + "/home'").c_str());
+        std::filesystem::create_directories(config + "/quillstorm");
+        std::filesystem::create_directories(dir + "/home");
         patrons = config + "/quillstorm/quillstorm.AI";
         setenv("HOME", (dir + "/home").c_str(), 1);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         setenv("QS_STAMP_FILE", stamp.c_str(), 1);
     }
-    ~Work() { std::system(("rm -rf '" + dir + "'").c_str()); }
+    ~Work() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
     Work(const Work&) = delete;
     Work& operator=(const Work&) = delete;
 };

@@ -10,11 +10,21 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 
 #include <string>
 
 namespace qs::app {
+
+// Qt wraps the descriptions at any space, the ones inside guillemets included.
+QString KeepGuillemetsWithTheirWords(QString help) {
+    static const QRegularExpression openingAtEnd(QStringLiteral(" «\n( +)"));
+    static const QRegularExpression closingAtStart(QStringLiteral("\n( +)» ?"));
+    help.replace(openingAtEnd, QStringLiteral("\n\\1« "));
+    help.replace(closingAtStart, QStringLiteral(" »\n\\1"));
+    return help;
+}
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -88,7 +98,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (parser.isSet(help)) {
         // Qt names the program as it was started, which on Windows is its whole path: the usage
         // line gives its file name.
-        QString text = parser.helpText();
+        QString text = KeepGuillemetsWithTheirWords(parser.helpText());
         const QString started = QCoreApplication::arguments().value(0);
         if (const qsizetype at = started.isEmpty() ? -1 : text.indexOf(started); at >= 0) {
             text.replace(at, started.size(), QFileInfo(started).fileName());

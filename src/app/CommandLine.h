@@ -43,6 +43,11 @@ struct CommandLine {
     QString file = {};
 };
 
+// The help as wrapped by Qt, with no guillemet apart from its word: an opening one left at a
+// line's end goes to the start of the next line, a closing one at a line's start back to the end
+// of the line before.
+QString KeepGuillemetsWithTheirWords(QString help);
+
 // arguments as QCoreApplication::arguments() gives them (the program first). Needs a
 // QCoreApplication, for the program's name and the translated texts of the help.
 CommandLine ParseCommandLine(const QStringList& arguments);

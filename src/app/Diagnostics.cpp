@@ -75,7 +75,7 @@ std::function<void(const std::vector<std::string>& lines)> ActionWindowsLog(cons
 }
 
 int ReportingDialogs::messageBox(const std::string& text, const std::string& title, int style) {
-    if (style == mb::kOkError) {
+    if (style == mb::kOkError || style == mb::kOkInformation) {
         m_diagnostics.error(text);
     }
     return m_inner.messageBox(text, title, style);

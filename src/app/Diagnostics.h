@@ -35,7 +35,8 @@ private:
 // Empty without it, so that the dispatcher does not ask the desktop for them at all.
 std::function<void(const std::vector<std::string>& lines)> ActionWindowsLog(const Diagnostics& diagnostics);
 
-// The dialogs as the user sees them; every error box is also written to the diagnostics.
+// The dialogs as the user sees them; every error or information box is also written to the
+// diagnostics.
 class ReportingDialogs final : public Dialogs {
 public:
     ReportingDialogs(Dialogs& inner, const Diagnostics& diagnostics) : m_inner(inner), m_diagnostics(diagnostics) {}

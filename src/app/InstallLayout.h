@@ -13,7 +13,7 @@ struct InstallLayout {
     QString fontFolder;
 };
 
-// Each file is looked for first where an install puts it (bin/../lib/quillstorm,
+// Each file is looked for first where an install puts it (bin/../lib/<architecture>/quillstorm,
 // bin/../share/quillstorm), then beside the executable, as in the build tree. When a file is in
 // neither place, the install place is given, so that the message about it names where the
 // package would have put it.

@@ -60,7 +60,9 @@ struct OptionsWiring::Impl {
         const qs::HookOptions capture = captureOptions(current);
         captureProblem.clear();
         // A library that takes no options still captures as the defaults ask.
-        if (!hook.setOptions(capture) && capture != qs::HookOptions{}) {
+        if (hook.setOptions(capture)) {
+            window.captureTakenBack();
+        } else if (capture != qs::HookOptions{}) {
             captureProblem = QStringLiteral("Refusé par la capture: ") + QString::fromStdString(hook.lastError());
             problems << captureProblem;
         }
@@ -159,7 +161,7 @@ void OptionsWiring::openOptionsWindow() {
                 }
             });
     }
-    d.optionsWindow->open(d.current, d.window.themeColour(), d.window.displayFontFamily());
+    d.optionsWindow->open(d.current, d.window.themeColour(), d.window.displayFontFamily(), &d.window);
     // The window opens saying that changes apply; one the capture has refused does not.
     if (!d.captureProblem.isEmpty()) {
         d.optionsWindow->tell(d.captureProblem, true);

@@ -41,6 +41,7 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <memory>
 #include <optional>
@@ -57,13 +58,13 @@ int main(int argc, char* argv[]) {
         return *commandLine.exitCode;
     }
     if (const qs::Result desktop = qs::PrepareNativeDesktop(); !desktop) {
-        qs::WriteConsoleText(qs::ConsoleStream::Error, "Quillstorm: " + desktop.message() + '\n');
+        qs::WriteConsoleText(qs::ConsoleStream::Error, "quillstorm: " + desktop.message() + '\n');
         return 1;
     }
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(qs::kApplicationId));
     if (const qs::Result desktop = qs::CheckNativeDesktop(); !desktop) {
-        qs::WriteConsoleText(qs::ConsoleStream::Error, "Quillstorm: " + desktop.message() + '\n');
+        qs::WriteConsoleText(qs::ConsoleStream::Error, "quillstorm: " + desktop.message() + '\n');
         return 1;
     }
     // The window spends most of its life hidden, and message boxes come and go.
@@ -136,13 +137,16 @@ int main(int argc, char* argv[]) {
     qs::ui::QS window(qs::ui::QsServices{hook, dialogs, clock, patronFile, layout.fontFolder, true,
                                          [&native](qs::ScreenPoint p, const std::vector<std::string>& names) {
                                              return native->desktop().applicationAmong(p, names);
-                                         }});
+                                         },
+                                         qs::StateFolder()});
     if (captureFirst) {
         if (const std::optional<int> ended = secondStartEnds()) {
             return *ended;
         }
     }
     shownDialogs.setParent(&window);
+    shownDialogs.setAccent([&window] { return window.themeColour(); });
+    shellDialogs.setAccent([&window] { return window.themeColour(); });
     qs::ui::Cls_Systray systray(clock, &dialogs);
     qs::ui::Menu menu(window, hook, dialogs, clock);
     menu.attach(systray);
@@ -172,6 +176,14 @@ int main(int argc, char* argv[]) {
     // A "T:" text is typed from the event loop, a chunk at a time; a new stroke or Escape stops it.
     qs::ui::TextTypist typist(native->keys(), &native->escapeWatch());
     QObject::connect(&window, &qs::ui::QS::strokeNoticed, &typist, &qs::ui::TextTypist::cancel);
+    // The rest of a text never goes into our own windows (a click on one of them while it is typed).
+    typist.stopWhen([&native] { return native->desktop().ownWindowHasKeys(); },
+                    [&window] { window.report("Texte arrêté : il ne se tape pas dans une fenêtre de Quillstorm."); });
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &typist, [&typist](QWindow* focus) {
+        if (focus != nullptr) {
+            typist.focusMoved();
+        }
+    });
     qs::ActionDispatcher dispatcher(native->desktop(), native->keys(), native->shell(),
                                     qs::ActionDispatcher::Callbacks{[&window] { window.showMainWindow(); },
                                                                     [&window, &diagnostics](const std::string& m) {
@@ -187,9 +199,11 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &qs::ui::QS::actionRecognised, &window,
                      [&dispatcher, &diagnostics](const std::string& action, const qs::Patron* patron,
                                                  const std::string& application) {
-                         diagnostics.notice(application.empty() ? "action : " + action
-                                                                : "action pour " + application + " : " + action);
                          dispatcher.RunAction(action, patron);
+                         const std::string named =
+                             application.empty() ? "action : " + action : "action pour " + application + " : " + action;
+                         diagnostics.notice(
+                             dispatcher.ranLast() ? named : named + " (non exécutée : le geste finit sur Quillstorm)");
                      });
     // A stroke drawn as soon as the grab holds gets its action now rather than after the font,
     // the tray icon, the colours and the start-up fade, which Form_Load still does in their
@@ -200,8 +214,12 @@ int main(int argc, char* argv[]) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QCoreApplication::sendPostedEvents();
     // The closing fade finishes before the event loop ends.
-    QObject::connect(&window, &qs::ui::QS::unloaded, &app, [] {
-        QTimer::singleShot(qs::ui::kHideMs + 50, qApp, [] {
+    QObject::connect(&window, &qs::ui::QS::unattendedFailure, &window,
+                     [&diagnostics](const std::string& message) { diagnostics.error(message); });
+    QObject::connect(&window, &qs::ui::QS::unloaded, &app, [&window, &instanceChannel] {
+        // A command of another start that comes during the closing fade is refused, not lost.
+        instanceChannel->withdraw();
+        QTimer::singleShot(qs::ui::kHideMs + 50, qApp, [&window] {
             // A box still open (the program was asked to end while it waited) gets its safe
             // answer: before the event loop runs, ending it would not end the box's own loop.
             for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -212,7 +230,7 @@ int main(int argc, char* argv[]) {
             }
             // Not quit(): that first asks every shown window to close, and the main window
             // kept on screen without a notification area would refuse.
-            QCoreApplication::exit(0);
+            QCoreApplication::exit(window.exitCode());
         });
     });
 
@@ -264,7 +282,7 @@ int main(int argc, char* argv[]) {
     window.Form_Load();
     // A request to end the program during a box of the start-up has been carried out already.
     if (window.isUnloaded()) {
-        return 0;
+        return window.exitCode();
     }
     // The capture below the compositor sees every window: a desktop blind to them is no news then
     // (what it cannot do without GNOME Shell's extension still is).

@@ -36,6 +36,9 @@ public:
         (void)names;
         return {};
     }
+    // Whether keys typed now would reach a window of this program (its focus or one of its
+    // dialogs'); false when the desktop cannot tell.
+    virtual bool ownWindowHasKeys() { return false; }
     // Asks the window manager to maximise, restore or minimise a window.
     virtual void showWindow(WindowId w, ShowState state) = 0;
     // Closes a window as its own close button would. False where the desktop has no such call:

@@ -8,6 +8,7 @@ namespace qs {
 // Message-box styles and answers as the program uses them.
 namespace mb {
 inline constexpr int kOkError = 4112;          // OK, error icon, system-modal
+inline constexpr int kOkInformation = 4160;    // OK, information icon, system-modal
 inline constexpr int kOkCancel = 4097;         // OK and Cancel, system-modal
 inline constexpr int kYesNoInformation = 4164; // Yes and No, information icon, system-modal
 inline constexpr int kOk = 1;

@@ -84,6 +84,11 @@ std::filesystem::path HomeFolder();
 // XDG_CONFIG_HOME only), else ~/.config/quillstorm, on POSIX; %APPDATA%\Quillstorm on Windows.
 std::filesystem::path SettingsFolder();
 
+// The folder of the program's state, where a copy of the patrons is kept when the patron file
+// cannot be written at an end nobody waits on: $XDG_STATE_HOME/quillstorm (absolute only), else
+// ~/.local/state/quillstorm, on POSIX; %LOCALAPPDATA%\Quillstorm on Windows.
+std::filesystem::path StateFolder();
+
 // Where earlier versions kept a settings file of that name, to be read once when the settings
 // folder has none yet: the Windows directory on Windows; empty on POSIX, where there was none.
 std::filesystem::path OldSettingsFile(const std::filesystem::path& fileName);

@@ -37,6 +37,9 @@ constexpr const char* InstanceCommandName(InstanceCommand command) {
     return "";
 }
 
+// What a caller is told by a program on its way out.
+inline constexpr const char* kEndingMessage = "Quillstorm se ferme : la commande n'a pas été exécutée";
+
 // How long a command line waits for the running program: long enough for a program busy with a
 // fade or a box, short enough for a command line.
 inline constexpr int kInstanceCallTimeoutMs = 5000;
@@ -52,6 +55,9 @@ public:
     // session has no channel or another program holds the name: the program then runs on without
     // being reachable. file is the path a command that takes one carries (UTF-8), else empty.
     virtual Result publish(std::function<void(InstanceCommand, const std::string& file)> handler) = 0;
+    // The running program is on its way out: a command that arrives from now on is refused and
+    // its caller told so (kEndingMessage), never answered as if it had been carried out.
+    virtual void withdraw() = 0;
     // The other side: ok once the running program took the command; otherwise why not (no
     // channel, no program running, no answer within kInstanceCallTimeoutMs). file goes with the
     // commands that take one.

@@ -62,6 +62,28 @@ TEST(ParseCommandLine, EachTaskAndEachRefusal) {
     }
 }
 
+// The help keeps each quoted word with its guillemets: no line ends on an opening one or starts
+// with a closing one.
+TEST(ParseCommandLine, TheHelpNeverSplitsAGuillemetFromItsWord) {
+    const struct {
+        const char* wrapped;
+        const char* kept;
+    } rows[] = {
+        {"  --show   Montrer (comme «\n           Voir »).", "  --show   Montrer (comme\n           « Voir »)."},
+        {"  --quit   Quitter (comme « Exit\n           » : fin).",
+         "  --quit   Quitter (comme « Exit »\n           : fin)."},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(KeepGuillemetsWithTheirWords(QString::fromUtf8(row.wrapped)).toStdString(), row.kept);
+    }
+    const QString help = ParseCommandLine({QStringLiteral("quillstorm"), QStringLiteral("--help")}).text;
+    ASSERT_TRUE(help.contains(QStringLiteral("« Voir »"))) << help.toStdString();
+    for (const QString& line : help.split(QLatin1Char('\n'))) {
+        EXPECT_FALSE(line.trimmed().endsWith(QStringLiteral("«"))) << line.toStdString();
+        EXPECT_FALSE(line.trimmed().startsWith(QStringLiteral("»"))) << line.toStdString();
+    }
+}
+
 // The usage line names the program, not the path it was started by (on Windows a whole path,
 // letters of the user's folder included), and the help speaks of no one desktop system.
 TEST(ParseCommandLine, HelpNamesTheProgramAndNoDesktopSystem) {

@@ -29,19 +29,21 @@ struct Lines {
     }
 };
 
-TEST(Diagnostics, ErrorBoxesAreWrittenOnOneLineAndOtherQuestionsAreNot) {
+TEST(Diagnostics, ErrorAndInformationBoxesAreWrittenOnOneLineAndQuestionsAreNot) {
     Lines out;
     const Diagnostics diagnostics(false, out.writer());
     test::FakeDialogs inner;
-    inner.buttons = {mb::kOk, mb::kYes, mb::kOk};
+    inner.buttons = {mb::kOk, mb::kOk, mb::kYes, mb::kOk};
     ReportingDialogs dialogs(inner, diagnostics);
     EXPECT_EQ(dialogs.messageBox("La capture s'est arrêtée:\r\nplus de serveur X", "QS Erreur:", mb::kOkError),
               mb::kOk);
+    EXPECT_EQ(dialogs.messageBox("Pas de zone de notification.", "Quillstorm", mb::kOkInformation), mb::kOk);
     EXPECT_EQ(dialogs.messageBox("Supprimer ?", "Supprimer", mb::kYesNoInformation), mb::kYes);
     inner.inputs = {"nom"};
     EXPECT_EQ(dialogs.inputBox("Nom du patron", "Patron", ""), "nom");
-    ASSERT_EQ(inner.asked.size(), 3U);
-    EXPECT_EQ(out.lines, std::vector<std::string>{"quillstorm: La capture s'est arrêtée: / plus de serveur X"});
+    ASSERT_EQ(inner.asked.size(), 4U);
+    EXPECT_EQ(out.lines, (std::vector<std::string>{"quillstorm: La capture s'est arrêtée: / plus de serveur X",
+                                                   "quillstorm: Pas de zone de notification."}));
 }
 
 TEST(Diagnostics, CaptureNoticesOnlyWhenVerboseAndTheWindowGetsThemAll) {

@@ -12,7 +12,7 @@ for platform in "" xcb; do
     fi
     rc=$?
     case "$out" in
-    *"Quillstorm: aucun serveur X joignable (DISPLAY=:31999)."*) ;;
+    *"quillstorm: aucun serveur X joignable (DISPLAY=:31999)."*) ;;
     *) echo "platform '$platform': no message of the program's own: $out"; status=1 ;;
     esac
     case "$out" in

@@ -89,6 +89,7 @@ void ActionDispatcher::RunAction(const std::string& action, const Patron* slotPa
     const WindowId atPointer = m_desktop.windowAtPointer();
     const WindowId target = topLevelOf(atPointer);
     const bool overMainWindow = m_mainWindow != 0 && target == m_mainWindow;
+    m_ranLast = !overMainWindow;
     if (logged) {
         // No line for the window of the null device context the inherited log also named: no
         // window belongs to it on any desktop, so it could only ever say 0.

@@ -44,6 +44,8 @@ public:
     void RunAction(const std::string& action, const Patron* slotPatron);
 
     bool DesktopShown() const { return m_desktopShown; }
+    // False when the last call ran nothing because the stroke ended over the main window.
+    bool ranLast() const { return m_ranLast; }
 
 private:
     WindowId topLevelOf(WindowId w) const;
@@ -59,6 +61,7 @@ private:
     Callbacks m_callbacks;
     WindowId m_mainWindow = 0;
     bool m_desktopShown = false;
+    bool m_ranLast = false;
 };
 
 } // namespace qs

@@ -29,6 +29,7 @@ public:
         m_handler = std::move(handler);
         return answer("publish");
     }
+    void withdraw() override { m_transcript.add("withdraw"); }
     Result call(InstanceCommand command, const std::string& file) override {
         return answer(std::string("call ") + InstanceCommandName(command) + (file.empty() ? "" : " " + file));
     }

@@ -52,6 +52,12 @@ public:
         return Result::Ok();
     }
 
+    void withdraw() override {
+        if (m_object != nullptr) {
+            m_object->withdraw();
+        }
+    }
+
     Result call(InstanceCommand command, const std::string& file) override {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) {
@@ -70,6 +76,9 @@ public:
             return Result::Ok();
         }
         const QDBusError error(reply);
+        if (error.name() == QLatin1String(kEndingError)) {
+            return Result::Failed(kEndingMessage);
+        }
         if (error.type() == QDBusError::ServiceUnknown) {
             return Result::Failed("Quillstorm ne tourne pas dans cette session");
         }

@@ -2,6 +2,7 @@
 
 #include "platform/InstanceChannel.h"
 
+#include <QDBusContext>
 #include <QObject>
 #include <QTimer>
 
@@ -10,9 +11,12 @@
 
 namespace qs::freedesktop {
 
+// The name of the error a program on its way out answers with.
+inline constexpr const char* kEndingError = "org.quillstorm.Quillstorm.Error.Ending";
+
 // The object the bus exports. Each call runs the handler from the event loop once D-Bus has sent
-// the answer.
-class InstanceObject : public QObject {
+// the answer; once the program is ending, each call is answered with kEndingError instead.
+class InstanceObject : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.quillstorm.Quillstorm")
 public:
@@ -31,11 +35,25 @@ public slots:
     // Writes every patron into a patron file, as "Exporter…" does.
     Q_SCRIPTABLE void Export(const QString& file) { later(InstanceCommand::Export, file.toStdString()); }
 
+    void withdraw() { m_ending = true; }
+
 private:
     void later(InstanceCommand command, std::string file = {}) {
-        QTimer::singleShot(0, this, [this, command, file = std::move(file)] { m_handler(command, file); });
+        if (m_ending) {
+            if (calledFromDBus()) {
+                sendErrorReply(QString::fromLatin1(kEndingError), QString::fromUtf8(kEndingMessage));
+            }
+            return;
+        }
+        QTimer::singleShot(0, this, [this, command, file = std::move(file)] {
+            // An end that came in between: nothing of the program is left to carry it out.
+            if (!m_ending) {
+                m_handler(command, file);
+            }
+        });
     }
     std::function<void(InstanceCommand, const std::string&)> m_handler;
+    bool m_ending = false;
 };
 
 } // namespace qs::freedesktop

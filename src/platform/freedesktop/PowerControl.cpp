@@ -21,7 +21,7 @@ PowerControl::PowerControl(QDBusConnection bus, QObject* parent) : QObject(paren
 void PowerControl::call(const QDBusMessage& message, const QString& what, std::function<void(const QDBusMessage&)> then,
                         const Failure& failure) {
     if (!m_bus.isConnected()) {
-        failure(QStringLiteral("%1 impossible : le service de session (systemd-logind) est injoignable.").arg(what));
+        failure(QStringLiteral("%1 impossible : systemd-logind est injoignable.").arg(what));
         return;
     }
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);

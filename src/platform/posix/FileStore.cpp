@@ -319,6 +319,15 @@ fs::path SettingsFolder() {
     return HomeFolder() / ".config" / "quillstorm";
 }
 
+fs::path StateFolder() {
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / "quillstorm";
+    }
+    const fs::path home = HomeFolder();
+    return home.empty() ? home : home / ".local" / "state" / "quillstorm";
+}
+
 fs::path OldSettingsFile(const fs::path&) {
     return {};
 }

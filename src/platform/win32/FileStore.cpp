@@ -200,6 +200,11 @@ fs::path SettingsFolder() {
     return appData.empty() ? appData : appData / L"Quillstorm";
 }
 
+fs::path StateFolder() {
+    const fs::path local = knownFolder(FOLDERID_LocalAppData);
+    return local.empty() ? local : local / L"Quillstorm";
+}
+
 fs::path OldSettingsFile(const fs::path& fileName) {
     wchar_t folder[MAX_PATH + 1] = {};
     const UINT n = GetWindowsDirectoryW(folder, MAX_PATH + 1);

@@ -52,14 +52,20 @@ public:
             return Result::Failed(QStringLiteral("le canal %1 est déjà pris (%2)").arg(pipeName(), why).toStdString());
         }
         QLocalServer* server = m_server.data();
-        QObject::connect(server, &QLocalServer::newConnection, server, [server, handler = std::move(handler)] {
+        std::shared_ptr<bool> ending = m_ending;
+        QObject::connect(server, &QLocalServer::newConnection, server, [server, ending, handler = std::move(handler)] {
             while (QLocalSocket* socket = server->nextPendingConnection()) {
                 QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QLocalSocket::readyRead, server, [server, socket, handler] {
+                QObject::connect(socket, &QLocalSocket::readyRead, server, [server, socket, ending, handler] {
                     if (!socket->canReadLine()) {
                         return;
                     }
                     const QByteArray line = socket->readLine(kLongestLine);
+                    if (*ending) {
+                        socket->write("ending\n");
+                        socket->flush();
+                        return;
+                    }
                     const QByteArray bare = line.endsWith('\n') ? line.chopped(1) : line;
                     const qsizetype blank = bare.indexOf(' ');
                     const QByteArray verb = blank < 0 ? bare.trimmed() : bare.left(blank);
@@ -69,7 +75,11 @@ public:
                             InstanceCommandTakesFile(command) == !file.empty()) {
                             socket->write("ok\n");
                             socket->flush();
-                            QTimer::singleShot(0, server, [handler, command, file] { handler(command, file); });
+                            QTimer::singleShot(0, server, [ending, handler, command, file] {
+                                if (!*ending) {
+                                    handler(command, file);
+                                }
+                            });
                             return;
                         }
                     }
@@ -80,6 +90,8 @@ public:
         });
         return Result::Ok();
     }
+
+    void withdraw() override { *m_ending = true; }
 
     Result call(InstanceCommand command, const std::string& file) override {
         QLocalSocket socket;
@@ -92,8 +104,15 @@ public:
             line += ' ' + QByteArray::fromStdString(file);
         }
         socket.write(line + '\n');
-        if (!socket.waitForBytesWritten(kInstanceCallTimeoutMs) || !socket.waitForReadyRead(kInstanceCallTimeoutMs) ||
-            !socket.readLine().startsWith("ok")) {
+        if (!socket.waitForBytesWritten(kInstanceCallTimeoutMs) || !socket.waitForReadyRead(kInstanceCallTimeoutMs)) {
+            return Result::Failed(
+                QStringLiteral("Quillstorm ne répond pas (%1)").arg(socket.errorString()).toStdString());
+        }
+        const QByteArray answer = socket.readLine();
+        if (answer.startsWith("ending")) {
+            return Result::Failed(kEndingMessage);
+        }
+        if (!answer.startsWith("ok")) {
             return Result::Failed(
                 QStringLiteral("Quillstorm ne répond pas (%1)").arg(socket.errorString()).toStdString());
         }
@@ -102,6 +121,7 @@ public:
 
 private:
     QPointer<QLocalServer> m_server;
+    std::shared_ptr<bool> m_ending = std::make_shared<bool>(false);
 };
 
 } // namespace

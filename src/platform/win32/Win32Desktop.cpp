@@ -137,6 +137,13 @@ WindowId Win32Desktop::parentOf(WindowId w) {
     return parent == nullptr || parent == GetDesktopWindow() ? 0 : id(parent);
 }
 
+bool Win32Desktop::ownWindowHasKeys() {
+    const HWND foreground = GetForegroundWindow();
+    DWORD process = 0;
+    return foreground != nullptr && GetWindowThreadProcessId(foreground, &process) != 0 &&
+           process == GetCurrentProcessId();
+}
+
 ShowState Win32Desktop::showState(WindowId w) {
     const HWND h = hwnd(w);
     if (w == 0 || IsWindow(h) == FALSE) {

@@ -205,15 +205,17 @@ public:
     }
 
     // A second pick while one runs cancels the first.
-    void pickWindowClass(std::function<void(const std::string&)> done) override {
+    void pickWindowClass(std::function<void(const WindowPick&)> done) override {
         finish({});
         m_done = std::move(done);
         m_overlay = new PickOverlay([this](bool left) {
-            std::string name;
+            WindowPick name;
             if (left) {
                 POINT at{};
                 GetCursorPos(&at);
-                name = hook::applicationName(hook::topLevelAt(at));
+                const HWND top = hook::topLevelAt(at);
+                name.windowClass = hook::applicationName(top);
+                name.nameless = top != nullptr && name.windowClass.empty();
             }
             // Not from inside the overlay's own event handler, which is about to return into it;
             // a pick cancelled meanwhile has another overlay, or none, and never hears of it.
@@ -227,7 +229,7 @@ public:
     }
 
 private:
-    void finish(const std::string& name) {
+    void finish(const WindowPick& name) {
         if (m_overlay != nullptr) {
             m_overlay->deleteLater();
             m_overlay = nullptr;
@@ -241,7 +243,7 @@ private:
         call(name);
     }
 
-    std::function<void(const std::string&)> m_done;
+    std::function<void(const WindowPick&)> m_done;
     QPointer<PickOverlay> m_overlay;
 };
 

@@ -277,6 +277,24 @@ WindowId X11Desktop::windowAtPointer() {
     return w;
 }
 
+// The focus may sit on a child of a top-level window: the chain up to the root is looked at.
+bool X11Desktop::ownWindowHasKeys() {
+    Display* d = m_impl->x.get();
+    if (d == nullptr) {
+        return false;
+    }
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    for (int i = 0; i < kMaxSearchDepth && focus != None && focus != PointerRoot && focus != m_impl->x.root(); ++i) {
+        if (m_impl->isOurs(focus)) {
+            return true;
+        }
+        focus = parentOf(focus);
+    }
+    return false;
+}
+
 WindowId X11Desktop::parentOf(WindowId w) {
     Display* d = m_impl->x.get();
     if (d == nullptr || w == 0 || m_impl->isClient(w)) {

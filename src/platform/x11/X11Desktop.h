@@ -25,6 +25,7 @@ public:
     WindowId parentOf(WindowId w) override;
     ShowState showState(WindowId w) override;
     std::string applicationAmong(ScreenPoint p, const std::vector<std::string>& names) override;
+    bool ownWindowHasKeys() override;
     void showWindow(WindowId w, ShowState state) override;
 
     Result showDesktop(bool show) override;

@@ -15,15 +15,16 @@ namespace qs::x11 {
 
 namespace {
 
-// The WM_CLASS class (its instance part when the class is empty) of the client window in w.
-std::string classOf(const XDisplay& x, Window w) {
+// The WM_CLASS class (its instance part when the class is empty) of the client window in w;
+// nameless when that window has neither.
+WindowPick classOf(const XDisplay& x, Window w) {
     const Window client = w != 0 ? x.clientIn(w) : 0;
     if (client == 0) {
         return {};
     }
     XClassHint hint{};
     if (XGetClassHint(x.get(), client, &hint) == 0) {
-        return {};
+        return {{}, true};
     }
     std::string name = hint.res_class != nullptr && *hint.res_class != '\0' ? hint.res_class
                        : hint.res_name != nullptr                           ? hint.res_name
@@ -34,7 +35,7 @@ std::string classOf(const XDisplay& x, Window w) {
     if (hint.res_class != nullptr) {
         XFree(hint.res_class);
     }
-    return name;
+    return {name, name.empty()};
 }
 
 } // namespace
@@ -43,9 +44,9 @@ struct X11WindowPicker::Impl {
     XDisplay x;
     Cursor cross = 0;
     std::optional<QSocketNotifier> notifier;
-    std::function<void(const std::string&)> done;
+    std::function<void(const WindowPick&)> done;
 
-    void finish(const std::string& windowClass) {
+    void finish(const WindowPick& pick) {
         if (!done) {
             return;
         }
@@ -56,7 +57,7 @@ struct X11WindowPicker::Impl {
         // Taken first: the continuation may start the next pick.
         auto call = std::move(done);
         done = nullptr;
-        call(windowClass);
+        call(pick);
     }
 
     void drain() {
@@ -64,7 +65,7 @@ struct X11WindowPicker::Impl {
             XEvent e{};
             XNextEvent(x.get(), &e);
             if (e.type == ButtonPress) {
-                finish(e.xbutton.button == Button1 ? classOf(x, e.xbutton.subwindow) : std::string());
+                finish(e.xbutton.button == Button1 ? classOf(x, e.xbutton.subwindow) : WindowPick{});
             } else if (e.type == KeyPress && XLookupKeysym(&e.xkey, 0) == XK_Escape) {
                 finish({});
             }
@@ -83,7 +84,7 @@ X11WindowPicker::~X11WindowPicker() {
     }
 }
 
-void X11WindowPicker::pickWindowClass(std::function<void(const std::string&)> done) {
+void X11WindowPicker::pickWindowClass(std::function<void(const WindowPick&)> done) {
     Impl& d = *m_impl;
     d.finish({});
     if (!d.x) {

@@ -14,7 +14,7 @@ public:
     X11WindowPicker();
     ~X11WindowPicker() override;
     // A second pick while one runs cancels the first.
-    void pickWindowClass(std::function<void(const std::string& windowClass)> done) override;
+    void pickWindowClass(std::function<void(const WindowPick& pick)> done) override;
 
 private:
     struct Impl;

@@ -1,10 +1,12 @@
 #include "ui/common/QtDialogs.h"
 
 #include "core/effects/Gradient.h"
+#include "ui/widgets/AccentCaret.h"
 #include "ui/widgets/Controls.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -58,10 +60,15 @@ void QtDialogs::raiseAsker() const {
     }
 }
 
+std::int32_t QtDialogs::accentColour() const {
+    return m_accent ? m_accent() : kDefaultThemeColour;
+}
+
 QString QtDialogs::styleSheet() const {
-    const QString accent = packedColour(kDefaultThemeColour).name();
+    const QString accent = packedColour(accentColour()).name();
     return QStringLiteral("QWidget { background: black; color: %1; }"
                           "QPushButton, QLineEdit { border: 1px solid %1; padding: 3px 10px; }"
+                          "QLineEdit { selection-background-color: %1; selection-color: black; }"
                           "QPushButton:pressed { background: %1; color: black; }")
         .arg(accent);
 }
@@ -112,6 +119,9 @@ std::string QtDialogs::inputBox(const std::string& prompt, const std::string& ti
     dialog.setWindowTitle(QString::fromStdString(title));
     dialog.setLabelText(QString::fromStdString(prompt));
     dialog.setTextValue(QString::fromStdString(defaultAnswer));
+    for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) {
+        AccentCaret::attach(*field, packedColour(accentColour()));
+    }
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Annuler"));
     centre(dialog, m_parent);

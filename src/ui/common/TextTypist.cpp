@@ -19,6 +19,28 @@ TextTypist::~TextTypist() {
     cancel();
 }
 
+void TextTypist::stopWhen(std::function<bool()> ownWindowHasKeys, std::function<void()> stopped) {
+    m_ownWindowHasKeys = std::move(ownWindowHasKeys);
+    m_stopped = std::move(stopped);
+}
+
+void TextTypist::focusMoved() {
+    if (m_run) {
+        stoppedByOwnWindow();
+    }
+}
+
+bool TextTypist::stoppedByOwnWindow() {
+    if (!m_ownWindowHasKeys || !m_ownWindowHasKeys()) {
+        return false;
+    }
+    cancel();
+    if (m_stopped) {
+        m_stopped();
+    }
+    return true;
+}
+
 void TextTypist::type(std::vector<KeyStroke> strokes) {
     cancel();
     m_run.emplace(m_keys, std::move(strokes));
@@ -41,6 +63,9 @@ void TextTypist::next() {
     }
     if (m_watching && m_escape->pressed()) {
         cancel();
+        return;
+    }
+    if (stoppedByOwnWindow()) {
         return;
     }
     // The text's own Escape would stop it where the desktop cannot tell it from the user's.

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,7 +27,14 @@ public:
     TextTypist(const TextTypist&) = delete;
     TextTypist& operator=(const TextTypist&) = delete;
 
+    // ownWindowHasKeys: whether typed keys would now reach one of this program's windows. A text
+    // never goes there: it is not started, or it stops before its next chunk, and stopped says so.
+    // Keys typed into our own window would also make the toolkit stamp its user time on every
+    // key, which a window manager holding a click's frozen pointer grab cannot keep up with.
+    void stopWhen(std::function<bool()> ownWindowHasKeys, std::function<void()> stopped);
     void type(std::vector<KeyStroke> strokes);
+    // The focus moved: a running text stops at once when it moved to one of our windows.
+    void focusMoved();
     // Stops a running text: the keys it holds are released, the lock keys put back.
     void cancel();
     bool typing() const { return m_run.has_value(); }
@@ -34,10 +42,13 @@ public:
 private:
     void next();
     void watchEscape(bool on);
+    bool stoppedByOwnWindow();
 
     KeySender& m_keys;
     EscapeWatch* m_escape;
     bool m_watching = false;
+    std::function<bool()> m_ownWindowHasKeys;
+    std::function<void()> m_stopped;
     std::optional<TypingRun> m_run;
     QTimer m_timer;
 };

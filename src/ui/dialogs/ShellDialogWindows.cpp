@@ -3,7 +3,10 @@
 namespace qs::ui {
 namespace {
 
-void show(QWidget* w) {
+void show(ActionDialogFrame* w, const std::function<std::int32_t()>& accent) {
+    if (accent) {
+        w->setAccent(accent());
+    }
     w->show();
     w->raise();
     w->activateWindow();
@@ -20,7 +23,7 @@ void ShellDialogWindows::showShutdown(SessionEnd& end) {
     if (m_shutdown == nullptr) {
         m_shutdown = new ShutdownDialog(end);
     }
-    show(m_shutdown);
+    show(m_shutdown, m_accent);
 }
 
 void ShellDialogWindows::showRun(Opener open) {
@@ -29,7 +32,7 @@ void ShellDialogWindows::showRun(Opener open) {
             return QString::fromStdString(open(target.toStdString()));
         });
     }
-    show(m_run);
+    show(m_run, m_accent);
 }
 
 } // namespace qs::ui

@@ -6,6 +6,9 @@
 
 #include <QPointer>
 
+#include <cstdint>
+#include <functional>
+
 namespace qs::ui {
 
 // The shut-down and Run dialogs as the shell asks for them: each made when first shown, then
@@ -19,6 +22,8 @@ public:
 
     void showShutdown(SessionEnd& end) override;
     void showRun(Opener open) override;
+    // The accent colour of the moment, which each dialog takes when it is shown.
+    void setAccent(std::function<std::int32_t()> accent) { m_accent = std::move(accent); }
 
     // The dialogs once shown (null before); for tests and the desktop tests' driver.
     ShutdownDialog* shutdownDialog() const { return m_shutdown; }
@@ -27,6 +32,7 @@ public:
 private:
     QPointer<ShutdownDialog> m_shutdown;
     QPointer<RunDialog> m_run;
+    std::function<std::int32_t()> m_accent;
 };
 
 } // namespace qs::ui

@@ -11,6 +11,7 @@
 #include "ui/effects/Fade.h"
 #include "ui/library/PatronListAccess.h"
 #include "ui/shell/WindowAnimation.h"
+#include "ui/widgets/AccentCaret.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 #include "ui/widgets/Twips.h"
@@ -84,7 +85,9 @@ template <typename Handler> void onPress(Label* label, QObject* context, Handler
     QObject::connect(label, &Label::doubleClicked, context, handler);
 }
 
-const char* kEditorStyle = "background: black; color: rgb(0,255,0); border: 1px solid rgb(0,255,0);";
+// The fields keep the window's green; their selection is green too, under black text.
+const char* kEditorStyle = "background: black; color: rgb(0,255,0); border: 1px solid rgb(0,255,0);"
+                           " selection-background-color: rgb(0,255,0); selection-color: black;";
 
 } // namespace
 
@@ -181,6 +184,7 @@ void Actions::buildControls() {
     m_texte->setGeometry(twipsRect(360, 2280, 4095, 1695));
     m_texte->setStyleSheet(QString::fromLatin1(kEditorStyle));
     m_texte->installEventFilter(this);
+    AccentCaret::attach(*m_texte, packedColour(kGreen));
     m_texte->viewport()->setMouseTracking(true);
     m_texte->viewport()->installEventFilter(this);
 
@@ -200,6 +204,7 @@ void Actions::buildControls() {
     m_textProg->setGeometry(twipsRect(120, 480, 3375, 255));
     m_textProg->setStyleSheet(QString::fromLatin1(kEditorStyle));
     m_textProg->setMouseTracking(true);
+    AccentCaret::attach(*m_textProg, packedColour(kGreen));
     m_textProg->installEventFilter(this);
 
     m_shape1 = new Outline(Outline::Corners::Square, this);
@@ -299,9 +304,29 @@ void Actions::open() {
         Form_Load();
         return;
     }
+    const int entry = selectedEntry();
+    PatronListAccess& list = m_host.patronList();
+    if (entry != 0 && (list.itemText(entry) != m_patronName || list.slotOf(entry) != m_patronSlot)) {
+        resetDesign();
+        showPatron();
+    }
     show();
     raise();
     activateWindow();
+}
+
+void Actions::showPatron() {
+    const int entry = selectedEntry();
+    PatronListAccess& list = m_host.patronList();
+    m_patronName = entry == 0 ? QString() : list.itemText(entry);
+    m_patronSlot = entry == 0 ? -1 : list.slotOf(entry);
+    if (entry == 0) {
+        m_lblCom[0]->setText(kNoSelection);
+        return;
+    }
+    m_lblCom[0]->setText(kHeading + m_patronName);
+    showCurrentAction();
+    showApplications();
 }
 
 void Actions::Form_Load() {
@@ -309,14 +334,7 @@ void Actions::Form_Load() {
     move(m_host.mainWindowGeometry().topLeft());
     applyFonts();
     FadeComponents(*m_pictitre, false, true, false, true, false, false);
-    const int entry = selectedEntry();
-    if (entry == 0) {
-        m_lblCom[0]->setText(kNoSelection);
-    } else {
-        m_lblCom[0]->setText(kHeading + m_host.patronList().itemText(entry));
-        showCurrentAction();
-        showApplications();
-    }
+    showPatron();
     m_showDuration = 1000;
     Actions_AnimateWindow_Voir(*this, m_showDuration);
 }
@@ -364,9 +382,15 @@ void Actions::lblChoisir_Click() {
     }
     m_host.setStatusText(QStringLiteral("Cliquez dans la fenêtre de l'application (Échap pour annuler)."),
                          StatusKind::Help);
-    m_picker->pickWindowClass([this](const std::string& name) {
+    m_picker->pickWindowClass([this](const WindowPick& picked) {
+        const std::string& name = picked.windowClass;
         if (name.empty()) {
-            m_host.setStatusText(QStringLiteral("Aucune fenêtre choisie."), StatusKind::Help);
+            if (picked.nameless) {
+                m_host.setStatusText(QStringLiteral("Cette fenêtre n'a pas de nom d'application : tapez-le."),
+                                     StatusKind::Failure);
+            } else {
+                m_host.setStatusText(QStringLiteral("Aucune fenêtre choisie."), StatusKind::Help);
+            }
             return;
         }
         setApplication(QString::fromStdString(name));
@@ -375,7 +399,7 @@ void Actions::lblChoisir_Click() {
 }
 
 Patron* Actions::selectedPatron() const {
-    const int entry = selectedEntry();
+    const int entry = editedEntry();
     if (entry == 0) {
         return nullptr;
     }
@@ -402,7 +426,7 @@ void Actions::showApplications() {
 }
 
 QString Actions::currentAction() const {
-    const int entry = selectedEntry();
+    const int entry = editedEntry();
     if (application().isEmpty()) {
         return m_host.patronList().subItem(entry, 2);
     }
@@ -556,23 +580,35 @@ int Actions::selectedEntry() const {
     return entry >= 1 && entry <= list.itemCount() ? entry : 0;
 }
 
+int Actions::editedEntry() const {
+    if (m_patronName.isEmpty()) {
+        return 0;
+    }
+    PatronListAccess& list = m_host.patronList();
+    for (int entry = 1; entry <= list.itemCount(); ++entry) {
+        if (list.itemText(entry) == m_patronName && list.slotOf(entry) == m_patronSlot) {
+            return entry;
+        }
+    }
+    return 0;
+}
+
 void Actions::sayNoSelection() {
     m_lblCom[0]->setText(kNoSelection);
     m_host.setStatusText(kNoSelection, StatusKind::Failure);
 }
 
-void Actions::writeTable(const QString& name, const QString& action) {
-    // Only a stored patron carrying the very name receives the action: never an emptied slot or
-    // a neighbour. The list column alone then holds it, as for any other edit.
-    PatronTable& table = m_host.patronTable();
-    const int s = FindSlotByName(table, name.toStdString(), kSlotCount - 1);
-    if (s >= 0 && table.patrons[static_cast<std::size_t>(s)].isStored()) {
-        table.patrons[static_cast<std::size_t>(s)].action = action.toStdString();
+void Actions::writeTable(const QString& action) {
+    // Only the stored patron of the edited item receives the action (its own sample, not the
+    // first of its name): never an emptied slot or a neighbour. The list column alone then
+    // holds it, as for any other edit.
+    if (Patron* p = selectedPatron()) {
+        p->action = action.toStdString();
     }
 }
 
 void Actions::assign(const QString& action, Order order) {
-    const int entry = selectedEntry();
+    const int entry = editedEntry();
     if (entry == 0) {
         sayNoSelection();
         return;
@@ -602,18 +638,18 @@ void Actions::assign(const QString& action, Order order) {
     offerToOtherSamples(entry, action);
     if (order == Order::ListFirst) {
         list.setSubItem(entry, 2, action);
-        writeTable(name, action);
+        writeTable(action);
         Unload();
         list.repaintList();
     } else {
-        writeTable(name, action);
+        writeTable(action);
         list.setSubItem(entry, 2, action);
         Unload();
     }
 }
 
 void Actions::Raz_Click() {
-    const int entry = selectedEntry();
+    const int entry = editedEntry();
     if (entry == 0) {
         sayNoSelection();
         return;
@@ -638,7 +674,8 @@ void Actions::Raz_Click() {
     const QString question =
         QStringLiteral("Etes-vous sûr de vouloir supprimer l'Action du patron: ") + list.itemText(entry);
     if (m_dialogs.messageBox(question.toStdString(), "Quillstorm", mb::kYesNoInformation) == mb::kYes) {
-        // The table follows when the patron file is next written, which copies the list's column.
+        // The table too: a refill of the list (another view mode) reads its actions from there.
+        writeTable(QString());
         list.setSubItem(entry, 2, QString());
     }
 }

@@ -27,8 +27,9 @@ class Line;
 class Outline;
 class PictureBox;
 
-// The editor of one patron's action. It always works on the patron selected in the main
-// window's list at the moment something happens, never on a patron it remembers.
+// The editor of one patron's action: the patron named in its heading, the item selected in the
+// main window's list when the window was opened. Another item selected in the list meanwhile
+// does not move the edit to another patron.
 class Actions : public QWidget, public ActionsWindow {
 public:
     static constexpr int kCommandCount = 17;
@@ -45,7 +46,8 @@ public:
     ~Actions() override;
 
     // From the patron list (double-click or Enter): loads the window when it is not loaded,
-    // otherwise shows it again as it was left.
+    // otherwise shows it again as it was left, or for the item selected now when that is
+    // another one.
     void open() override;
     // The unload steps: capture resumes and the normal icon returns. Nothing when not loaded.
     void Unload() override;
@@ -81,10 +83,12 @@ private:
     void resetDesign();
     void Form_Load();
     void applyFonts();
+    // Takes the selected item as the edited one and shows its heading, action and applications.
+    void showPatron();
     void showCurrentAction();
     // The action shown and edited: the application's when one is named, else the list's.
     QString currentAction() const;
-    // The patron the selected item stands for; null when none.
+    // The patron the edited item stands for; null when none.
     Patron* selectedPatron() const;
     // Shows the actions the patron has for applications, under the application field.
     void showApplications();
@@ -93,8 +97,10 @@ private:
     void offerToOtherSamples(int entry, const QString& action);
     void setTexteText(const QString& crlfText);
     void assign(const QString& action, Order order);
-    void writeTable(const QString& name, const QString& action);
+    void writeTable(const QString& action);
     int selectedEntry() const;
+    // The list item of the heading's patron (its name and its slot); 0 when it is gone.
+    int editedEntry() const;
     void sayNoSelection();
     void Pictitre_MouseDown(Qt::MouseButton button, QPointF pos);
     void Pictitre_MouseMove(Qt::MouseButtons buttons, QPointF pos);
@@ -108,6 +114,10 @@ private:
     std::int16_t m_showDuration = 1000;
     bool m_manualDrag = false;
     QPoint m_dragOffset;
+    // The item of the heading: its name and the table slot it stands for (-1: unknown); an
+    // empty name when the window was opened without a selection.
+    QString m_patronName;
+    int m_patronSlot = -1;
 
     Outline* m_contour = nullptr;
     PictureBox* m_pictitre = nullptr;

@@ -44,13 +44,15 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace qs {
 struct MatchResult;
-}
+struct PatronFileWrite;
+} // namespace qs
 
 namespace qs::ui {
 
@@ -85,6 +87,8 @@ public:
     // file cannot be written (the previous file then stays as it was).
     void Form_UnloadForced();
     bool isUnloaded() const { return m_unloaded; }
+    // What the program ends with: 1 when a forced unload could not write the patron file.
+    int exitCode() const { return m_exitCode; }
     // True once the start-up has run to its end.
     bool isLoaded() const { return m_loaded; }
 
@@ -157,6 +161,9 @@ public:
     void hookKeyDown(int keyCode) override;
     void hookKeyUp(int keyCode) override;
     void hookFailed(const std::string& message) override;
+    // The capture took new options after a refusal (a free gesture button was chosen): it runs
+    // again, and the icon says so unless a pause or the Actions window holds it off.
+    void captureTakenBack();
 
     // Event handlers, public so the tray can forward its mouse activity like the window's own.
     void Form_MouseMove(Qt::MouseButtons buttons, QPointF pos);
@@ -180,10 +187,13 @@ signals:
     void strokeNoticed();
     // The window has unloaded: the program may end once the closing fade is over.
     void unloaded();
+    // A problem of an end nobody waits on (no box is shown): for the program's error output.
+    void unattendedFailure(const std::string& message);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The controls, named as they are known throughout the program; each carries its name as
@@ -230,6 +240,10 @@ private:
     void resumeCapture();
     bool paused() const;
     void commonTail();
+    // The forced unload's save: no box; on failure a copy kept aside, the failure told and the
+    // exit code set.
+    bool writePatronFileUnattended();
+    PatronFileWrite writePatronFileTo(const std::filesystem::path& file);
     void clearBarFeedback(bool bottomBar);
     void pressOn(QPointF pos) { m_pressPosition = pos; }
     void dragBy(Qt::MouseButtons buttons, QPointF pos);
@@ -280,6 +294,7 @@ private:
     bool m_loaded = false;
     bool m_captureStarted = false;
     bool m_forcedUnload = false;
+    int m_exitCode = 0;
     // The status line's first line while it names a recognised patron; empty otherwise.
     QString m_recognitionLine;
     // A failure was told after the recognition line.
@@ -292,6 +307,8 @@ private:
     ScreenPoint m_pressPoint;
     // The capture failure last told in a box (empty once a stroke came through).
     std::string m_toldFailure;
+    // The capture stopped by a failure and not yet seen running again.
+    bool m_captureFailed = false;
     std::int32_t m_listPointerX = 0;
     std::int32_t m_listPointerY = 0;
     std::int32_t m_thumbGrabX = 0;

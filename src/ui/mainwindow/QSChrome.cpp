@@ -9,6 +9,7 @@
 #include "ui/widgets/Twips.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QMouseEvent>
 
@@ -67,6 +68,8 @@ const std::array<const char*, 8> kHoverTexts = {
 void QS::Bouton_MouseMove(int Index) {
     const auto i = static_cast<std::size_t>(Index);
     if (Index <= 5) {
+        // In the accent of the moment: one chosen since the last press must not show the old.
+        Shape3[i]->setFillColor(packedColour(m_themeColour));
         Shape3[i]->setFillOpaque(true);
     }
     showStatus(QString::fromUtf8(kHoverTexts[i]), StatusKind::Help);
@@ -196,6 +199,13 @@ void QS::closeEvent(QCloseEvent* event) {
     // Accepting would hide the window at once and cut the closing fade short: the fade hides it
     // at its end, and the program ends after that.
     event->ignore();
+}
+
+// The tray icon answers only while the window is hidden: a right click on the window opens the
+// same menu, so "Réglages..." and the rest stay within reach while it is shown.
+void QS::contextMenuEvent(QContextMenuEvent* event) {
+    parts().trayMenu.popup(event->globalPos());
+    event->accept();
 }
 
 void QS::Form_MouseMove(Qt::MouseButtons buttons, QPointF) {

@@ -2,6 +2,7 @@
 #include "ui/mainwindow/QS.h"
 
 #include "ui/library/PatronSlots.h"
+#include "core/library/PatronFile.h"
 #include "platform/Dialogs.h"
 #include "ui/library/PatronListFill.h"
 #include "ui/library/PatronListView.h"
@@ -9,12 +10,19 @@
 #include "ui/widgets/PictureBox.h"
 #include "ui/widgets/Twips.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <vector>
+
 namespace qs::ui {
 
 namespace {
 QString utf8(const std::string& s) {
     return QString::fromStdString(s);
 }
+const QString kNoDrawingToSave = QStringLiteral("Aucun dessin à enregistrer: tracez d'abord un geste.");
 } // namespace
 
 void QS::FillThumbnailList() {
@@ -41,6 +49,11 @@ void QS::SavePatron() {
                                       mb::kOkError);
         return;
     }
+    // Before the name is asked: without any stroke yet there is nothing to name.
+    if (!m_hadNotice) {
+        showStatus(kNoDrawingToSave, StatusKind::Failure);
+        return;
+    }
     const std::string answer = m_services.dialogs.inputBox(
         "Entrez le nom du Patron à enregistrer,SVP!\r\nUn maximun de 20 carActionsères est autorisé.",
         "Patron n°" + std::to_string(m_table.PatronCount + 1), "");
@@ -61,7 +74,7 @@ void QS::SavePatron() {
     lire_info_dll();
     if (m_drawing.count == 0) {
         // A patron without points could never be drawn again; nothing is stored.
-        showStatus(QStringLiteral("Aucun dessin à enregistrer: tracez d'abord un geste."), StatusKind::Failure);
+        showStatus(kNoDrawingToSave, StatusKind::Failure);
         return;
     }
     normaliseIntoPicIco();
@@ -159,11 +172,56 @@ void QS::lblCom_MouseMove(int Index) {
     showStatus(kHover[static_cast<std::size_t>(Index)], StatusKind::Help);
 }
 
-bool QS::WritePatronFile() {
+PatronFileWrite QS::writePatronFileTo(const std::filesystem::path& file) {
     CopyListActions(*LV, m_table);
     const double left = static_cast<double>(x()) * kTwipsPerPixel;
     const double top = static_cast<double>(y()) * kTwipsPerPixel;
-    const PatronFileWrite w = qs::WritePatronFile(m_services.patronFile, m_table, left, top);
+    return qs::WritePatronFile(file, m_table, left, top);
+}
+
+bool QS::writePatronFileUnattended() {
+    const PatronFileWrite w = writePatronFileTo(m_services.patronFile);
+    if (w.ok) {
+        return true;
+    }
+    m_exitCode = 1;
+    std::string message =
+        "Le fichier des patrons n'a pas pu être enregistré à la fermeture : " + m_services.patronFile.string() + " (" +
+        w.error + ").";
+    // Named by the moment: a copy kept at an earlier end is not overwritten.
+    const std::string copyName =
+        m_services.patronFile.stem().string() + "-" +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString() +
+        m_services.patronFile.extension().string();
+    std::vector<std::filesystem::path> places;
+    if (!m_services.rescueFolder.empty()) {
+        places.push_back(m_services.rescueFolder);
+    }
+    // In the shared temporary folder only inside a new folder of our own, which nobody else
+    // can have prepared.
+    QTemporaryDir temporary(QDir::tempPath() + QStringLiteral("/quillstorm-XXXXXX"));
+    temporary.setAutoRemove(false);
+    if (temporary.isValid()) {
+        places.push_back(std::filesystem::path(temporary.path().toStdString()));
+    }
+    std::string kept;
+    for (const std::filesystem::path& folder : places) {
+        if (writePatronFileTo(folder / copyName).ok) {
+            kept = (folder / copyName).string();
+            break;
+        }
+    }
+    if (temporary.isValid() && kept.rfind(temporary.path().toStdString(), 0) != 0) {
+        temporary.remove();
+    }
+    message += kept.empty() ? " Aucune copie n'a pu être gardée." : " Une copie est gardée dans " + kept + ".";
+    showStatus(QString::fromStdString(message), StatusKind::Failure);
+    emit unattendedFailure(message);
+    return false;
+}
+
+bool QS::WritePatronFile() {
+    const PatronFileWrite w = writePatronFileTo(m_services.patronFile);
     if (!w.ok) {
         m_services.dialogs.messageBox("Le fichier des patrons n'a pas pu être enregistré:\r\n" +
                                           m_services.patronFile.string() + "\r\n" + w.error +

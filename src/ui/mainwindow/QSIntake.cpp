@@ -113,6 +113,7 @@ void QS::hookFailed(const std::string& message) {
     showStatus(QStringLiteral("Capture arrêtée: ") + QString::fromStdString(message), StatusKind::Failure);
     // The icon must not claim a capture that is not running; the next resume tries again.
     setStateIcon(StateIcon::Off);
+    m_captureFailed = true;
     // A button another program holds is refused again at every resume (each Ctrl release): the
     // box tells a reason once, until a stroke shows the capture working or the reason changes.
     if (message == m_toldFailure) {
@@ -123,6 +124,16 @@ void QS::hookFailed(const std::string& message) {
     QTimer::singleShot(0, this, [this, message] {
         m_services.dialogs.messageBox("La capture des gestes s'est arrêtée:\r\n" + message, "QS Erreur:", mb::kOkError);
     });
+}
+
+void QS::captureTakenBack() {
+    if (!m_captureFailed) {
+        return;
+    }
+    m_captureFailed = false;
+    if (!paused() && !parts().actions.isOpenAndVisible()) {
+        setStateIcon(StateIcon::On);
+    }
 }
 
 void QS::normaliseIntoPicIco() {

@@ -153,8 +153,10 @@ void QS::Form_Unload() {
         return;
     }
     parts().fades.fadeOut();
-    // Before the first load the table is empty: writing it would wipe the file.
-    if (m_loaded && !WritePatronFile() && !m_forcedUnload) {
+    // Before the first load the table is empty: writing it would wipe the file. An end the user
+    // did not ask for from the window (a signal, the session ending) never waits on a box.
+    const bool saved = !m_loaded || (m_forcedUnload ? writePatronFileUnattended() : WritePatronFile());
+    if (!saved && !m_forcedUnload) {
         // The message has been shown; staying up keeps every patron until the file can be written.
         parts().fades.fadeIn(0);
         showStatus(QStringLiteral("Fermeture annulée: fichier des patrons non enregistré."), StatusKind::Failure);

@@ -122,6 +122,10 @@ struct QsServices {
     // Which of the names the application under a screen point answers to (Desktop::
     // applicationAmong); unset: no application is ever recognised.
     std::function<std::string(ScreenPoint, const std::vector<std::string>&)> applicationAmong = {};
+    // Where an end the user did not ask for (a signal, the end of the session) keeps a copy of
+    // the patrons when the patron file cannot be written; a private folder in the temporary
+    // folder when this one cannot be written either. Empty: the temporary folder only.
+    std::filesystem::path rescueFolder = {};
 };
 
 } // namespace qs::ui

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -77,7 +78,9 @@ private:
 
 void write(QSettings& s, const Options& o) {
     s.setValue(QLatin1String(kButton), o.gestureButton);
-    s.setValue(QLatin1String(kExcluded), o.excludedClasses);
+    // Qt writes an empty list as "@Invalid()"; an empty value reads back as no class too.
+    s.setValue(QLatin1String(kExcluded),
+               o.excludedClasses.isEmpty() ? QVariant(QString()) : QVariant(o.excludedClasses));
     s.setValue(QLatin1String(kFullscreen), o.fullscreenPassThrough);
     s.setValue(QLatin1String(kHold), o.holdToDrag);
     s.setValue(QLatin1String(kHoldMs), o.holdMs);
@@ -85,6 +88,23 @@ void write(QSettings& s, const Options& o) {
     s.setValue(QLatin1String(kKernelAsked), o.kernelCaptureAsked);
     s.setValue(QLatin1String(kTrail), o.trail);
     s.setValue(QLatin1String(kFeedback), o.feedback);
+}
+
+// The INI reader takes nearly any bytes without an error: a file that is not UTF-8 text (binary
+// garbage, NUL bytes, control characters) is malformed here, as one with a broken line is.
+bool isText(const std::string& bytes) {
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            return false;
+        }
+        if (u == 0x7f) {
+            return false;
+        }
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString decoded = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return !utf8.hasError();
 }
 
 // QSettings keeps what it parsed per path and trusts a file whose size and time look unchanged;
@@ -140,7 +160,7 @@ OptionsStore::Loaded OptionsStore::load() {
         return loaded;
     }
     QSettings& settings = *parsed.settings();
-    if (settings.status() != QSettings::NoError) {
+    if (settings.status() != QSettings::NoError || !isText(bytes)) {
         m_keepAsideFirst = true;
         loaded.problem = QStringLiteral("Le fichier de réglages ") + where(m_file) +
                          QStringLiteral(" est mal formé: réglages par défaut.");

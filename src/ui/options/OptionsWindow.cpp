@@ -3,6 +3,7 @@
 #include "ui/effects/Fade.h"
 #include "platform/WindowClassPicker.h"
 #include "ui/shell/WindowAnimation.h"
+#include "ui/widgets/AccentCaret.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 
@@ -11,12 +12,15 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QWindow>
 
+#include <algorithm>
 #include <array>
 
 namespace qs::ui {
@@ -47,6 +51,44 @@ constexpr std::array<ButtonChoice, 4> kButtonChoices = {{
 QString rgb(const QColor& c) {
     return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
+
+// The hold time as typed: a number outside the range is taken in full and, when the typing ends,
+// set to the nearest end of the range and shown so, never cut to fewer digits or dropped for the
+// value before.
+class ClampingSpinBox final : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& input, int&) const override {
+        const QString digits = typed(input);
+        if (digits.isEmpty()) {
+            return QValidator::Intermediate;
+        }
+        bool number = false;
+        const int v = digits.toInt(&number);
+        if (!number || digits.size() > 6 || !digits.front().isDigit()) {
+            return QValidator::Invalid;
+        }
+        return v >= minimum() && v <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+    void fixup(QString& input) const override {
+        bool number = false;
+        const int v = typed(input).toInt(&number);
+        if (number) {
+            input = prefix() + QString::number(std::clamp(v, minimum(), maximum())) + suffix();
+        }
+    }
+
+private:
+    QString typed(const QString& input) const {
+        QString digits = input;
+        if (digits.endsWith(suffix())) {
+            digits.chop(suffix().size());
+        }
+        return digits.trimmed();
+    }
+};
 
 } // namespace
 
@@ -168,7 +210,9 @@ void OptionsWindow::buildControls() {
 
     heading("Maintenir pour glisser:", 214)->setObjectName(QStringLiteral("lblMaintenir"));
     m_hold = check("chkMaintenir", "Un appui immobile devient un glisser après", 232, 360);
-    m_holdMs = new QSpinBox(this);
+    m_holdMs = new ClampingSpinBox(this);
+    // What is typed applies when it is complete (Enter, leaving the field), not at each digit.
+    m_holdMs->setKeyboardTracking(false);
     m_holdMs->setObjectName(QStringLiteral("txtMaintenirMs"));
     m_holdMs->setGeometry(392, 231, 90, 20);
     m_holdMs->setRange(Options::kHoldMsMin, Options::kHoldMsMax);
@@ -190,7 +234,42 @@ void OptionsWindow::offerKernelCapture(bool offered) {
     m_kernel->setVisible(offered);
 }
 
-void OptionsWindow::open(const Options& current, std::int32_t themeColour, const QString& fontFamily) {
+QRect PlaceBeside(const QRect& main, const QSize& size, const QRect& workArea) {
+    constexpr int kGap = 8;
+    const auto inside = [&workArea](QRect r) {
+        r.moveLeft(std::max(workArea.left(), std::min(r.left(), workArea.right() + 1 - r.width())));
+        r.moveTop(std::max(workArea.top(), std::min(r.top(), workArea.bottom() + 1 - r.height())));
+        return r;
+    };
+    const int middleTop = main.center().y() - size.height() / 2;
+    const int middleLeft = main.center().x() - size.width() / 2;
+    struct Side {
+        QRect place;
+        int room;
+    };
+    const Side sides[] = {
+        {QRect(QPoint(main.right() + 1 + kGap, middleTop), size), workArea.right() - main.right()},
+        {QRect(QPoint(main.left() - kGap - size.width(), middleTop), size), main.left() - workArea.left()},
+        {QRect(QPoint(middleLeft, main.bottom() + 1 + kGap), size), workArea.bottom() - main.bottom()},
+        {QRect(QPoint(middleLeft, main.top() - kGap - size.height()), size), main.top() - workArea.top()},
+    };
+    for (const Side& side : sides) {
+        // Slid along its side into the work area, it must still leave the main window clear.
+        const QRect placed = inside(side.place);
+        if (workArea.contains(placed) && !placed.intersects(main)) {
+            return placed;
+        }
+    }
+    const Side* roomiest = &sides[0];
+    for (const Side& side : sides) {
+        if (side.room > roomiest->room) {
+            roomiest = &side;
+        }
+    }
+    return inside(roomiest->place);
+}
+
+void OptionsWindow::open(const Options& current, std::int32_t themeColour, const QString& fontFamily, QWidget* beside) {
     m_options = current;
     m_theme = themeColour;
     applyFont(fontFamily);
@@ -198,8 +277,24 @@ void OptionsWindow::open(const Options& current, std::int32_t themeColour, const
     showOptions();
     tell(QStringLiteral("Chaque changement s'applique aussitôt."));
     if (!isVisible()) {
-        if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
-            move(screen->availableGeometry().center() - rect().center());
+        const bool mainShown = beside != nullptr && beside->isVisible();
+        if (mainShown) {
+            // Kept above the main window (which stays on top) by the window manager itself.
+            winId();
+            if (QWindow* own = windowHandle()) {
+                own->setTransientParent(beside->window()->windowHandle());
+            }
+            const QRect main = beside->window()->frameGeometry();
+            if (const QScreen* screen = QGuiApplication::screenAt(main.center())) {
+                move(PlaceBeside(main, frameGeometry().size(), screen->availableGeometry()).topLeft());
+            }
+        } else {
+            if (QWindow* own = windowHandle()) {
+                own->setTransientParent(nullptr);
+            }
+            if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
+                move(screen->availableGeometry().center() - rect().center());
+            }
         }
         std::int16_t duration = kDefaultShowMs;
         Actions_AnimateWindow_Voir(*this, duration);
@@ -228,6 +323,20 @@ void OptionsWindow::applyFont(const QString& family) {
 
 void OptionsWindow::recolour() {
     const QColor accent = packedColour(m_theme);
+    const QString a = rgb(accent);
+    const QString dim = rgb(accent.darker(300));
+    // The sheet first: setting it polishes the labels again, which would put back the colours
+    // they had before a new accent.
+    setStyleSheet(
+        QStringLiteral("QCheckBox, QRadioButton { color: %1; }"
+                       "QCheckBox::indicator, QRadioButton::indicator { width: 9px; height: 9px; border: 1px solid %1;"
+                       " background: black; }"
+                       "QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %1; }"
+                       "QCheckBox:disabled, QSpinBox:disabled { color: %2; }"
+                       "QListWidget, QSpinBox { background: black; color: %1; border: 1px solid %1;"
+                       " selection-background-color: %1; selection-color: black; }"
+                       "QListWidget::item:selected { background: %1; color: black; }")
+            .arg(a, dim));
     m_contour->setBorderColor(accent);
     m_closeShape->setBorderColor(accent);
     m_closeShape->setFillColor(accent);
@@ -237,20 +346,13 @@ void OptionsWindow::recolour() {
     }
     m_pick->setForeColor(accent);
     m_remove->setForeColor(accent);
-    m_lblinfo->setForeColor(accent);
+    // Black on the bar, as the title: the accent on its own gradient does not read.
+    m_lblinfo->setForeColor(Qt::black);
     FadeColour(*m_pictitre, m_theme, true, false, false);
     FadeColour(*m_picRes, m_theme, true, false, false);
-    const QString a = rgb(accent);
-    const QString dim = rgb(accent.darker(300));
-    setStyleSheet(
-        QStringLiteral("QCheckBox, QRadioButton { color: %1; }"
-                       "QCheckBox::indicator, QRadioButton::indicator { width: 9px; height: 9px; border: 1px solid %1;"
-                       " background: black; }"
-                       "QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %1; }"
-                       "QCheckBox:disabled, QSpinBox:disabled { color: %2; }"
-                       "QListWidget, QSpinBox { background: black; color: %1; border: 1px solid %1; }"
-                       "QListWidget::item:selected { background: %1; color: black; }")
-            .arg(a, dim));
+    if (auto* field = m_holdMs->findChild<QLineEdit*>()) {
+        AccentCaret::attach(*field, accent);
+    }
 }
 
 void OptionsWindow::showOptions() {
@@ -298,13 +400,15 @@ void OptionsWindow::change() {
 void OptionsWindow::pickWindow() {
     tell(kPickPrompt);
     QPointer<OptionsWindow> self(this);
-    m_picker.pickWindowClass([self](const std::string& picked) {
-        const QString windowClass = QString::fromStdString(picked);
+    m_picker.pickWindowClass([self](const WindowPick& picked) {
+        const QString windowClass = QString::fromStdString(picked.windowClass);
         if (self.isNull()) {
             return;
         }
         if (windowClass.isEmpty()) {
-            self->tell(QStringLiteral("Aucune fenêtre choisie."));
+            self->tell(picked.nameless ? QStringLiteral("Cette fenêtre n'a pas de nom à exclure.")
+                                       : QStringLiteral("Aucune fenêtre choisie."),
+                       picked.nameless);
             return;
         }
         if (self->m_options.excludedClasses.contains(windowClass)) {

@@ -24,6 +24,11 @@ class PictureBox;
 
 // The options window: frameless like the others, dragged by its two bars. Every change is
 // announced at once through optionsChanged; nothing waits for the window to close.
+// Where a window of the size goes next to the window at main: right of it, else left, else
+// below, else above, wherever it fits whole inside the work area; otherwise the side with the
+// most room. Always inside the work area (as far as it is large enough).
+QRect PlaceBeside(const QRect& main, const QSize& size, const QRect& workArea);
+
 class OptionsWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -35,8 +40,9 @@ public:
     ~OptionsWindow() override;
 
     // Shows the window over these options, in the accent colour and the display font (empty:
-    // the font could not be loaded).
-    void open(const Options& current, std::int32_t themeColour, const QString& fontFamily);
+    // the font could not be loaded). beside: the main window; while it is shown the options
+    // open next to it, on its monitor, and stay above it.
+    void open(const Options& current, std::int32_t themeColour, const QString& fontFamily, QWidget* beside = nullptr);
     Options options() const { return m_options; }
     // Where the system has no capture below the compositor, its choice is not shown.
     void offerKernelCapture(bool offered);

@@ -26,6 +26,8 @@ Trail::Trail(bool translucent)
     m_reshape.setSingleShot(true);
     m_reshape.setInterval(kReshapeMs);
     connect(&m_reshape, &QTimer::timeout, this, [this] { setMask(m_shape); });
+    m_leave.setSingleShot(true);
+    connect(&m_leave, &QTimer::timeout, this, &Trail::cancel);
 }
 
 QRect Trail::segmentBox(QPoint from, QPoint to) const {
@@ -39,6 +41,9 @@ void Trail::begin(QPoint at) {
     m_path = QPainterPath(QPointF(at - pos()));
     m_last = at;
     m_drawing = true;
+    m_leaving = false;
+    m_leave.stop();
+    m_unpainted = true;
     if (!m_translucent) {
         // Never an empty mask: that would mean no shape at all, a window over the whole desktop.
         m_shape = QRegion(QRect(at - pos() - QPoint(kPenWidth / 2, kPenWidth / 2), QSize(kPenWidth, kPenWidth)));
@@ -69,6 +74,7 @@ void Trail::extend(QPoint to) {
         }
     }
     m_last = to;
+    m_unpainted = true;
     update(box);
 }
 
@@ -77,12 +83,38 @@ void Trail::end() {
         return;
     }
     m_drawing = false;
+    if (!m_unpainted) {
+        cancel();
+        return;
+    }
+    // The shape waiting for its frame is the one the last paint shows.
+    if (m_reshape.isActive()) {
+        m_reshape.stop();
+        setMask(m_shape);
+    }
+    m_leaving = true;
+    m_leave.start(kLeaveAtMostMs);
+    // Painted now, not when the event loop next gets to it: updates of points outside the shape
+    // set so far were clipped to that shape and would bring no paint at all.
+    repaint(m_translucent ? m_path.boundingRect().toAlignedRect().adjusted(-kPenWidth, -kPenWidth, kPenWidth, kPenWidth)
+                          : m_shape.boundingRect());
+}
+
+void Trail::cancel() {
+    m_drawing = false;
+    m_leaving = false;
+    m_leave.stop();
     m_reshape.stop();
     hide();
     m_path = QPainterPath();
 }
 
 void Trail::paintEvent(QPaintEvent* event) {
+    m_unpainted = false;
+    if (m_leaving) {
+        // This frame stays on screen for one frame's time.
+        m_leave.start(kReshapeMs);
+    }
     QPainter p(this);
     p.setClipRegion(event->region());
     if (m_translucent) {

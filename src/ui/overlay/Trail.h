@@ -26,8 +26,11 @@ public:
     // Screen points of the stroke: the first one shows the window over the whole desktop.
     void begin(QPoint at);
     void extend(QPoint to);
-    // Hides the window and forgets the stroke.
+    // The stroke is over: the window goes and forgets it, once every point given has been on
+    // screen. A quick flick arrives in one burst, press to release, before any frame is painted.
     void end();
+    // Hides the window and forgets the stroke at once, painted or not (the trail turned off).
+    void cancel();
     bool drawing() const { return m_drawing; }
     const QPainterPath& path() const { return m_path; }
     // The window's shape while no compositor runs (the line itself, in window coordinates).
@@ -39,6 +42,8 @@ protected:
 
 private:
     QRect segmentBox(QPoint from, QPoint to) const;
+    // The longest an ended stroke waits for its frame (a window that is never exposed).
+    static constexpr int kLeaveAtMostMs = 250;
 
     const bool m_translucent;
     bool m_drawing = false;
@@ -47,6 +52,11 @@ private:
     QPoint m_last;
     QRegion m_shape;
     QTimer m_reshape;
+    // Points given since the last paint.
+    bool m_unpainted = false;
+    // Ended, waiting for its last frame to be on screen.
+    bool m_leaving = false;
+    QTimer m_leave;
 };
 
 } // namespace qs::ui

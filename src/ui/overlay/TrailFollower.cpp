@@ -20,7 +20,8 @@ TrailFollower::TrailFollower(Trail& trail, std::function<bool()> capturing, std:
 void TrailFollower::setEnabled(bool on) {
     m_enabled = on;
     if (!on) {
-        released();
+        m_pressed = false;
+        m_trail.cancel();
     }
 }
 

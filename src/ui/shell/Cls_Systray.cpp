@@ -136,7 +136,8 @@ void Cls_Systray::waitForTray() {
         m_trayPoll->start(kLateTrayPollMs);
     }
     if (m_dialogs != nullptr) {
-        m_dialogs->messageBox(kNoTrayText.toStdString(), "Quillstorm", mb::kOkError);
+        // Information, not an error: the program goes on as it should without a tray.
+        m_dialogs->messageBox(kNoTrayText.toStdString(), "Quillstorm", mb::kOkInformation);
     }
 }
 

@@ -49,11 +49,11 @@ void MainWindowFades::fadeOut() {
     Qs_AnimateWindow_Cacher(m_window);
 }
 
-void MainWindowFades::blendOut(int) {
+void MainWindowFades::blendOut(int durationMs) {
     if (minimiseForLackOfTray()) {
         return;
     }
-    Qs_AnimateWindow_Cacher(m_window);
+    Qs_AnimateWindow_Cacher(m_window, {}, durationMs);
 }
 
 } // namespace qs::ui

@@ -128,7 +128,7 @@ void Actions_AnimateWindow_Voir(QWidget& window, std::int16_t& duration, std::fu
     fadeIn(window, duration, {}, std::move(done));
 }
 
-void Qs_AnimateWindow_Cacher(QWidget& window, std::function<void()> done) {
+void Qs_AnimateWindow_Cacher(QWidget& window, std::function<void()> done, int durationMs) {
     completeRunning(window);
     if (!window.isVisible()) {
         if (done) {
@@ -138,7 +138,7 @@ void Qs_AnimateWindow_Cacher(QWidget& window, std::function<void()> done) {
     }
     QWidget* w = &window;
     auto* fade = new WindowFade(
-        window, window.windowOpacity(), 0.0, kHideMs,
+        window, window.windowOpacity(), 0.0, durationMs,
         [w] {
             w->hide();
             // Opaque again for whoever shows it next without a fade.

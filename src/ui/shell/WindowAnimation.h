@@ -22,9 +22,9 @@ void Qs_AnimateWindow_Voir(QWidget& window, std::int16_t& duration, std::functio
                            std::function<void()> done = {});
 // The same for the Actions window, without a repaint step.
 void Actions_AnimateWindow_Voir(QWidget& window, std::int16_t& duration, std::function<void()> done = {});
-// Fades the main window out over 300 ms and hides it; done runs afterwards (at once when the
-// window is not shown).
-void Qs_AnimateWindow_Cacher(QWidget& window, std::function<void()> done = {});
+// Fades the main window out over durationMs (300 ms, the closing fade's time, unless told) and
+// hides it; done runs afterwards (at once when the window is not shown).
+void Qs_AnimateWindow_Cacher(QWidget& window, std::function<void()> done = {}, int durationMs = kHideMs);
 
 bool isFading(const QWidget& window);
 // Completes a running fade now: end state, then its continuation.

@@ -95,11 +95,16 @@ TEST(ActionDispatcher, EachActionStringDoesWhatItSays) {
     }
 }
 
+// ...and the call says so, for the program's log; over another window it ran.
 TEST(ActionDispatcher, NothingRunsWhenThePointerIsOverTheMainWindow) {
     for (const char* action : {"C:Copier", "C:Bureau", "C:Quill-Storm", "T:abc", "P:/bin/true", "P:"}) {
         Fixture f;
         f.desktop.setCursor({500, 500});
         EXPECT_EQ(f.run(action), "") << "action: " << action;
+        EXPECT_FALSE(f.dispatcher.ranLast()) << "action: " << action;
+        f.desktop.setCursor({100, 100});
+        f.run(action);
+        EXPECT_TRUE(f.dispatcher.ranLast()) << "action: " << action;
     }
 }
 

@@ -232,6 +232,81 @@ signal)
     wait_exit
     cmp -s "$patrons" "$work/patrons.before" || fail "the unread patron file changed"
     ;;
+ending)
+    # A command that reaches the program during its closing fade says so and fails, never
+    # answered as done while nothing shows.
+    start_app_hidden
+    "$bin" --quit || fail "--quit ended with $?"
+    rc=0
+    "$bin" --show >"$work/show.out" 2>&1 || rc=$?
+    [ "$rc" = 1 ] || fail "--show sent to a program on its way out ended with $rc: $(cat "$work/show.out")"
+    grep -qE '^quillstorm: (Quillstorm se ferme : la commande n.a pas été exécutée|Quillstorm ne tourne pas)' "$work/show.out" ||
+        fail "--show did not say why: $(cat "$work/show.out")"
+    cat "$work/show.out"
+    wait_exit
+    ;;
+windowmenu)
+    # While the window is shown the tray icon does nothing: a right click on the window (a plain
+    # click, handed back by the capture) opens the tray menu there, and "Réglages..." in it opens
+    # the options window.
+    start_app
+    # Towards the left, so that the options fit whole beside it.
+    xdotool windowmove --sync "$win" 100 300
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    wx=$X wy=$Y
+    xdotool mousemove $((wx + 2500 / 15)) $((wy + 4300 / 15)) click 3
+    wait_menu quillstorm || fail "a right click on the window opened no menu"
+    shot window-menu
+    xdotool key Down Down Down Down Return
+    options=$(timeout 10 xdotool search --sync --onlyvisible --name '^Réglages$' | head -1) || fail "no options window"
+    # Beside the main window, not under it: a click on the options lands on them.
+    sleep 0.7
+    shot options-beside
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    mx=$X my=$Y mw=$WIDTH mh=$HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$options")"
+    [ $((X + WIDTH)) -le "$mx" ] || [ "$X" -ge $((mx + mw)) ] || [ $((Y + HEIGHT)) -le "$my" ] || [ "$Y" -ge $((my + mh)) ] ||
+        fail "the options window ($X,$Y ${WIDTH}x$HEIGHT) lies over the main window ($mx,$my ${mw}x$mh)"
+    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] ||
+        fail "the options window is off the screen ($X,$Y)"
+    stacked_above "$options" "$win" || fail "the options window is below the main window"
+    kill -TERM "$app_pid"
+    wait_exit
+    ;;
+signalfail)
+    # SIGTERM when the patron file cannot be written (a folder stands in its place): no box to
+    # wait on; the error output and the status line tell it and where the copy is kept (the
+    # state folder, or a folder of the temporary folder when that cannot be written), and the
+    # program ends with 1.
+    mkdir -p "$work/tmp"
+    : >"$work/not-a-folder"
+    for state in "$work/state" "$work/not-a-folder"; do
+        write_l_patron 'T:gardé'
+        XDG_STATE_HOME=$state TMPDIR=$work/tmp start_app_hidden
+        rm -f "$patrons"
+        mkdir "$patrons"
+        kill -TERM "$app_pid"
+        rc=
+        for ((i = 0; i < 50; i++)); do
+            kill -0 "$app_pid" 2>/dev/null || { rc=0; wait "$app_pid" || rc=$?; break; }
+            sleep 0.1
+        done
+        [ -n "$rc" ] || fail "the program did not end ($(xdotool search --onlyvisible --name '^QS Erreur:$' >/dev/null && echo "a box waits" || echo "no box"))"
+        app_pid=
+        [ "$rc" = 1 ] || fail "the program ended with $rc"
+        line=$(grep '^quillstorm: Le fichier des patrons n.a pas pu être enregistré à la fermeture' "$work/app.err") ||
+            fail "nothing on the error output"
+        grep -q "Une copie est gardée" "$QS_STATUS_LOG" || fail "the status line did not tell it"
+        copy=$(echo "$line" | sed -n 's/.*Une copie est gardée dans \(.*\)\.$/\1/p')
+        case $state in
+        */state) [[ $copy == "$state/quillstorm/"* ]] || fail "the copy is not in the state folder: $line" ;;
+        *) [[ $copy == "$work/tmp/quillstorm-"* ]] || fail "the copy is not in the temporary folder: $line" ;;
+        esac
+        iconv -f CP1252 -t UTF-8 "$copy" | grep -q '^Actionassocié=&\?T:gardé' || fail "the copy lacks the patron: $(cat "$copy")"
+        rmdir "$patrons"
+    done
+    ;;
 second)
     # A second start shows the running program's window and ends; the first goes on.
     start_app_hidden
@@ -312,6 +387,41 @@ typingesc)
     echo "stopped after $got of $lines lines"
     timeout 10 "$bin" --show || fail "the program did not answer after the stop"
     timeout 10 xdotool search --sync --onlyvisible --name '^Quillstorm$' >/dev/null || fail "--show did not show the window"
+    kill -TERM "$app_pid"
+    wait_exit
+    ;;
+typingown)
+    # A click on our own window while a long text is typed into a terminal: openbox focuses it
+    # under a frozen pointer grab. The rest of the text must not go there (each key typed into a
+    # Qt window changes its user time, which openbox then falls far behind on): the text stops,
+    # the status line says so and the pointer moves again at once. The terminal, not the Qt
+    # text window, is typed into: its keys leave openbox alone.
+    line="$(head -c 48 /dev/zero | tr '\0' a){ENTER}"
+    text=
+    for ((i = 0; i < 20000; i++)); do text+=$line; done
+    write_l_patron "T:$text"
+    xterm -T typed-into -geometry 50x30+20+20 -e sh -c "stty -echo; cat >'$work/typed.txt'" &
+    helper_pids+=($!)
+    term=$(timeout 10 xdotool search --sync --onlyvisible --name '^typed-into$' | head -1) || fail "no terminal"
+    start_app
+    xdotool windowactivate --sync "$term" 2>/dev/null || true
+    draw_l
+    wait_in "$work/typed.txt" 'a' 1 100 || fail "the text did not start"
+    # The status line: a place of the window without a control.
+    click_twips 2500 4300
+    # Told only once our window has the keys: the click did focus it.
+    wait_status "Texte arrêté : il ne se tape pas dans une fenêtre de Quillstorm" ||
+        fail "the status line did not tell the stop"
+    # The pointer follows the hand for the next seconds, clicks on either window included.
+    for ((i = 0; i < 6; i++)); do
+        xdotool mousemove $((800 + i)) 800
+        wait_for 10 sh -c "[ \"\$(xdotool getmouselocation | cut -d' ' -f1-2)\" = 'x:$((800 + i)) y:800' ]" ||
+            fail "the pointer is held $i s after the click on the window ($(xdotool getmouselocation))"
+        ((i % 2)) && click_twips 2500 4300 || xdotool mousemove 60 300 click 1
+        sleep 0.5
+    done
+    before=$(stat -c %s "$work/typed.txt")
+    [ "$before" -lt 980000 ] || fail "the whole text was typed"
     kill -TERM "$app_pid"
     wait_exit
     ;;

@@ -266,6 +266,13 @@ refused)
     xdotool key Return
     wait_gone '^QS Erreur:$' || fail "the error box stayed"
     wait_gone '^Quillstorm$' || true
+    # The window's icon, which the tray icon shows: "Off" while the capture is stopped.
+    main=
+    for id in $(xdotool search --name '^Quillstorm$'); do
+        xprop -id "$id" WM_CLASS | grep -q '"quillstorm"' && main=$id
+    done
+    [ -n "$main" ] || fail "no main window"
+    off_icon=$(xprop -id "$main" _NET_WM_ICON | md5sum)
     tray_menu_item 4
     wait_options_window
     shot refused-options
@@ -279,6 +286,7 @@ refused)
     xdotool mousemove $((ox + 30)) $((oy + 53)) click 1
     wait_conf '^GestureButton=3' || fail "choosing the right button did not reach the options file"
     expect_stroke_found 3
+    [ "$(xprop -id "$main" _NET_WM_ICON | md5sum)" != "$off_icon" ] || fail "the icon still says the capture is stopped"
     ;;
 *)
     echo "options: unknown scenario $scenario" >&2

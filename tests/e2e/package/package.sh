@@ -29,8 +29,15 @@ fail() {
 # The files of an install tree under $1 (its prefix), wherever it sits.
 check_tree() {
     local prefix=$1 f size
-    for f in bin/quillstorm lib/quillstorm/libQuillstorm.so lib/quillstorm/quillstorm-evdev \
-        lib/udev/rules.d/70-quillstorm.rules share/quillstorm/OCRAEXT.TTF \
+    # The capture library and its helper in the program's own folder under the architecture's
+    # library folder.
+    for f in libQuillstorm.so quillstorm-evdev; do
+        compgen -G "$prefix/lib/*/quillstorm/$f" >/dev/null ||
+            fail "$f is not installed under $prefix/lib/<architecture>/quillstorm"
+    done
+    # The font is fonts-ocr-a's own file, reached through a link.
+    [ -L "$prefix/share/quillstorm/OCRAEXT.TTF" ] || fail "the font is a copy, not a link to fonts-ocr-a's file"
+    for f in bin/quillstorm lib/udev/rules.d/70-quillstorm.rules share/quillstorm/OCRAEXT.TTF \
         share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man1/quillstorm.1.gz \
         share/icons/hicolor/scalable/apps/$id.svg share/doc/quillstorm/copyright \
         share/gnome-shell/extensions/quillstorm@quillstorm.org/extension.js \
@@ -57,15 +64,23 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.lo
 deb=$(echo "$work"/deb/quillstorm_*.deb)
 [ -f "$deb" ] || fail "cpack made no package"
 dpkg-deb -x "$deb" "$work/unpacked"
+[ "$(readlink "$work/unpacked/usr/share/quillstorm/OCRAEXT.TTF")" = ../fonts/truetype/ocr-a/OCRA.ttf ] ||
+    fail "the package's font link points to $(readlink "$work/unpacked/usr/share/quillstorm/OCRAEXT.TTF")"
+# What the fonts-ocr-a dependency brings, where the unpacked tree's link looks for it.
+mkdir -p "$work/unpacked/usr/share/fonts/truetype/ocr-a"
+cp /usr/share/fonts/truetype/ocr-a/OCRA.ttf "$work/unpacked/usr/share/fonts/truetype/ocr-a/"
 check_tree "$work/unpacked/usr"
 grep -q /usr/local "$work/unpacked/usr/bin/quillstorm" && fail "the program refers to /usr/local"
 grep -qx "Exec=/usr/bin/quillstorm" "$work/unpacked/usr/share/applications/$id.desktop" ||
     fail "the package's entry runs $(grep '^Exec=' "$work/unpacked/usr/share/applications/$id.desktop")"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6widgets6 libxi6 libxtst6 qt6-qpa-plugins; do
+for dep in libqt6widgets6 libxi6 libxtst6 qt6-qpa-plugins fonts-ocr-a; do
     grep -q "$dep" <<<"$depends" || fail "the package does not depend on $dep: $depends"
 done
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
+[ -n "$(dpkg-deb -f "$deb" Homepage)" ] || fail "no homepage"
+# The library is private and opened by its path: no ldconfig scripts, no maintainer scripts.
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qE 'post(inst|rm)' && fail "the package has maintainer scripts"
 dpkg-deb -c "$deb" | grep -q 'quillstorm_gestures' && fail "the program's package carries the KWin effect"
 
 # The KWin effect loads only into the KWin it was built against: its package depends on exactly
@@ -97,7 +112,9 @@ fi
 
 desktop-file-validate "$work/unpacked/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$work/unpacked/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
-lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian reports errors"; }
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian reports errors or warnings"; }
+grep -E '^[EWI]: .*hardening-' "$work/lintian.log" && fail "the package is built without the distribution's hardening"
 
 # Start at login, switched by the unpacked program: the user's entry starts it from where it is.
 export XDG_CONFIG_HOME=$work/config

@@ -71,7 +71,7 @@ std::optional<std::string> pickWith(HWND target, POINT at, std::vector<INPUT> in
 
     auto picker = MakeWindowClassPicker();
     std::optional<std::string> picked;
-    picker->pickWindowClass([&picked](const std::string& windowClass) { picked = windowClass; });
+    picker->pickWindowClass([&picked](const WindowPick& pick) { picked = pick.windowClass; });
     QElapsedTimer shown;
     shown.start();
     while (!overlayAt(at, target) && shown.elapsed() < 5000) {

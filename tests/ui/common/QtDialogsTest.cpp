@@ -1,9 +1,13 @@
 #include "ui/common/QtDialogs.h"
 
+#include "support/PixelCount.h"
+
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -67,6 +71,33 @@ TEST(QtDialogs, InputBoxGivesTheAnswerOrNothingWhenCancelled) {
         });
         EXPECT_EQ(dialogs.inputBox("Entrez le nom", "Patron n°1", ""), accept ? "geste é" : "");
     }
+}
+
+// The name box takes the accent of the moment: its text, its selection (black on the accent, no
+// toolkit blue) and its cursor (never the white inverse of the black field).
+TEST(QtDialogs, InputBoxFieldTakesTheAccent) {
+    QtDialogs dialogs;
+    dialogs.setAccent([] { return 255; });
+    int selectedRed = 0;
+    int bluish = 0;
+    test::FieldLooks seen;
+    whenModal([&](QWidget* w) {
+        auto* field = w->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->setText(QStringLiteral("geste"));
+        field->selectAll();
+        const QImage selected = field->grab().toImage();
+        selectedRed = test::pixelsOf(selected, QColor(255, 0, 0));
+        bluish = test::pixelsWhere(selected, test::bluish);
+        field->deselect();
+        seen = test::watchField(*field, QColor(255, 0, 0));
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    dialogs.inputBox("Entrez le nom", "Patron n°1", "");
+    EXPECT_EQ(seen.white, 0) << "a white cursor";
+    EXPECT_EQ(bluish, 0) << "the toolkit's blue selection";
+    EXPECT_GT(selectedRed, 100) << "the selection is not in the accent";
 }
 
 } // namespace

@@ -123,5 +123,45 @@ TEST(TextTypist, EscapeIsWatchedOnlyWhereTheTextCannotTripIt) {
     EXPECT_FALSE(escape.watching());
 }
 
+// Typed keys never go into one of our own windows: a text is not started while one has the
+// focus, and a running one stops before its next chunk (or at once when told the focus moved),
+// held keys released; each stop is told once.
+TEST(TextTypist, NeverTypesIntoOurOwnWindow) {
+    enum class Moment { AtStart, BetweenChunks, FocusMoved };
+    for (const Moment moment : {Moment::AtStart, Moment::BetweenChunks, Moment::FocusMoved}) {
+        SCOPED_TRACE(static_cast<int>(moment));
+        fake::Transcript t;
+        fake::FakeKeySender keys{t};
+        TextTypist typist(keys);
+        bool ours = moment == Moment::AtStart;
+        int told = 0;
+        typist.stopWhen([&] { return ours; }, [&] { ++told; });
+        typist.type(ParseKeystrokes("+(" + std::string(5000, 'a') + ")").strokes);
+        const std::size_t before = typedChars(t);
+        if (moment == Moment::AtStart) {
+            EXPECT_EQ(before, 0U);
+        } else {
+            ASSERT_TRUE(typist.typing());
+            ours = true;
+            if (moment == Moment::FocusMoved) {
+                typist.focusMoved();
+                EXPECT_FALSE(typist.typing());
+            }
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !typist.typing(); }, 1000));
+        QTest::qWait(20);
+        EXPECT_EQ(typedChars(t), before) << "keys went on after our window took the focus";
+        EXPECT_EQ(told, 1);
+        const std::string text = t.text();
+        if (moment != Moment::AtStart) {
+            EXPECT_EQ(text.substr(text.size() - 12), "release 0x10") << "Shift left held";
+        }
+        // A focus move elsewhere says nothing.
+        ours = false;
+        typist.focusMoved();
+        EXPECT_EQ(told, 1);
+    }
+}
+
 } // namespace
 } // namespace qs::ui

@@ -3,9 +3,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+
+#include "support/PixelCount.h"
+#include "ui/widgets/Controls.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace qs::ui {
@@ -50,6 +55,55 @@ TEST(ShellDialogWindows, TheRunDialogOpensLikeAnActionAndKeepsProblemsOnScreen) 
     EXPECT_EQ(windows.runDialog(), dialog);
     EXPECT_TRUE(dialog->entry()->text().isEmpty());
     EXPECT_TRUE(shownMessage(*dialog).isEmpty());
+}
+
+using test::pixelsOf;
+
+// Each dialog takes the accent of the moment when it is shown: its title bar fades from black at
+// the top to the accent at the bottom, as the main window's bars do; nothing stays green; the
+// entry's selection is in the accent and its cursor too, never white.
+TEST(ShellDialogWindows, TheDialogsTakeTheAccentOfTheMoment) {
+    ShellDialogWindows windows;
+    std::int32_t accent = 255;
+    windows.setAccent([&accent] { return accent; });
+    PendingEnd end;
+    for (const std::int32_t colour : {255, 16711680}) {
+        SCOPED_TRACE(colour);
+        accent = colour;
+        windows.showRun([](const std::string&) { return std::string(); });
+        windows.showShutdown(end);
+        QCoreApplication::processEvents();
+        const QColor shown = packedColour(colour);
+        for (ActionDialogFrame* dialog : {static_cast<ActionDialogFrame*>(windows.runDialog()),
+                                          static_cast<ActionDialogFrame*>(windows.shutdownDialog())}) {
+            auto* title = dialog->findChild<QLabel*>(QStringLiteral("title"));
+            ASSERT_NE(title, nullptr);
+            const QImage bar = title->grab().toImage();
+            // The gradient's last line is within a few steps of the accent itself.
+            const QColor bottom = bar.pixelColor(bar.width() / 2, bar.height() - 1);
+            EXPECT_LE(std::abs(bottom.red() - shown.red()) + std::abs(bottom.green() - shown.green()) +
+                          std::abs(bottom.blue() - shown.blue()),
+                      12)
+                << "the bar's bottom is " << bottom.name().toStdString();
+            EXPECT_LT(bar.pixelColor(bar.width() / 2, 0).value(), 40) << "the bar's top";
+            EXPECT_EQ(bar.pixelColor(2, bar.height() - 1), bar.pixelColor(bar.width() - 3, bar.height() - 1))
+                << "a gradient across the bar";
+            EXPECT_EQ(pixelsOf(dialog->grab().toImage(), QColor(0, 255, 0)), 0) << "green left over";
+        }
+        QLineEdit* entry = windows.runDialog()->entry();
+        windows.runDialog()->activateWindow();
+        entry->setFocus();
+        entry->setText(QStringLiteral("/usr/bin/outil"));
+        entry->setSelection(0, 4);
+        const QImage selected = entry->grab().toImage();
+        EXPECT_GT(pixelsOf(selected, shown), 20) << "the selection is not in the accent";
+        entry->deselect();
+        const test::FieldLooks seen = test::watchField(*entry, shown);
+        EXPECT_EQ(seen.white, 0) << "a white cursor";
+        EXPECT_GT(seen.colour, 0);
+        windows.runDialog()->hide();
+        windows.shutdownDialog()->hide();
+    }
 }
 
 TEST(ShellDialogWindows, TheShutdownDialogSendsTheChoiceAndShowsARefusal) {

@@ -4,6 +4,7 @@
 #include "ui/editor/Actions.h"
 #include "platform/fake/ScriptedHookLibrary.h"
 #include "support/FakeDialogs.h"
+#include "support/PixelCount.h"
 #include "ui/shell/WindowAnimation.h"
 #include "ui/widgets/Controls.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -276,7 +278,9 @@ TEST_F(ActionsTest, ThePromptsVanishWhenThePointerMovesOverThem) {
     EXPECT_EQ(path->text(), QString());
 }
 
-TEST_F(ActionsTest, ResetAsksAndClearsOnlyTheListColumn) {
+// The reset reaches the table as well as the list: a refill of the list from the table (another
+// view mode) must not bring the old action back.
+TEST_F(ActionsTest, ResetAsksAndClearsTheListAndTheTable) {
     for (int answer : {mb::kNo, mb::kYes}) {
         SCOPED_TRACE(answer);
         openOn(3);
@@ -287,7 +291,7 @@ TEST_F(ActionsTest, ResetAsksAndClearsOnlyTheListColumn) {
         EXPECT_EQ(dialogs.asked[0].title, "Quillstorm");
         EXPECT_EQ(dialogs.asked[0].style, mb::kYesNoInformation);
         EXPECT_EQ(actionOf(3), answer == mb::kYes ? QString() : QStringLiteral("T:bonjour"));
-        EXPECT_EQ(tableActionOf("ROND"), "T:bonjour");
+        EXPECT_EQ(tableActionOf("ROND"), answer == mb::kYes ? "" : "T:bonjour");
         EXPECT_TRUE(window.isLoaded());
         dialogs.asked.clear();
         window.Unload();
@@ -306,13 +310,22 @@ TEST_F(ActionsTest, EscInTexteHidesButEscOnTheWindowUnloads) {
     EXPECT_TRUE(window.isLoaded());
     EXPECT_EQ(hook.transcript(), "");
 
-    // Shown again as it was left: no new load, the edit is still there.
-    host.list.selected = 4;
+    // Shown again as it was left for the same patron: no new load, the edit is still there.
     window.open();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(isFading(window));
     EXPECT_EQ(label(QStringLiteral("lblCom_0"))->text(), Actions::kHeading + QStringLiteral("ROND"));
     EXPECT_TRUE(window.texteText().contains(QStringLiteral("!")));
+
+    // Opened again for another patron: its heading and its action.
+    key(control<QPlainTextEdit>(QStringLiteral("Texte")), Qt::Key_Escape);
+    host.list.selected = 4;
+    window.open();
+    EXPECT_EQ(label(QStringLiteral("lblCom_0"))->text(), Actions::kHeading + QStringLiteral("ZIG"));
+    EXPECT_FALSE(control(QStringLiteral("Texte"))->isVisibleTo(&window));
+    EXPECT_EQ(label(QStringLiteral("lblComC_4"))->foreColor(), kChosen);
+    EXPECT_EQ(label(QStringLiteral("lblCom_1"))->foreColor(), kChosen);
+    EXPECT_EQ(label(QStringLiteral("lblCom_2"))->foreColor(), kOther);
 
     key(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isLoaded());
@@ -335,15 +348,55 @@ TEST_F(ActionsTest, TheCloseButtonHighlightsAndUnloads) {
     EXPECT_EQ(hook.transcript(), "DLL_STOP 0");
 }
 
-TEST_F(ActionsTest, AssignmentGoesToThePatronSelectedNow) {
-    openOn(3);
-    host.list.selected = 4;
-    press(QStringLiteral("lblCom_1"));
-    click(QStringLiteral("lblComC_6"));
-    EXPECT_EQ(actionOf(4), QStringLiteral("C:Bureau"));
-    EXPECT_EQ(tableActionOf("ZIG"), "C:Bureau");
-    EXPECT_EQ(actionOf(3), QStringLiteral("T:bonjour"));
-    EXPECT_EQ(tableActionOf("ROND"), "T:bonjour");
+// Another item selected in the main list while the window is open changes nothing: the item of
+// the heading receives the command, the text, the path or the reset, also among samples of one
+// name (here the second ROND, slot 4, edited while the first is selected).
+TEST_F(ActionsTest, EveryEditGoesToTheItemOfTheHeading) {
+    host.addPatron(QStringLiteral("ROND"), QStringLiteral("T:bonjour")); // row 5, slot 4
+    enum class Edit { Command, Text, Path, Reset };
+    for (const int edited : {3, 5}) {
+        for (const Edit edit : {Edit::Command, Edit::Text, Edit::Path, Edit::Reset}) {
+            SCOPED_TRACE(testing::Message() << "row " << edited << " edit " << static_cast<int>(edit));
+            for (const int row : {3, 5}) {
+                host.list.rows[static_cast<std::size_t>(row - 1)].action = QStringLiteral("T:bonjour");
+                host.table.patrons[static_cast<std::size_t>(row - 1)].action = "T:bonjour";
+            }
+            host.list.rows[3].action = QStringLiteral("C:Agrandir");
+            dialogs.buttons = {mb::kNo}; // the offer to the other sample
+            openOn(edited);
+            host.list.selected = edited == 3 ? 5 : 4;
+            QString expected;
+            switch (edit) {
+            case Edit::Command:
+                press(QStringLiteral("lblCom_1"));
+                click(QStringLiteral("lblComC_6"));
+                expected = QStringLiteral("C:Bureau");
+                break;
+            case Edit::Text:
+                key(control(QStringLiteral("Texte")), Qt::Key_Return);
+                expected = QStringLiteral("T:bonjour");
+                break;
+            case Edit::Path:
+                press(QStringLiteral("lblCom_3"));
+                control<QLineEdit>(QStringLiteral("TextProg"))->setText(QStringLiteral("/usr/bin/true"));
+                key(control(QStringLiteral("TextProg")), Qt::Key_Return);
+                expected = QStringLiteral("P:/usr/bin/true");
+                break;
+            case Edit::Reset:
+                dialogs.buttons = {mb::kYes};
+                click(QStringLiteral("Raz"));
+                break;
+            }
+            const int other = edited == 3 ? 5 : 3;
+            EXPECT_EQ(actionOf(edited), expected);
+            EXPECT_EQ(host.table.patrons[static_cast<std::size_t>(edited - 1)].action, expected.toStdString());
+            EXPECT_EQ(actionOf(other), QStringLiteral("T:bonjour")) << "the other sample";
+            EXPECT_EQ(host.table.patrons[static_cast<std::size_t>(other - 1)].action, "T:bonjour");
+            EXPECT_EQ(actionOf(4), QStringLiteral("C:Agrandir"));
+            dialogs.asked.clear();
+            window.Unload();
+        }
+    }
 }
 
 TEST_F(ActionsTest, WithoutASelectionNothingIsAssignedAndTheWindowSaysSo) {
@@ -423,6 +476,28 @@ TEST_F(ActionsTest, AChangedActionIsOfferedToTheOtherSamples) {
                   answer == mb::kYes ? QStringLiteral("C:Copier") : QStringLiteral("T:autre"));
         EXPECT_EQ(host.list.rows[1].action, QString()) << "another patron is left alone";
         host.list.rows[2].action = QStringLiteral("T:bonjour");
+    }
+}
+
+// The fields keep the window's green: the selected prompt is green under black text (no toolkit
+// blue), and the cursor is green, never the white inverse of the black field.
+TEST_F(ActionsTest, TheFieldsSelectionAndCursorAreGreen) {
+    openOn(3);
+    window.activateWindow();
+    for (const char* kind : {"lblCom_2", "lblCom_3"}) {
+        SCOPED_TRACE(kind);
+        press(QLatin1String(kind));
+        QWidget* field = control(QLatin1String(kind) == QLatin1String("lblCom_2") ? QStringLiteral("Texte")
+                                                                                  : QStringLiteral("TextProg"));
+        const QImage selected = field->grab().toImage();
+        EXPECT_EQ(test::pixelsWhere(selected, test::bluish), 0) << "the toolkit's blue selection";
+        EXPECT_GT(test::pixelsOf(selected, QColor(0, 255, 0)), 200) << "the selection is not green";
+        if (auto* text = qobject_cast<QPlainTextEdit*>(field)) {
+            text->moveCursor(QTextCursor::End);
+        } else {
+            static_cast<QLineEdit*>(field)->end(false);
+        }
+        EXPECT_EQ(test::watchField(*field, QColor(0, 255, 0)).white, 0) << "a white cursor";
     }
 }
 

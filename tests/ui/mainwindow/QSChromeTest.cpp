@@ -267,6 +267,9 @@ TEST_F(Chrome, StatusMessagesAreNeverCut) {
         {"Choisissez d'abord dans la liste le patron à supprimer.", true},
         {"Nombre total de patrons enregistrés.\r\n(Double Clic pour enregistrement sur fichier)", true},
         {longPath, false},
+        // A failed action comes after the line of its recognised patron.
+        {"Patron RECTANGLE_LONG retrouvé!\r\nVerrouillage impossible : systemd-logind est injoignable.", true},
+        {"Patron RECTANGLE_LONG retrouvé!\r\nTexte arrêté : il ne se tape pas dans une fenêtre de Quillstorm.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -304,6 +307,22 @@ TEST_F(Chrome, HelpAndAboutPanelsExcludeEachOther) {
     EXPECT_FALSE(w->HelpShown());
     click(7);
     EXPECT_FALSE(box("Pictxt")->isVisibleTo(w.get()));
+}
+
+// The tray icon answers only while the window is hidden: a right click anywhere on the shown
+// window (its list and status line included) opens the tray menu there, "Réglages..." with it.
+TEST_F(Chrome, ARightClickOnTheWindowOpensTheTrayMenu) {
+    start();
+    w->show();
+    for (QWidget* target :
+         {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(label("lblinfo")), static_cast<QWidget*>(LV())}) {
+        seamLog.clear();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &menu);
+        const QPoint at = target->mapToGlobal(QPoint(5, 5));
+        EXPECT_EQ(seamLog, "menu:popup " + std::to_string(at.x()) + "," + std::to_string(at.y()))
+            << target->objectName().toStdString();
+    }
 }
 
 TEST_F(Chrome, HideButtonFadesOutAndExitButtonUnloads) {

@@ -82,6 +82,21 @@ TEST_F(Colouring, HoverHelpTakesTheAccentOfTheMoment) {
     EXPECT_EQ(label("lblinfo")->foreColor(), QColor(255, 0, 0));
 }
 
+// The buttons' hover fill is the accent of the moment, also before any press in it.
+TEST_F(Colouring, AButtonsHoverFillTakesTheAccentOfTheMoment) {
+    ui::QS& qs = start();
+    for (const std::int32_t colour : {255, 16711680}) {
+        qs.setThemeColour(colour);
+        qs.coloriser(colour);
+        for (const char* button : {"Bouton_5", "Bouton_0"}) {
+            mouseMove(label(button), {3, 3}, Qt::NoButton);
+            const std::string shape = std::string("Shape3_") + std::string(button).substr(7);
+            EXPECT_TRUE(outline(shape)->fillOpaque()) << button;
+            EXPECT_EQ(outline(shape)->fillColor(), ui::packedColour(colour)) << button;
+        }
+    }
+}
+
 TEST_F(Colouring, WhiteDoesNotTurnTheAccentBlack) {
     ui::QS& qs = start();
     std::int32_t white = 16777215;

@@ -107,10 +107,11 @@ TEST_F(Commands, SaveRefusesTheReservedNameAndSaysWhy) {
     EXPECT_EQ(label("lblinfo")->foreColor(), QColor(255, 0, 0));
 }
 
+// Said before any name is asked.
 TEST_F(Commands, SaveWithoutAnyStrokeStoresNothing) {
     start();
-    dialogs.inputs.push_back("vide");
     w->SavePatron();
+    EXPECT_TRUE(dialogs.asked.empty()) << "a name was asked for no drawing";
     EXPECT_EQ(w->patronTable().PatronCount, 0);
     EXPECT_EQ(LV()->itemCount(), 0);
     EXPECT_TRUE(w->statusText().startsWith(QStringLiteral("Aucun dessin")));

@@ -296,5 +296,40 @@ TEST_F(Intake, ARepeatedRefusalIsToldOnceUntilAStrokeComesThrough) {
     }
 }
 
+// After a refusal the capture runs again once it takes new options (a free button): the icon
+// says so, unless the user's pause or the Actions window holds the capture off; without a
+// refusal before, new options leave the icon as it is.
+TEST_F(Intake, TheIconFollowsTheCaptureTakenBackAfterARefusal) {
+    const struct {
+        bool refused;
+        bool paused;
+        bool actionsOpen;
+        ui::StateIcon icon;
+    } rows[] = {{true, false, false, ui::StateIcon::On},
+                {true, true, false, ui::StateIcon::Off},
+                {true, false, true, ui::StateIcon::Off},
+                {false, false, false, ui::StateIcon::Off}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.refused << row.paused << row.actionsOpen);
+        start();
+        HookSink& sink = *w;
+        if (row.refused) {
+            sink.hookFailed("bouton 2 tenu par un autre programme");
+        } else {
+            w->setStateIcon(ui::StateIcon::Off);
+        }
+        parts.paused = row.paused;
+        parts.actionsVisible = row.actionsOpen;
+        w->captureTakenBack();
+        EXPECT_EQ(w->stateIcon(), row.icon);
+        parts.paused = false;
+        parts.actionsVisible = false;
+        QCoreApplication::processEvents(); // the refusal's box
+        dialogs.asked.clear();
+        dialogs.unexpected = 0;
+        w.reset();
+    }
+}
+
 } // namespace
 } // namespace qs::test

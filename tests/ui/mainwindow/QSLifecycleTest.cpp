@@ -151,5 +151,60 @@ TEST_F(Lifecycle, UserQuitKeepsRunningWhenTheFileCannotBeWritten) {
     EXPECT_TRUE(ended) << "a signal or the end of the session still ends the program";
 }
 
+// A signal or the end of the session when the file cannot be written (a folder stands where it
+// should be): no box, a copy kept in the state folder or, when that cannot be written either, in
+// a new folder of the temporary folder; the failure is told with the place of the copy, and the
+// program ends with 1.
+TEST_F(Lifecycle, ForcedEndThatCannotWriteKeepsACopyWithoutABox) {
+    const std::filesystem::path blocker = dir / "blocker";
+    std::ofstream(blocker) << "x";
+    const std::filesystem::path temporary = dir / "tmp";
+    std::filesystem::create_directory(temporary);
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(temporary.string()));
+    struct Case {
+        std::filesystem::path rescue;
+        std::filesystem::path keptIn;
+    };
+    for (const Case& c : {Case{dir / "state", dir / "state"}, Case{blocker / "state", temporary}}) {
+        SCOPED_TRACE(c.rescue.string());
+        rescueFolder = c.rescue;
+        writeFile(manyPatrons(2));
+        start(false);
+        std::filesystem::remove(file);
+        std::filesystem::create_directory(file);
+        LV()->setSubItem(1, 2, QStringLiteral("C:Copier"));
+        std::string told;
+        QObject::connect(w.get(), &ui::QS::unattendedFailure, w.get(), [&](const std::string& m) { told = m; });
+        dialogs.asked.clear();
+        w->Form_UnloadForced();
+        EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked.front().text;
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(w->exitCode(), 1);
+        EXPECT_EQ(told.rfind("Le fichier des patrons n'a pas pu être enregistré à la fermeture : " + file.string(), 0),
+                  0U)
+            << told;
+        const std::string marker = "Une copie est gardée dans ";
+        const std::size_t at = told.find(marker);
+        ASSERT_NE(at, std::string::npos) << told;
+        const std::filesystem::path copy = told.substr(at + marker.size(), told.size() - at - marker.size() - 1);
+        EXPECT_EQ(copy.string().rfind(c.keptIn.string(), 0), 0U) << copy;
+        PatronTable kept;
+        LoadPatronFile(copy, kept);
+        EXPECT_EQ(kept.PatronCount, 2);
+        EXPECT_EQ(ui::slotAt(kept, 0).action, "C:Copier");
+        EXPECT_TRUE(w->statusText().contains(QStringLiteral("Une copie est gardée"))) << "not in the status line";
+        w.reset();
+        ended = false;
+        std::filesystem::remove(file);
+    }
+    if (hadTmp) {
+        qputenv("TMPDIR", oldTmp);
+    } else {
+        qunsetenv("TMPDIR");
+    }
+}
+
 } // namespace
 } // namespace qs::test

@@ -94,7 +94,7 @@ void QsFixture::writeFile(const PatronTable& table, double posX, double posY) {
 
 ui::QS& QsFixture::make() {
     w = std::make_unique<ui::QS>(
-        ui::QsServices{hook, dialogs, clock, file, fontFolder, captureFirst, applicationAmong});
+        ui::QsServices{hook, dialogs, clock, file, fontFolder, captureFirst, applicationAmong, rescueFolder});
     parts.window = w.get();
     w->attach(parts.parts());
     QObject::connect(w.get(), &ui::QS::actionRecognised, w.get(),

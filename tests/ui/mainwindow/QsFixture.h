@@ -86,6 +86,7 @@ protected:
     bool captureFirst = false;
     // The desktop's answer to which application lies under a point; unset: none.
     std::function<std::string(ScreenPoint, const std::vector<std::string>&)> applicationAmong;
+    std::filesystem::path rescueFolder;
     std::string seamLog;
     FakeQsParts parts{seamLog};
     std::vector<std::string> actionsRun;

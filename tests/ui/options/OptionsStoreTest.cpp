@@ -78,6 +78,21 @@ TEST_F(OptionsStoreTest, WhatIsSavedComesBackAndUnknownKeysStay) {
     EXPECT_EQ(readBytes(file), bytes);
 }
 
+// An emptied list of excluded classes is written as an empty value, not as Qt's "@Invalid()".
+TEST_F(OptionsStoreTest, AnEmptiedExcludedListIsWrittenEmpty) {
+    const fs::path file = path("quillstorm.conf");
+    OptionsStore store(file);
+    QString error;
+    ASSERT_TRUE(store.save(everyOptionChanged(), error));
+    ASSERT_TRUE(store.save(Options{}, error));
+    const std::string bytes = readBytes(file);
+    EXPECT_NE(bytes.find("ExcludedClasses=\n"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("@Invalid"), std::string::npos) << bytes;
+    const OptionsStore::Loaded loaded = OptionsStore(file).load();
+    EXPECT_EQ(loaded.options, Options{});
+    EXPECT_TRUE(loaded.problem.isEmpty()) << loaded.problem.toStdString();
+}
+
 TEST_F(OptionsStoreTest, ValuesThatMakeNoSenseKeepTheirDefaultsAndAreNamed) {
     const struct {
         const char* text;
@@ -131,6 +146,11 @@ TEST_F(OptionsStoreTest, AnUnreadableFileGivesTheDefaultsAndIsKeptAsideBeforeThe
         std::string bytes; // empty: a folder stands where the file should be
     } cases[] = {
         {"garbled.conf", std::string("[Capture\nHoldMs=700\n\xff\xfe", 20)},
+        // Binary garbage that the INI reader would take without a word.
+        {"binary.conf", std::string("\x7f"
+                                    "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\x10\x10\0\0",
+                                    28)},
+        {"nul.conf", std::string("[Capture]\nHoldMs=700\n\0\0\0\0", 26)},
         {"folder.conf", {}},
     };
     for (const auto& c : cases) {
@@ -145,6 +165,7 @@ TEST_F(OptionsStoreTest, AnUnreadableFileGivesTheDefaultsAndIsKeptAsideBeforeThe
         EXPECT_EQ(loaded.options, Options{}) << c.name;
         EXPECT_FALSE(loaded.problem.isEmpty()) << c.name;
         if (!c.bytes.empty()) {
+            EXPECT_TRUE(loaded.problem.contains(QStringLiteral("mal formé"))) << loaded.problem.toStdString();
             QString error;
             ASSERT_TRUE(store.save(everyOptionChanged(), error)) << error.toStdString();
             EXPECT_EQ(readBytes(file.string() + ".bak"), c.bytes);

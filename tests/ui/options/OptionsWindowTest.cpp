@@ -1,6 +1,8 @@
 #include "ui/options/OptionsWindow.h"
 
 #include "platform/WindowClassPicker.h"
+#include "support/PixelCount.h"
+#include "ui/widgets/Controls.h"
 #include "ui/widgets/PictureBox.h"
 
 #include <QApplication>
@@ -10,6 +12,8 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,16 +22,16 @@
 namespace qs::ui {
 namespace {
 
-// Answers each pick with the next scripted class ("" = cancelled).
+// Answers each pick with the next scripted class ("" = cancelled, unless nameless).
 class ScriptedPicker final : public WindowClassPicker {
 public:
-    void pickWindowClass(std::function<void(const std::string&)> done) override { pending.push_back(std::move(done)); }
-    void answer(const std::string& windowClass) {
+    void pickWindowClass(std::function<void(const WindowPick&)> done) override { pending.push_back(std::move(done)); }
+    void answer(const std::string& windowClass, bool nameless = false) {
         auto done = std::move(pending.front());
         pending.erase(pending.begin());
-        done(windowClass);
+        done({windowClass, nameless});
     }
-    std::vector<std::function<void(const std::string&)>> pending;
+    std::vector<std::function<void(const WindowPick&)>> pending;
 };
 
 class OptionsWindowTest : public ::testing::Test {
@@ -101,6 +105,85 @@ TEST_F(OptionsWindowTest, EveryChangeIsAnnouncedAtOnce) {
     EXPECT_TRUE(find<QSpinBox>("txtMaintenirMs")->isEnabled());
 }
 
+// A typed hold time applies when the typing ends, set to the nearest end of the range when it lies
+// outside; the field then shows the value that applies, the one announced and saved.
+TEST_F(OptionsWindowTest, ATypedHoldTimeOutsideTheRangeIsClampedAndShown) {
+    const struct {
+        const char* typed;
+        int applies;
+    } rows[] = {{"2500", 2000}, {"50", 100}, {"99999", 2000}, {"1234", 1234}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Options on = start;
+        on.holdToDrag = true;
+        window.open(on, 255, QString());
+        spy.clear();
+        auto* field = find<QSpinBox>("txtMaintenirMs");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QLatin1String(row.typed));
+        EXPECT_EQ(spy.count(), 0) << "announced before the typing ended";
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->value(), row.applies);
+        EXPECT_EQ(field->text(), QString::number(row.applies) + QStringLiteral(" ms"));
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(lastAnnounced().holdMs, row.applies);
+    }
+}
+
+// Beside the main window, inside the work area, never over the main window while there is room.
+TEST(PlaceBesideTest, NextToTheMainWindowInsideTheWorkArea) {
+    const QSize size(500, 384);
+    const QRect area(0, 0, 1280, 1000);
+    const struct {
+        const char* where;
+        QRect main;
+        QRect placed;
+    } rows[] = {
+        {"room on the right", {300, 300, 333, 300}, {641, 257, 500, 384}},
+        {"at the right edge: left", {900, 300, 333, 300}, {392, 257, 500, 384}},
+        {"near the top: slid down", {900, 0, 333, 200}, {392, 0, 500, 384}},
+        {"too wide for either side: below", {100, 100, 1100, 300}, {399, 408, 500, 384}},
+        {"nowhere whole: the roomiest side, inside", {0, 0, 1200, 950}, {780, 282, 500, 384}},
+        {"a second monitor's work area", {1500, 200, 333, 300}, {1841, 157, 500, 384}},
+    };
+    for (const auto& row : rows) {
+        const QRect work =
+            QString::fromLatin1(row.where).contains(QLatin1String("second")) ? QRect(1280, 0, 1920, 1080) : area;
+        const QRect placed = PlaceBeside(row.main, size, work);
+        EXPECT_EQ(placed, row.placed) << row.where;
+        EXPECT_TRUE(work.contains(placed)) << row.where;
+    }
+}
+
+// Opened again in another accent (here red after green): the headings and choices are drawn in
+// it, the footer black on its bar as the title is (the accent does not read on its own
+// gradient), the hold field's cursor red, never white.
+TEST_F(OptionsWindowTest, TheColoursFollowTheAccentAndTheFooterReads) {
+    Options on = start;
+    on.holdToDrag = true;
+    window.open(on, 65280, QString());
+    window.hide();
+    window.open(on, 255, QString());
+    QCoreApplication::processEvents();
+    const QImage shown = window.grab().toImage();
+    for (const char* label : {"lblBouton", "lblExclues", "lblPleinEcran", "lblMaintenir", "lblChoisir", "lblRetirer"}) {
+        Label* l = find<Label>(label);
+        EXPECT_EQ(l->foreColor(), QColor(255, 0, 0)) << label;
+        // What the label is drawn in, not only the colour it was told.
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(255, 0, 0)) << label;
+    }
+    EXPECT_EQ(find<Label>("lblinfo")->foreColor(), QColor(Qt::black));
+    EXPECT_EQ(test::pixelsWhere(shown, [](const QColor& c) { return c.green() > 200 && c.red() < 50; }), 0)
+        << "green left from the accent before";
+    window.activateWindow();
+    auto* field = find<QSpinBox>("txtMaintenirMs");
+    field->setFocus();
+    const test::FieldLooks seen = test::watchField(*field, QColor(255, 0, 0));
+    EXPECT_EQ(seen.white, 0) << "a white cursor";
+    EXPECT_GT(seen.colour, 0);
+}
+
 TEST_F(OptionsWindowTest, APickedWindowJoinsTheListOnceAndARemovedOneLeavesIt) {
     auto* pick = find<QWidget>("lblChoisir");
     const auto click = [](QWidget* w) { QMetaObject::invokeMethod(w, "clicked"); };
@@ -108,17 +191,19 @@ TEST_F(OptionsWindowTest, APickedWindowJoinsTheListOnceAndARemovedOneLeavesIt) {
         std::string answer;
         bool added;
         const char* said;
+        bool nameless = false;
     } cases[] = {
         {"Krita", true, "exclue"},
         {"Krita", false, "déjà exclue"},
         {"", false, "Aucune fenêtre choisie."},
+        {"", false, "Cette fenêtre n'a pas de nom à exclure", true},
     };
     for (const auto& c : cases) {
         spy.clear();
         click(pick);
         EXPECT_EQ(window.statusText(), OptionsWindow::kPickPrompt);
         ASSERT_EQ(picker.pending.size(), 1U);
-        picker.answer(c.answer);
+        picker.answer(c.answer, c.nameless);
         EXPECT_EQ(spy.count(), c.added ? 1 : 0) << c.said;
         EXPECT_TRUE(window.statusText().contains(QString::fromUtf8(c.said))) << window.statusText().toStdString();
     }

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace qs::ui {
@@ -71,10 +73,43 @@ TEST(TrailTest, FollowsTheStrokeAndLeavesAtItsEnd) {
             EXPECT_FALSE(trail.shape().contains(QPoint(150, 110) - origin));
         }
         trail.end();
-        EXPECT_FALSE(trail.isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !trail.isVisible(); }, 1000));
         EXPECT_TRUE(trail.path().isEmpty());
         trail.extend({300, 300}); // a late point after the end draws nothing
         EXPECT_FALSE(trail.isVisible());
+    }
+}
+
+// A quick flick comes in one burst, press to release, before any frame: the trail still paints
+// every point it was given (the whole line in its shape) before it goes.
+TEST(TrailTest, AStrokeEndedBeforeAnyFrameIsPaintedBeforeItGoes) {
+    for (const bool translucent : {true, false}) {
+        SCOPED_TRACE(translucent);
+        Trail trail(translucent);
+        struct PaintWatch : QObject {
+            explicit PaintWatch(Trail& t) : trail(t) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) {
+                    const QPoint end = QPoint(400, 300) - trail.pos();
+                    sawWholePath = sawWholePath || trail.path().boundingRect().contains(QPointF(end) - QPointF(1, 1));
+                    sawWholeShape = sawWholeShape || trail.translucent() || trail.mask().contains(end - QPoint(1, 0));
+                }
+                return false;
+            }
+            Trail& trail;
+            bool sawWholePath = false;
+            bool sawWholeShape = false;
+        } watch(trail);
+        trail.installEventFilter(&watch);
+        trail.begin({100, 100});
+        for (int i = 1; i <= 30; ++i) {
+            trail.extend({100 + i * 10, 100 + i * 200 / 30});
+        }
+        trail.end();
+        EXPECT_FALSE(trail.drawing());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !trail.isVisible(); }, 1000));
+        EXPECT_TRUE(watch.sawWholePath) << "the stroke left unpainted";
+        EXPECT_TRUE(watch.sawWholeShape) << "the shape never held the stroke's end";
     }
 }
 
@@ -108,7 +143,7 @@ TEST(TrailFollowerTest, DrawsOnlyStrokesThatCaptureTakes) {
         follower.moved(c.to);
         EXPECT_EQ(trail.drawing(), c.drawn) << c.what;
         follower.released();
-        EXPECT_FALSE(trail.isVisible()) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !trail.isVisible(); }, 1000)) << c.what;
     }
     // Turned off in the middle of a stroke, the trail goes at once.
     Trail trail(true);

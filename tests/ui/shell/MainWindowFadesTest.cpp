@@ -83,6 +83,31 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoNotificationAreaThenUnload", false, 1200, {{1100, "shown"}, {1300, "out"}, {1600, "hidden"}}}),
     [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
+// The hide button's blend lasts the time it is given (500 ms), the closing fade-out 300 ms.
+TEST(MainWindowFadesTest, EachFadeOutLastsItsOwnTime) {
+    const struct {
+        bool blend;
+        int lastsMs;
+    } rows[] = {{true, 500}, {false, kHideMs}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.blend ? "blendOut" : "fadeOut");
+        test::FakeAnimationClock clock;
+        auto window = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        MainWindowFades fades(*window);
+        window->show();
+        if (row.blend) {
+            fades.blendOut(500);
+        } else {
+            fades.fadeOut();
+        }
+        clock.advanceBy(row.lastsMs - 40);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_GT(window->windowOpacity(), 0.0);
+        clock.advanceBy(60);
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
 // Without a notification area a hide (the hide button, a fade-out) would strand the window:
 // it is minimised instead, and the next fade-in ("Voir", --show) brings it back.
 TEST(MainWindowFadesWithoutTray, HidingMinimisesAndTheNextFadeInRestores) {

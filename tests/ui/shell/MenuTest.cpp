@@ -185,6 +185,7 @@ TEST(Cls_SystrayTest, KeepsTipAndIconAndSaysOnceThatTheTrayIsMissing) {
         clock.advance(200); // the first look after the wait
         ASSERT_EQ(dialogs.asked.size(), 1U);
         EXPECT_EQ(dialogs.asked[0].text, Cls_Systray::kNoTrayText.toStdString());
+        EXPECT_EQ(dialogs.asked[0].style, mb::kOkInformation) << "information, not an error";
         systray.CreateIcon(main, QStringLiteral("Quillstorm"));
         clock.advance(10000);
         EXPECT_EQ(dialogs.asked.size(), 1U);
