@@ -91,6 +91,10 @@ start_witness() {
     wait_for 50 has_view "${1:-qs-witness}" || fail "sway does not show the witness"
 }
 
+# A stroke noticed within 700 ms of the previous notice is shown, not recognised: a user's next
+# gesture comes after that pause.
+next_stroke_pause() { sleep 0.8; }
+
 # The status line says "Patron … retrouvé!", then adds the action: one "Action:" line a stroke.
 recognised() { wait_in "$QS_STATUS_LOG" "retrouvé.*Action: " "${1:-1}" 50; }
 
@@ -106,9 +110,12 @@ stroke)
     recognised || fail "the L was not recognised"
     wait_for 50 test -s "$work/ran" || fail "the action of the L did not run"
     ! grep -qE '^(press|release) 3' "$work/witness.out" || fail "the stroke reached the window"
-    # The bindings come back after a stroke: a second one is captured too.
+    # The bindings come back after a stroke: a second one is captured and acted on too.
+    next_stroke_pause
     draw_l 120 120
     wait_in "$work/app.err" 'capture : trait terminé' 2 || fail "a second L was not captured"
+    recognised 2 || fail "the second L was not recognised"
+    wait_for 50 sh -c "[ \$(wc -l <'$work/ran') -ge 2 ]" || fail "the action of the second L did not run"
     ;;
 click)
     # A right click without a stroke reaches the window under the pointer; the left button is
@@ -207,10 +214,17 @@ commands)
         fail "Vertical did not put the windows side by side"
     quit_app
     command_stroke Bureau
-    witness_is '[ "$(swaymsg -t get_workspaces | jq -r ".[] | select(.focused) | .name")" = Bureau ]' ||
-        fail "Bureau did not show an empty workspace"
+    focused_workspace() { swaymsg -t get_workspaces | jq -r '.[] | select(.focused) | .name'; }
+    export -f focused_workspace
+    witness_is '[ "$(focused_workspace)" = Bureau ]' || fail "Bureau did not show an empty workspace"
+    # Drawn again on the bare workspace, Bureau brings back the one left, windows and all.
+    next_stroke_pause
+    draw_l 100 100
+    recognised 2 || fail "the second L of C:Bureau was not recognised"
+    witness_is '[ "$(focused_workspace)" = 1 ]' || fail "the second Bureau did not bring the windows back"
+    in_tree '..|objects|select(.type? == "workspace" and .name == "1")|..|objects|select(.app_id? == "qs-witness" and .visible)' ||
+        fail "the witness is not shown again after the second Bureau"
     quit_app
-    swaymsg 'workspace 1' >/dev/null
     command_stroke Fermer
     witness_is '! in_tree "..|objects|select(.app_id? == \"qs-witness\")"' || fail "Fermer did not close the window"
     quit_app
