@@ -31,6 +31,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A mouse stays plugged in for the whole test, as on a user's desktop: without any pointer device
+# the seat loses its pointer between two hands, and a press that a new hand sends at once reaches
+# a window before it has its pointer again.
+mkfifo "$work/mouse"
+"$pointer" <"$work/mouse" >"$work/mouse.out" 2>&1 &
+helpers+=($!)
+exec 5>"$work/mouse"
+echo "sleep 0" >&5
+wait_in "$work/mouse.out" '^done' 1 50 || { echo "sway: the resting mouse did not plug in" >&2; exit 1; }
+
 fail() {
     echo "FAIL ($scenario): $*" >&2
     for f in status.log app.err witness.out sink.keys; do
@@ -86,7 +96,8 @@ quit_app() {
 
 start_witness() {
     "$witness" "${1:-qs-witness}" >"$work/witness.out" 2>"$work/witness.err" &
-    helpers+=($!)
+    witness_pid=$!
+    helpers+=($witness_pid)
     wait_in "$work/witness.out" '^shown' || fail "the witness window did not show"
     wait_for 50 has_view "${1:-qs-witness}" || fail "sway does not show the witness"
 }
@@ -147,7 +158,7 @@ excluded)
     ! grep -q "retrouvé\|inconnu" "$QS_STATUS_LOG" 2>/dev/null || fail "the excluded window's stroke was recognised"
     # The button is the gestures' again afterwards: a stroke where no excluded window lies
     # (the bare workspace once the window is gone) is recognised.
-    kill "${helpers[0]}"
+    kill "$witness_pid"
     wait_for 50 sh -c "! swaymsg -t get_tree | grep -q qs-excluded" || fail "the witness did not go"
     draw_l 100 100
     recognised || fail "after the excluded window, the L was not recognised"
@@ -237,8 +248,12 @@ quit)
     start_app
     grep -q 'Xwayland\|X11' "$work/app.err" && fail "the start on sway spoke of X11: $(cat "$work/app.err")"
     quit_app
-    # The bindings are gone with the program (sway no longer knows them).
+    # The bindings are gone with the program (sway no longer knows them), and nothing of the
+    # capture is left between the hand and the window: a right click reaches it at once.
     ! swaymsg 'unbindsym --whole-window button3' >/dev/null 2>&1 || fail "after --quit the binding stayed"
+    "$pointer" "move 300 300" "press right" "release right" "sleep 100"
+    wait_in "$work/witness.out" '^release 3' || fail "after --quit the right button stayed taken"
+    grep -q '^press 3 ' "$work/witness.out" || fail "after --quit the right press did not reach the window"
     ;;
 *)
     echo "unknown scenario $scenario" >&2
