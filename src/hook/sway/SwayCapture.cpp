@@ -80,6 +80,7 @@ bool SwayCapture::start() {
         setError("sway refuse de dire à la capture quand ses raccourcis servent.");
         return false;
     }
+    liftStaleBindings();
     m_current = m_options;
     m_suspended = false;
     m_quit = false;
@@ -161,12 +162,18 @@ bool SwayCapture::bind(unsigned button, std::string& error) {
         return false;
     }
     // --no-warn: a binding of the user's own on that button is replaced for as long as the
-    // capture runs, without a warning bar.
+    // capture runs, without a warning bar; it is read first, to be given back at the end.
+    if (m_userButton != name) {
+        m_user = readUserBindings(name);
+        m_userButton = name;
+    }
+    writeMarker(BoundMarker(name));
     if (!m_commands.command("bindsym --no-warn --whole-window " + name + " " + kPressCommand +
                                 "; bindsym --no-warn --whole-window --release " + name + " " + kReleaseCommand,
                             error)) {
         error = "sway refuse de réserver le bouton " + std::to_string(button) + " aux gestes : " + error;
-        unbind();
+        m_boundButton = button;
+        giveBack();
         return false;
     }
     m_boundButton = button;
@@ -181,6 +188,69 @@ void SwayCapture::unbind() {
     std::string ignored;
     m_commands.command("unbindsym --whole-window " + name + "; unbindsym --whole-window --release " + name, ignored);
     m_boundButton = 0;
+}
+
+void SwayCapture::giveBack() {
+    const std::string name = SwayButtonName(m_boundButton);
+    unbind();
+    if (!name.empty()) {
+        restoreUserBindings(name);
+    }
+    m_userButton.clear();
+    m_user = {};
+    writeMarker({});
+}
+
+UserBindings SwayCapture::readUserBindings(const std::string& buttonName) {
+    std::string reply;
+    if (!m_commands.request(SwayIpc::kGetConfig, {}, reply)) {
+        return {};
+    }
+    const QJsonObject config = QJsonDocument::fromJson(QByteArray::fromStdString(reply)).object();
+    return UserButtonBindings(config.value(QLatin1String("config")).toString().toStdString(), buttonName);
+}
+
+void SwayCapture::restoreUserBindings(const std::string& buttonName) {
+    std::string commands;
+    for (const bool release : {false, true}) {
+        const std::string restore = RestoreCommand(buttonName, release, release ? m_user.release : m_user.press);
+        if (!restore.empty()) {
+            commands += (commands.empty() ? "" : "; ") + restore;
+        }
+    }
+    std::string ignored;
+    if (!commands.empty()) {
+        m_commands.command(commands, ignored);
+    }
+}
+
+// A capture that was killed left its bindings in sway, which would take the button from the
+// user even with no capture running and hide their own binding of it: its lock file, which
+// this start now holds, still says which button it had bound.
+void SwayCapture::liftStaleBindings() {
+    std::string marker(64, '\0');
+    const ssize_t n = ::pread(m_lock, marker.data(), marker.size(), 0);
+    marker.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    const std::string stale = BoundButtonOf(marker);
+    if (stale.empty()) {
+        return;
+    }
+    std::string ignored;
+    m_commands.command("unbindsym --whole-window " + stale + "; unbindsym --whole-window --release " + stale, ignored);
+    m_user = readUserBindings(stale);
+    restoreUserBindings(stale);
+    m_user = {};
+    writeMarker({});
+}
+
+void SwayCapture::writeMarker(const std::string& text) {
+    if (m_lock < 0) {
+        return;
+    }
+    // A marker that cannot be written only costs the clean-up after a kill.
+    if (::ftruncate(m_lock, 0) == 0 && !text.empty()) {
+        static_cast<void>(::pwrite(m_lock, text.data(), text.size(), 0));
+    }
 }
 
 void SwayCapture::overlayEntered(std::int32_t x, std::int32_t y) {
@@ -250,7 +320,7 @@ void SwayCapture::run() {
     if (m_press != Press::None) {
         m_overlay->hide();
     }
-    unbind();
+    giveBack();
     m_overlay->sync();
     end();
 }
@@ -282,7 +352,7 @@ void SwayCapture::apply(Command command) {
             m_overlay->hide();
         }
         m_suspended = true;
-        unbind();
+        giveBack();
         break;
     case Command::Resume:
         m_suspended = false;
@@ -299,7 +369,7 @@ void SwayCapture::apply(Command command) {
                 m_overlay->hide();
             }
             if (!m_suspended) {
-                unbind();
+                giveBack();
                 if (!bind(wanted.button, error)) {
                     setError(error);
                 }

@@ -3,6 +3,7 @@
 #include "hook/common/CaptureShared.h"
 #include "hook/common/EntryPoints.h"
 #include "hook/common/StrokeRecorder.h"
+#include "hook/sway/SwayBindings.h"
 #include "hook/sway/SwayIpc.h"
 #include "hook/wayland/PointerOverlay.h"
 
@@ -70,7 +71,15 @@ private:
     void overlayButton(std::uint32_t button, bool pressed) override;
 
     bool bind(unsigned button, std::string& error);
+    // Lifts the bindings for a moment (a press handed on); the user's own stay replaced.
     void unbind();
+    // Lifts the bindings for good (the end, a suspension, another button): the user's own
+    // bindings of the button come back, and the lock file no longer says the button is bound.
+    void giveBack();
+    UserBindings readUserBindings(const std::string& buttonName);
+    void restoreUserBindings(const std::string& buttonName);
+    void liftStaleBindings();
+    void writeMarker(const std::string& text);
     void run();
     void runCommands();
     void apply(Command command);
@@ -97,6 +106,9 @@ private:
     int m_wake = -1;
     int m_lock = -1;
     unsigned m_boundButton = 0;
+    // The user's bindings that the capture's replace, read from sway's config before binding.
+    std::string m_userButton;
+    UserBindings m_user;
     bool m_suspended = false;
     bool m_quit = false;
     Press m_press = Press::None;

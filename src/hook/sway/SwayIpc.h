@@ -16,6 +16,7 @@ public:
         kGetOutputs = 3,
         kGetTree = 4,
         kGetVersion = 7,
+        kGetConfig = 9,
     };
     // Event types have the high bit set.
     static constexpr std::uint32_t kBindingEvent = 0x80000005U;

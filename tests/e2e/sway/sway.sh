@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a headless sway (run inside tests/e2e/sway/swaydesktop.sh), driven by a
 # virtual pointer as a user's hand:
-#   sway.sh stroke | click | excluded | typing | commands | quit
+#   sway.sh stroke | click | excluded | typing | commands | quit | killed
 set -euo pipefail
 scenario=${1:?scenario}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -50,6 +50,9 @@ fail() {
     swaymsg -t get_tree | jq -c '.. | objects | select(.pid? != null) | {id, app_id, name, focused, fullscreen_mode, rect}' >&2 || true
     exit 1
 }
+
+focused_workspace() { swaymsg -t get_workspaces | jq -r '.[] | select(.focused) | .name'; }
+export -f focused_workspace
 
 # The views of sway's tree, one JSON object a line.
 views() { swaymsg -t get_tree | jq -c '.. | objects | select(.type? == "con" or .type? == "floating_con") | select(.pid? != null)'; }
@@ -225,8 +228,6 @@ commands)
         fail "Vertical did not put the windows side by side"
     quit_app
     command_stroke Bureau
-    focused_workspace() { swaymsg -t get_workspaces | jq -r '.[] | select(.focused) | .name'; }
-    export -f focused_workspace
     witness_is '[ "$(focused_workspace)" = Bureau ]' || fail "Bureau did not show an empty workspace"
     # Drawn again on the bare workspace, Bureau brings back the one left, windows and all.
     next_stroke_pause
@@ -254,6 +255,39 @@ quit)
     "$pointer" "move 300 300" "press right" "release right" "sleep 100"
     wait_in "$work/witness.out" '^release 3' || fail "after --quit the right button stayed taken"
     grep -q '^press 3 ' "$work/witness.out" || fail "after --quit the right press did not reach the window"
+    ;;
+killed)
+    # A user's own binding of the middle button (a mark and workspace 7, in sway's config) is
+    # replaced while the program has that button for gestures; a kill leaves the program's
+    # bindings in sway; the next start lifts them, whichever button it takes, and the user's
+    # binding is theirs again once no capture has the button.
+    [ -n "${QS_SWAY_USER_CONFIG:-}" ] || fail "the user's binding is not in sway's config"
+    user_binding_ran() { [ "$(focused_workspace)" = 7 ] && swaymsg -t get_marks | grep -q qs-user; }
+    export -f user_binding_ran
+    middle_click() { "$pointer" "move 300 300" "press middle" "release middle" "sleep 100"; }
+    write_l_patron "T:x"
+    printf '[Capture]\nGestureButton=2\n' >"$XDG_CONFIG_HOME/quillstorm/quillstorm.conf"
+    start_witness
+    start_app
+    middle_click
+    wait_in "$work/witness.out" '^release 2' || fail "the middle click did not reach the window"
+    [ "$(focused_workspace)" = 1 ] || fail "the user's binding ran while the program had the button"
+    kill -KILL "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=
+    # Started again on the right button: the killed one's bindings of the middle button go.
+    rm "$XDG_CONFIG_HOME/quillstorm/quillstorm.conf"
+    start_app
+    middle_click
+    wait_for 50 bash -c user_binding_ran || fail "the killed program's binding stayed: the user's binding did not run"
+    swaymsg 'unmark qs-user; workspace number 1' >/dev/null
+    quit_app
+    # Started on the middle button and ended: the user's binding is theirs again, whole.
+    printf '[Capture]\nGestureButton=2\n' >"$XDG_CONFIG_HOME/quillstorm/quillstorm.conf"
+    start_app
+    quit_app
+    middle_click
+    wait_for 50 bash -c user_binding_ran || fail "after --quit the user's binding did not come back whole"
     ;;
 *)
     echo "unknown scenario $scenario" >&2

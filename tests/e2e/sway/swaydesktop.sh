@@ -6,7 +6,8 @@
 #   tests/e2e/sway/swaydesktop.sh -- command args...
 #
 # The command sees WAYLAND_DISPLAY, SWAYSOCK, XDG_RUNTIME_DIR, XDG_SESSION_TYPE=wayland,
-# DBUS_SESSION_BUS_ADDRESS and QS_E2E_SWAY_PID; DISPLAY is unset.
+# DBUS_SESSION_BUS_ADDRESS and QS_E2E_SWAY_PID; DISPLAY is unset. QS_SWAY_USER_CONFIG, when set,
+# is added to sway's config as a user's own lines.
 set -euo pipefail
 [ "${1:-}" = "--" ] && shift
 [ $# -gt 0 ] || { echo "usage: $0 -- command..." >&2; exit 2; }
@@ -39,6 +40,7 @@ xwayland disable
 focus_follows_mouse yes
 default_border pixel 2
 CONF
+printf '%s\n' "${QS_SWAY_USER_CONFIG:-}" >>"$work/config"
 chmod 644 "$work/config"
 unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
 WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \

@@ -1,5 +1,7 @@
 // The pure parts of the sway back-end: which session this is, which window lies under a point of
-// sway's tree, which presses belong to their window, and what wtype is asked to type.
+// sway's tree, which presses belong to their window, which of the user's bindings the capture's
+// replace and how they are given back, and what wtype is asked to type.
+#include "hook/sway/SwayBindings.h"
 #include "hook/sway/SwayTree.h"
 #include "platform/sway/SwayKeySender.h"
 #include "platform/wayland/Session.h"
@@ -122,6 +124,62 @@ TEST(SwayTree, WhichPressesStayTheWindows) {
     EXPECT_FALSE(hook::sway::KeepsButton(hook::sway::SwayWindow{}, {""}, false)) << "an empty name excludes nothing";
     EXPECT_FALSE(hook::sway::KeepsButton(full, {}, false));
     EXPECT_TRUE(hook::sway::KeepsButton(full, {}, true));
+}
+
+TEST(SwayBindings, TheUserBindingsTheCaptureReplaces) {
+    const struct {
+        const char* config;
+        const char* press;
+        const char* release;
+    } cases[] = {
+        {"bindsym --whole-window button3 exec menu\nbindsym --release --whole-window button3 nop up\n", "exec menu",
+         "nop up"},
+        {"  BindSym --whole-window button3 exec menu\n", "", ""},
+        {"bindsym --whole-window Button3 exec a\n# bindsym --whole-window button3 exec b\n", "exec a", ""},
+        // The later one wins, as sway takes it.
+        {"bindsym --whole-window button3 exec a\nbindsym --whole-window --no-warn button3 exec b\n", "exec b", ""},
+        // Other buttons, modifiers, places and devices are other bindings, which the capture leaves.
+        {"bindsym --whole-window button2 exec a\nbindsym --whole-window button33 exec a\n", "", ""},
+        {"bindsym --whole-window $mod+button3 exec a\nbindsym button3 exec a\n", "", ""},
+        {"bindsym --whole-window --exclude-titlebar button3 exec a\n", "", ""},
+        {"bindsym --whole-window --locked button3 exec a\nbindsym --whole-window --input-device=1:2:m button3 x\n", "",
+         ""},
+        {"bindsym --whole-window --border --input-device=* button3 exec a\n", "exec a", ""},
+        // A mode's bindings are not the default mode's; a block's lines carry its words.
+        {"mode \"resize\" {\n  bindsym --whole-window button3 mode default\n}\n", "", ""},
+        {"bindsym --whole-window {\n  button3 exec a\n  --release button3 exec b\n}\n", "exec a", "exec b"},
+        {"bindsym --whole-window \\\n    button3 exec a; \\\n  kill\r\n", "exec a;   kill", ""},
+        {"bindsym --whole-window button3\n", "", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        const hook::sway::UserBindings found = hook::sway::UserButtonBindings(c.config, "button3");
+        EXPECT_EQ(found.press, c.press) << c.config;
+        EXPECT_EQ(found.release, c.release) << c.config;
+    }
+}
+
+TEST(SwayBindings, GivenBackWhole) {
+    using hook::sway::RestoreCommand;
+    EXPECT_EQ(RestoreCommand("button3", false, "exec menu"), "bindsym --no-warn --whole-window button3 exec menu");
+    EXPECT_EQ(RestoreCommand("button3", true, "nop up"), "bindsym --no-warn --whole-window --release button3 nop up");
+    // sway would cut the line at ';' or ',' and run the rest at once, outside the binding.
+    EXPECT_EQ(RestoreCommand("button3", false, "exec a; kill"),
+              "bindsym --no-warn --whole-window button3 \"exec a; kill\"");
+    EXPECT_EQ(RestoreCommand("button3", false, "exec notify-send \"a, b\""),
+              "bindsym --no-warn --whole-window button3 'exec notify-send \"a, b\"'");
+    EXPECT_EQ(RestoreCommand("button3", false, "exec x \"a\", y 'b'"), "");
+    EXPECT_EQ(RestoreCommand("button3", false, ""), "");
+}
+
+TEST(SwayBindings, TheLockFileTellsWhatAKilledCaptureBound) {
+    using hook::sway::BoundButtonOf;
+    EXPECT_EQ(BoundButtonOf(hook::sway::BoundMarker("button3")), "button3");
+    EXPECT_EQ(BoundButtonOf(hook::sway::BoundMarker("button9")), "button9");
+    for (const char* other :
+         {"", "\n", "bound button", "bound button3; exec x\n", "bound buttonx\n", "bound button123\n"}) {
+        EXPECT_EQ(BoundButtonOf(other), "") << other;
+    }
 }
 
 TEST(SwayKeySender, WhatWtypeIsAskedToType) {
