@@ -11,7 +11,7 @@ QS_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libxi-dev libxtst-dev 
 QS_TEST_PACKAGES="xvfb xdotool openbox wmctrl x11-utils x11-apps x11-xserver-utils trayer imagemagick
   xterm dbus dbus-x11 clang-format clang-tidy desktop-file-utils appstream lintian dpkg-dev file
   xfce4-panel qemu-system-x86 busybox-static cpio kmod sway jq gnome-shell mutter python3-gi gir1.2-gtk-3.0
-  qt6-wayland kwin-wayland qdbus-qt5"
+  qt6-wayland kwin-wayland qdbus-qt5 libglib2.0-bin"
 # The fuzz targets: clang and its sanitizer and libFuzzer runtimes.
 QS_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 # The Windows cross-build and its tests under Wine (fonts-wine is only recommended by Wine, yet

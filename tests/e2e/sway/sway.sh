@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a headless sway (run inside tests/e2e/sway/swaydesktop.sh), driven by a
 # virtual pointer as a user's hand:
-#   sway.sh stroke | click | excluded | typing | commands | quit | killed
+#   sway.sh stroke | click | excluded | typing | commands | quit | killed | tray
 set -euo pipefail
 scenario=${1:?scenario}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -217,8 +217,13 @@ commands)
     witness_is 'in_tree "..|objects|select(.type? == \"floating_con\" and .app_id? == \"qs-witness\")"' ||
         fail "Cascade did not float the window"
     quit_app
+    # A second window to tile with.
+    "$witness" qs-witness-2 >/dev/null 2>&1 &
+    second=$!
+    helpers+=($second)
+    wait_for 50 has_view qs-witness-2 || fail "sway does not show the second witness"
     command_stroke Horizontal
-    # One above the other: as wide as the screen, half as high (beside the program's window).
+    # One above the other: as wide as the screen, half as high.
     witness_is 'in_tree "..|objects|select(.type? == \"con\" and .app_id? == \"qs-witness\" and .rect.width > 1200 and .rect.height < 500)"' ||
         fail "Horizontal did not put the windows one above the other"
     in_tree '..|objects|select(.type? == "con" and .app_id? == "qs-witness")' || fail "Horizontal left the window floating"
@@ -227,6 +232,8 @@ commands)
     witness_is 'in_tree "..|objects|select(.type? == \"con\" and .app_id? == \"qs-witness\" and .rect.width < 700 and .rect.height > 700)"' ||
         fail "Vertical did not put the windows side by side"
     quit_app
+    kill "$second"
+    wait_for 50 bash -c '! swaymsg -t get_tree | grep -q qs-witness-2' || fail "the second witness did not go"
     command_stroke Bureau
     witness_is '[ "$(focused_workspace)" = Bureau ]' || fail "Bureau did not show an empty workspace"
     # Drawn again on the bare workspace, Bureau brings back the one left, windows and all.
@@ -288,6 +295,24 @@ killed)
     quit_app
     middle_click
     wait_for 50 bash -c user_binding_ran || fail "after --quit the user's binding did not come back whole"
+    ;;
+tray)
+    # swaybar's tray is a Status Notifier host: the program's icon is its item, and the window
+    # goes to it at the start; --show brings the window back.
+    write_l_patron "T:x"
+    start_app
+    items() {
+        gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher \
+            -m org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems
+    }
+    wait_for 50 sh -c "$(declare -f items); items | grep -q StatusNotifierItem" || fail "the bar's tray has no item: $(items 2>&1)"
+    program_window() { swaymsg -t get_tree | jq -e '..|objects|select(.app_id? == "org.quillstorm.Quillstorm")' >/dev/null; }
+    export -f program_window
+    wait_for 50 bash -c '! program_window' || fail "the window did not go to the tray"
+    ! grep -q 'zone de notification est absente' "$work/app.err" || fail "the program did not see the bar's tray"
+    "$bin" --show || fail "--show failed"
+    wait_for 50 bash -c program_window || fail "--show did not bring the window back"
+    quit_app
     ;;
 *)
     echo "unknown scenario $scenario" >&2

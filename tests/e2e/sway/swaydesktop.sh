@@ -39,10 +39,16 @@ output HEADLESS-1 resolution 1280x800 position 0 0
 xwayland disable
 focus_follows_mouse yes
 default_border pixel 2
+bar {
+    tray_output *
+    status_command none
+}
 CONF
 printf '%s\n' "${QS_SWAY_USER_CONFIG:-}" >>"$work/config"
 chmod 644 "$work/config"
 unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
+# The bus before sway, so that the bar it starts finds it.
+wl_session_bus "$work"
 WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     wl_as_compositor_user sway -c "$work/config" >"$work/sway.log" 2>&1 &
 pids+=($!)
@@ -55,7 +61,6 @@ wait_for 50 swaymsg -t get_version || { echo "swaydesktop: sway does not answer"
 WAYLAND_DISPLAY=$(wl_display_in "$XDG_RUNTIME_DIR")
 [ -n "$WAYLAND_DISPLAY" ] || { echo "swaydesktop: no Wayland socket" >&2; exit 1; }
 export WAYLAND_DISPLAY XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway
-wl_session_bus "$work"
 
 set +e
 "$@"

@@ -33,9 +33,18 @@ wl_display_in() {
     return 0
 }
 
-# wl_session_bus FOLDER: starts a private session bus, exports its address.
+# wl_session_bus FOLDER: starts a private session bus, exports its address. Programs of the
+# compositor's user may use it too (a bar's tray, started by the compositor, as that user).
 wl_session_bus() {
-    dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$1/bus.address" 2>"$1/dbus.log" &
+    cat >"$1/bus.conf" <<'BUS'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <include>/usr/share/dbus-1/session.conf</include>
+  <policy context="default"><allow user="*"/></policy>
+</busconfig>
+BUS
+    dbus-daemon --config-file="$1/bus.conf" --nofork --nopidfile --print-address=4 4>"$1/bus.address" 2>"$1/dbus.log" &
     pids+=($!)
     wait_for 50 test -s "$1/bus.address" || { echo "wayland: dbus-daemon did not start" >&2; return 1; }
     DBUS_SESSION_BUS_ADDRESS=$(head -1 "$1/bus.address")
