@@ -1,5 +1,6 @@
 #include "ui/shell/WindowAnimation.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -13,6 +14,19 @@ namespace {
 
 const QString kFadeName = QStringLiteral("qs_window_fade");
 
+// Wayland lets no client set a window's opacity, and Qt says so at every step of a fade: there
+// the fade keeps its time and its order of events, with the window shown or hidden whole.
+bool platformFades() {
+    static const bool fades = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return fades;
+}
+
+void setOpacity(QWidget& window, double opacity) {
+    if (platformFades()) {
+        window.setWindowOpacity(opacity);
+    }
+}
+
 // One fade of one window; a child of the window so it dies with it.
 class WindowFade final : public QVariantAnimation {
 public:
@@ -25,7 +39,7 @@ public:
         setDuration(ms);
         connect(this, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
             if (m_window) {
-                m_window->setWindowOpacity(v.toDouble());
+                setOpacity(*m_window, v.toDouble());
                 // Without a repaint request the X connection holds opacity changes back until the
                 // fade is over, and a compositor would see no fade at all.
                 m_window->update();
@@ -98,13 +112,13 @@ void fadeIn(QWidget& window, std::int16_t& duration, std::function<void()> repai
     completeRunning(window);
     // A shown window fades in again from nothing without being unmapped first: see applyTopmost.
     applyTopmost(window, true);
-    window.setWindowOpacity(0.0);
+    setOpacity(window, 0.0);
     window.show();
     window.raise();
     window.activateWindow();
     QWidget* w = &window;
     auto* fade = new WindowFade(
-        window, 0.0, 1.0, duration, [w] { w->setWindowOpacity(1.0); },
+        window, 0.0, 1.0, duration, [w] { setOpacity(*w, 1.0); },
         [w, repaint = std::move(repaint), done = std::move(done)] {
             if (repaint) {
                 repaint();
@@ -142,7 +156,7 @@ void Qs_AnimateWindow_Cacher(QWidget& window, std::function<void()> done, int du
         [w] {
             w->hide();
             // Opaque again for whoever shows it next without a fade.
-            w->setWindowOpacity(1.0);
+            setOpacity(*w, 1.0);
         },
         std::move(done));
     fade->start();

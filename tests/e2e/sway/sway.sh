@@ -255,6 +255,8 @@ quit)
     start_witness
     start_app
     grep -q 'Xwayland\|X11' "$work/app.err" && fail "the start on sway spoke of X11: $(cat "$work/app.err")"
+    # The window's fades do not ask Wayland for an opacity it cannot give.
+    ! grep -q 'opacity' "$work/app.err" || fail "the fades asked for an opacity: $(grep -m1 opacity "$work/app.err")"
     quit_app
     # The bindings are gone with the program (sway no longer knows them), and nothing of the
     # capture is left between the hand and the window: a right click reaches it at once.
