@@ -81,7 +81,9 @@ start_app() {
     app_pid=$!
     wait_in "$work/app.err" 'capture : (démarrée|ne démarre pas)' 1 100 || fail "the program did not start its capture"
     grep -q 'capture : démarrée' "$work/app.err" || fail "the capture did not start"
-    # The start-up shows the window a moment, then it goes.
+    # The start-up shows the window a moment, then it goes (to the tray): a stroke drawn before
+    # that would find the windows tiled with it.
+    wait_for 50 sh -c "swaymsg -t get_tree | grep -q '\"name\": \"Quillstorm\"'" || true
     wait_for 100 sh -c "! swaymsg -t get_tree | grep -q '\"name\": \"Quillstorm\"'" || true
 }
 

@@ -41,7 +41,6 @@ focus_follows_mouse yes
 default_border pixel 2
 bar {
     tray_output *
-    status_command none
 }
 CONF
 printf '%s\n' "${QS_SWAY_USER_CONFIG:-}" >>"$work/config"
