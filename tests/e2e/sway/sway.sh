@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a headless sway (run inside tests/e2e/sway/swaydesktop.sh), driven by a
 # virtual pointer as a user's hand:
-#   sway.sh stroke | click | excluded | typing | commands | quit | killed | tray
+#   sway.sh stroke | click | excluded | typing | commands | quit | killed | tray | hold
 set -euo pipefail
 scenario=${1:?scenario}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -317,6 +317,21 @@ tray)
     "$bin" --show || fail "--show failed"
     wait_for 50 bash -c program_window || fail "--show did not bring the window back"
     quit_app
+    ;;
+hold)
+    # "Maintenir pour glisser": a press held still past the hold time is the window's, and so are
+    # the drag and the release that follow; a stroke drawn at once is still a gesture.
+    write_l_patron "T:x"
+    printf '[Capture]\nHoldToDrag=true\nHoldMs=300\n' >"$XDG_CONFIG_HOME/quillstorm/quillstorm.conf"
+    start_witness
+    start_app
+    "$pointer" "move 300 300" "sleep 50" "press right" "sleep 600" "drag 400 360 10 10" "release right" "sleep 100"
+    wait_in "$work/witness.out" '^release 3' || fail "the held drag's release did not reach the window"
+    grep -q '^press 3 ' "$work/witness.out" || fail "the held press did not reach the window"
+    [ "$(lines_in "$work/witness.out" '^drag ')" -ge 5 ] || fail "the held drag's motion did not reach the window"
+    ! grep -q "retrouvé\|inconnu" "$QS_STATUS_LOG" 2>/dev/null || fail "the held drag was taken for a stroke"
+    draw_l 100 100
+    recognised || fail "after the held drag, the L was not recognised"
     ;;
 *)
     echo "unknown scenario $scenario" >&2
