@@ -107,6 +107,15 @@ start_witness() {
     wait_for 50 has_view "${1:-qs-witness}" || fail "sway does not show the witness"
 }
 
+# window_had_it WHAT DRAGS: the witness got the press, at least DRAGS motions and the release of
+# WHAT, and no stroke was recognised or refused.
+window_had_it() {
+    wait_in "$work/witness.out" '^release 3' || fail "the $1's release did not reach the window"
+    grep -q '^press 3 ' "$work/witness.out" || fail "the $1's press did not reach the window"
+    [ "$(lines_in "$work/witness.out" '^drag ')" -ge "$2" ] || fail "the $1's motion did not reach the window"
+    ! grep -q "retrouvé\|inconnu" "$QS_STATUS_LOG" 2>/dev/null || fail "the $1 was taken for a stroke"
+}
+
 # A stroke noticed within 700 ms of the previous notice is shown, not recognised: a user's next
 # gesture comes after that pause.
 next_stroke_pause() { sleep 0.8; }
@@ -157,10 +166,7 @@ excluded)
     start_witness qs-excluded
     start_app
     draw_l 100 100
-    wait_in "$work/witness.out" '^release 3' || fail "the stroke's release did not reach the excluded window"
-    grep -q '^press 3 ' "$work/witness.out" || fail "the stroke's press did not reach the excluded window"
-    [ "$(lines_in "$work/witness.out" '^drag ')" -ge 20 ] || fail "the stroke's motion did not reach the excluded window"
-    ! grep -q "retrouvé\|inconnu" "$QS_STATUS_LOG" 2>/dev/null || fail "the excluded window's stroke was recognised"
+    window_had_it "stroke over the excluded window" 20
     # The button is the gestures' again afterwards: a stroke where no excluded window lies
     # (the bare workspace once the window is gone) is recognised.
     kill "$witness_pid"
@@ -326,10 +332,7 @@ hold)
     start_witness
     start_app
     "$pointer" "move 300 300" "sleep 50" "press right" "sleep 600" "drag 400 360 10 10" "release right" "sleep 100"
-    wait_in "$work/witness.out" '^release 3' || fail "the held drag's release did not reach the window"
-    grep -q '^press 3 ' "$work/witness.out" || fail "the held press did not reach the window"
-    [ "$(lines_in "$work/witness.out" '^drag ')" -ge 5 ] || fail "the held drag's motion did not reach the window"
-    ! grep -q "retrouvé\|inconnu" "$QS_STATUS_LOG" 2>/dev/null || fail "the held drag was taken for a stroke"
+    window_had_it "held drag" 5
     draw_l 100 100
     recognised || fail "after the held drag, the L was not recognised"
     ;;
