@@ -40,7 +40,8 @@ std::vector<std::string> configCommands(const std::string& config) {
             pending += line;
             continue;
         }
-        line = trimmed(pending + line);
+        pending += line;
+        line = trimmed(pending);
         pending.clear();
         if (line.empty() || line.front() == '#') {
             continue;
@@ -115,16 +116,20 @@ std::string RestoreCommand(const std::string& buttonName, bool release, const st
     if (command.empty()) {
         return {};
     }
-    const std::string head =
-        "bindsym --no-warn --whole-window " + std::string(release ? "--release " : "") + buttonName + " ";
+    std::string restore = "bindsym --no-warn --whole-window ";
+    restore += release ? "--release " : "";
+    restore += buttonName + " ";
     if (command.find_first_of(";,") == std::string::npos) {
-        return head + command;
+        return restore + command;
     }
     // sway splits a command line at ';' and ',' outside quotes, and takes the quotes off the
     // binding's words: quoted whole, the binding keeps all its commands.
     for (const char quote : {'"', '\''}) {
         if (command.find(quote) == std::string::npos) {
-            return head + quote + command + quote;
+            restore += quote;
+            restore += command;
+            restore += quote;
+            return restore;
         }
     }
     return {};
