@@ -247,10 +247,11 @@ void SwayCapture::writeMarker(const std::string& text) {
     if (m_lock < 0) {
         return;
     }
-    // A marker that cannot be written only costs the clean-up after a kill.
-    if (::ftruncate(m_lock, 0) == 0 && !text.empty()) {
-        static_cast<void>(::pwrite(m_lock, text.data(), text.size(), 0));
+    if (::ftruncate(m_lock, 0) != 0 || text.empty()) {
+        return;
     }
+    // A marker that cannot be written only costs the clean-up after a kill.
+    [[maybe_unused]] const ssize_t written = ::pwrite(m_lock, text.data(), text.size(), 0);
 }
 
 void SwayCapture::overlayEntered(std::int32_t x, std::int32_t y) {
