@@ -292,6 +292,10 @@ private:
     bool m_aboutShown = false;
     bool m_unloaded = false;
     bool m_loaded = false;
+    // The start-up fade has begun: the window has its font, colours and place.
+    bool m_startUpShown = false;
+    // A show asked before that (a stroke's action, the tray menu): the start-up keeps the window.
+    bool m_showAskedEarly = false;
     bool m_captureStarted = false;
     bool m_forcedUnload = false;
     int m_exitCode = 0;

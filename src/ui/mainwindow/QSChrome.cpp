@@ -172,6 +172,12 @@ void QS::Bouton_Click(int Index) {
 }
 
 void QS::showMainWindow() {
+    // Shown before Form_Load has set it up, the window would come up without its font, colours
+    // and place, and the start-up fade would then take it to the tray.
+    if (!m_startUpShown) {
+        m_showAskedEarly = true;
+        return;
+    }
     parts().fades.fadeIn(0);
 }
 

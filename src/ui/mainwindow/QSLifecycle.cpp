@@ -90,7 +90,9 @@ void QS::Form_Load() {
     }
     resize(twips(5000), height());
 
-    parts().fades.startUp(1000, inTray);
+    // A show asked for while the window was being set up is this fade's: it stays shown.
+    m_startUpShown = true;
+    parts().fades.startUp(1000, inTray && !m_showAskedEarly);
 
     installFont();
     if (m_unloaded) {

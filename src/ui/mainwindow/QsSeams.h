@@ -51,9 +51,10 @@ public:
 class WindowFades {
 public:
     virtual ~WindowFades() = default;
-    // The start-up's fade: in over durationMs, and out once that is over, unless there is no
-    // notification area (the window then stays shown: it is the only way back).
-    virtual void startUp(int durationMs, bool inTray) = 0;
+    // The start-up's fade: in over durationMs, and out to the notification area once that is
+    // over when toTray (without one the window stays shown: it is the only way back; a show
+    // asked for during the start keeps it too).
+    virtual void startUp(int durationMs, bool toTray) = 0;
     // Qs_AnimateWindow_Voir: a duration of 0 means 500 ms.
     virtual void fadeIn(int durationMs) = 0;
     // Qs_AnimateWindow_Cacher (300 ms). A fade-in still running is cut short first.

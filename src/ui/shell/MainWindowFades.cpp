@@ -20,9 +20,9 @@ bool MainWindowFades::minimiseForLackOfTray() {
     return true;
 }
 
-void MainWindowFades::startUp(int durationMs, bool inTray) {
+void MainWindowFades::startUp(int durationMs, bool toTray) {
     fadeIn(durationMs);
-    m_hideAfterShow = inTray;
+    m_hideAfterShow = toTray;
 }
 
 void MainWindowFades::fadeIn(int durationMs) {

@@ -18,7 +18,7 @@ public:
     // so the window is minimised instead, and the next fade-in brings it back.
     explicit MainWindowFades(QWidget& window, std::function<bool()> inTray = {});
 
-    void startUp(int durationMs, bool inTray) override;
+    void startUp(int durationMs, bool toTray) override;
     void fadeIn(int durationMs) override;
     void fadeOut() override;
     void blendOut(int durationMs) override;

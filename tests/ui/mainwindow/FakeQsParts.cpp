@@ -20,10 +20,10 @@ void FakeQsParts::popup(QPoint screenPos) {
     write("menu:popup " + std::to_string(screenPos.x()) + "," + std::to_string(screenPos.y()));
 }
 
-void FakeQsParts::startUp(int durationMs, bool inTray) {
-    write("startup:" + std::to_string(durationMs) + (inTray ? "" : " no tray"));
+void FakeQsParts::startUp(int durationMs, bool toTray) {
+    write("startup:" + std::to_string(durationMs) + (toTray ? "" : " kept shown"));
     window->show();
-    if (inTray) {
+    if (toTray) {
         window->hide();
     }
 }

@@ -45,7 +45,7 @@ public:
     void captureResumed() override { write("pause:cleared"); }
     void popup(QPoint screenPos) override;
 
-    void startUp(int durationMs, bool inTray) override;
+    void startUp(int durationMs, bool toTray) override;
     void fadeIn(int durationMs) override;
     void fadeOut() override;
     void blendOut(int durationMs) override;

@@ -66,11 +66,29 @@ TEST_F(Lifecycle, PatronsLoadedEarlyServeAStrokeBeforeTheStartUpGoesOn) {
     EXPECT_EQ(LV()->itemText(LV()->selectedIndex()), QStringLiteral("L")) << "the patron just recognised stays picked";
 }
 
+// A stroke whose action shows the window ("show Quillstorm", or "Voir" of the tray menu) served
+// before Form_Load: the window waits for its font, colours and place, then the start-up fade
+// shows it and leaves it shown instead of taking it to the tray.
+TEST_F(Lifecycle, AShowAskedBeforeTheStartUpWaitsForItAndKeepsTheWindow) {
+    make();
+    w->loadPatronsEarly();
+    w->showMainWindow();
+    EXPECT_EQ(seamLog, "");
+    EXPECT_FALSE(w->isVisible());
+    w->Form_Load();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seamLog, "tray:create Quillstorm|startup:1000 kept shown");
+    EXPECT_TRUE(w->isVisible());
+    // Once started, a show is a fade-in of its own.
+    w->showMainWindow();
+    EXPECT_EQ(seamLog, "tray:create Quillstorm|startup:1000 kept shown|show:0");
+}
+
 TEST_F(Lifecycle, WithoutANotificationAreaTheStartUpKeepsTheWindowShown) {
     parts.trayAvailable = false;
     make();
     w->Form_Load();
-    EXPECT_EQ(seamLog, "tray:create Quillstorm|startup:1000 no tray");
+    EXPECT_EQ(seamLog, "tray:create Quillstorm|startup:1000 kept shown");
     EXPECT_TRUE(w->isVisible());
 }
 
