@@ -10,7 +10,8 @@
 //    same program with posix_spawn, as the program does, as soon as it reads the release;
 //  - idle: the processor time and resident memory of the started program left alone for 10 s
 //    (past its start-up fades), and its resident memory once each of its windows has been opened
-//    and closed, against the same of the Qt Widgets baseline.
+//    and closed, against the same of the Qt Widgets baseline, and of that baseline once it has
+//    shown and hidden one painted window as the program's start-up fade does.
 // Needs an X desktop with a window manager:  tests/e2e/xdesktop.sh -- <this program>
 #include <benchmark/benchmark.h>
 
@@ -55,6 +56,7 @@ double msSince(Clock::time_point from, Clock::time_point to) {
 struct Figures {
     std::vector<double> program;
     std::vector<double> baseline;
+    std::vector<double> paintedBaseline; // idle figures only: the baseline that painted a window once
 };
 Figures g_startUp;
 Figures g_firstAction;
@@ -453,11 +455,15 @@ double statusMb(pid_t pid, const std::string& key) {
 
 constexpr auto kIdleTime = 10s;
 
+enum class Side { Baseline, PaintedBaseline, Program };
+
 // Starts the program, lets its start-up settle, then measures it left alone; with tour, once
 // more after window-tour.sh has opened and closed each of its windows.
-bool idle(const std::string& program, bool isProgram, bool tour) {
-    const auto side = [isProgram](Figures& f) -> std::vector<double>& { return isProgram ? f.program : f.baseline; };
-    const pid_t pid = spawn({program});
+bool idle(const std::vector<std::string>& args, Side which, bool tour) {
+    const auto side = [which](Figures& f) -> std::vector<double>& {
+        return which == Side::Program ? f.program : which == Side::Baseline ? f.baseline : f.paintedBaseline;
+    };
+    const pid_t pid = spawn(args);
     bool ok = desk().untilGrabbed(Clock::now()) >= 0;
     if (ok) {
         std::this_thread::sleep_for(3s);
@@ -471,7 +477,7 @@ bool idle(const std::string& program, bool isProgram, bool tour) {
         side(g_idleRss).push_back(mb);
         side(g_idlePrivate).push_back(own);
         if (ok && tour) {
-            ok = std::system(("'" QS_WINDOW_TOUR "' '" + program + "'").c_str()) == 0;
+            ok = std::system(("'" QS_WINDOW_TOUR "' '" + args.front() + "'").c_str()) == 0;
             // The closing fades end and what the windows let go is given back.
             std::this_thread::sleep_for(3s);
         }
@@ -487,7 +493,9 @@ void Idle(benchmark::State& state) {
     }
     writeLPatron();
     for (auto _ : state) {
-        if (!idle(QS_QT_GRAB_BASELINE, false, false) || !idle(QS_PROGRAM, true, true)) {
+        if (!idle({QS_QT_GRAB_BASELINE}, Side::Baseline, false) ||
+            !idle({QS_QT_GRAB_BASELINE, "--paint-once"}, Side::PaintedBaseline, false) ||
+            !idle({QS_PROGRAM}, Side::Program, true)) {
             state.SkipWithError("a program did not start, its windows could not be opened and closed, or its "
                                 "figures could not be read");
             return;
@@ -540,15 +548,15 @@ int main(int argc, char** argv) {
         const double c = median(g_idleCpu.program);
         std::printf("%-28s %10.1f %12.1f %10s <= 50 ms %s\n", "idle CPU over 10 s", c, median(g_idleCpu.baseline), "",
                     c <= 50.0 ? "ok" : "OVER GOAL");
-        std::printf("\n%-28s %10s %12s %10s %s\n", "memory", "MB", "baseline MB", "", "goal");
+        std::printf("\n%-28s %10s %12s %12s %s\n", "memory", "MB", "baseline MB", "painted once", "goal");
         const double m = median(g_idleRss.program);
-        std::printf("%-28s %10.1f %12.1f %10s <= 28 MB %s\n", "idle resident", m, median(g_idleRss.baseline), "",
-                    m <= 28.0 ? "ok" : "OVER GOAL");
+        std::printf("%-28s %10.1f %12.1f %12.1f <= 28 MB %s\n", "idle resident", m, median(g_idleRss.baseline),
+                    median(g_idleRss.paintedBaseline), m <= 28.0 ? "ok" : "OVER GOAL");
         const double t = median(g_touredRss.program);
-        std::printf("%-28s %10.1f %12.1f %10s <= 28 MB %s\n", "  every window opened, closed", t,
-                    median(g_touredRss.baseline), "", t <= 28.0 ? "ok" : "OVER GOAL");
-        std::printf("%-28s %10.1f %12.1f\n", "  of which its own (anon.)", median(g_idlePrivate.program),
-                    median(g_idlePrivate.baseline));
+        std::printf("%-28s %10.1f %12s %12s <= 28 MB %s\n", "  every window opened, closed", t, "", "",
+                    t <= 28.0 ? "ok" : "OVER GOAL");
+        std::printf("%-28s %10.1f %12.1f %12.1f\n", "  of which its own (anon.)", median(g_idlePrivate.program),
+                    median(g_idlePrivate.baseline), median(g_idlePrivate.paintedBaseline));
     }
     return 0;
 }

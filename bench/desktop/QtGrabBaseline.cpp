@@ -1,12 +1,36 @@
 // The start-up baseline of a Qt Widgets program: the application object (whose X connection is
 // the only one) and the capture library's passive grab taken through that connection, nothing
-// else; then the event loop.
+// else; then the event loop. With --paint-once it also shows one window of the main window's
+// size with a line of text, and hides it once it has been painted: the floor of a program that
+// must paint its start-up fade.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QTimer>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include <xcb/xcb.h>
+
+namespace {
+
+class PaintedOnce final : public QLabel {
+public:
+    PaintedOnce() : QLabel(QStringLiteral("QUILL-STORM")) {
+        setAlignment(Qt::AlignCenter);
+        resize(333, 300);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        QTimer::singleShot(0, this, &QWidget::hide);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -27,5 +51,9 @@ int main(int argc, char** argv) {
         }
     }
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    std::optional<PaintedOnce> window;
+    if (argc > 1 && std::strcmp(argv[1], "--paint-once") == 0) {
+        window.emplace().show();
+    }
     return QApplication::exec();
 }
