@@ -14,7 +14,8 @@
 namespace qs::x11 {
 
 struct ButtonWatch::Impl {
-    XDisplay x;
+    // Opened at the first watch: at rest, with the trail off, nothing is followed.
+    std::optional<XDisplay> x;
     Callbacks callbacks;
     int opcode = -1;
     int button = 0;
@@ -36,13 +37,16 @@ struct ButtonWatch::Impl {
         int error = 0;
         int major = 2;
         int minor = 2;
-        if (!x || XQueryExtension(x.get(), "XInputExtension", &opcode, &event, &error) == False ||
-            XIQueryVersion(x.get(), &major, &minor) != Success) {
+        if (!x) {
+            x.emplace();
+        }
+        if (!*x || XQueryExtension(x->get(), "XInputExtension", &opcode, &event, &error) == False ||
+            XIQueryVersion(x->get(), &major, &minor) != Success) {
             opcode = -1;
             return false;
         }
-        judge.emplace(x.get());
-        notifier.emplace(ConnectionNumber(x.get()), QSocketNotifier::Read);
+        judge.emplace(x->get());
+        notifier.emplace(ConnectionNumber(x->get()), QSocketNotifier::Read);
         QObject::connect(&*notifier, &QSocketNotifier::activated, [this] { drain(); });
         return true;
     }
@@ -54,13 +58,13 @@ struct ButtonWatch::Impl {
             XISetMask(bits, XI_RawButtonRelease);
         }
         XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-        XISelectEvents(x.get(), x.root(), &mask, 1);
-        XFlush(x.get());
+        XISelectEvents(x->get(), x->root(), &mask, 1);
+        XFlush(x->get());
     }
 
     // A failed query keeps the last place: a jump to the corner would be a move the user never made.
     ScreenPoint pointer() const {
-        const auto now = x.pointer();
+        const auto now = x->pointer();
         return now ? now->at : last;
     }
 
@@ -89,7 +93,7 @@ struct ButtonWatch::Impl {
             return;
         }
         if (type == XI_RawButtonPress && !down) {
-            const auto now = x.pointer();
+            const auto now = x->pointer();
             if (now && judge && judge->leftAlone(now->child, excludedClasses, fullscreen)) {
                 return;
             }
@@ -107,14 +111,14 @@ struct ButtonWatch::Impl {
     }
 
     void drain() {
-        while (XPending(x.get()) > 0) {
+        while (XPending(x->get()) > 0) {
             XEvent e{};
-            XNextEvent(x.get(), &e);
-            if (e.type != GenericEvent || e.xcookie.extension != opcode || XGetEventData(x.get(), &e.xcookie) == 0) {
+            XNextEvent(x->get(), &e);
+            if (e.type != GenericEvent || e.xcookie.extension != opcode || XGetEventData(x->get(), &e.xcookie) == 0) {
                 continue;
             }
             handle(e.xcookie.evtype, *static_cast<const XIRawEvent*>(e.xcookie.data));
-            XFreeEventData(x.get(), &e.xcookie);
+            XFreeEventData(x->get(), &e.xcookie);
         }
     }
 };
@@ -134,6 +138,9 @@ ButtonWatch::~ButtonWatch() {
 
 bool ButtonWatch::watch(int button) {
     Impl& d = *m_impl;
+    if (button == 0 && d.opcode < 0) {
+        return true;
+    }
     if (!d.ready()) {
         return false;
     }

@@ -28,8 +28,9 @@ public:
     ButtonWatch(const ButtonWatch&) = delete;
     ButtonWatch& operator=(const ButtonWatch&) = delete;
 
-    // Starts following the button (an X button number); 0 stops. False when the desktop offers
-    // no raw events (no X server, no XInput 2.2): nothing is followed then.
+    // Starts following the button (an X button number); 0 stops (before any watch there is
+    // nothing to stop, and the desktop is not asked). False when the desktop offers no raw events
+    // (no X server, no XInput 2.2): nothing is followed then.
     bool watch(int button);
     // Presses over windows of these classes, or over fullscreen windows with fullscreen set, are
     // not followed: the capture leaves them to the application.

@@ -73,10 +73,10 @@ struct X11WindowPicker::Impl {
     }
 };
 
-X11WindowPicker::X11WindowPicker() : m_impl(std::make_unique<Impl>()) {}
+X11WindowPicker::X11WindowPicker() = default;
 
 X11WindowPicker::~X11WindowPicker() {
-    if (m_impl->x) {
+    if (m_impl && m_impl->x) {
         m_impl->finish({});
         if (m_impl->cross != 0) {
             XFreeCursor(m_impl->x.get(), m_impl->cross);
@@ -85,6 +85,10 @@ X11WindowPicker::~X11WindowPicker() {
 }
 
 void X11WindowPicker::pickWindowClass(std::function<void(const WindowPick&)> done) {
+    // The connection is opened at the first pick: most runs never pick a window.
+    if (!m_impl) {
+        m_impl = std::make_unique<Impl>();
+    }
     Impl& d = *m_impl;
     d.finish({});
     if (!d.x) {

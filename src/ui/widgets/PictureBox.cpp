@@ -32,6 +32,12 @@ void PictureBox::setBackColor(const QColor& c) {
 }
 
 void PictureBox::clear() {
+    // A box nothing was drawn in yet is of the back colour already: the hidden windows' boxes,
+    // cleared as they are built, keep no image until they are drawn in or shown.
+    if (m_image.isNull()) {
+        update();
+        return;
+    }
     ensureImage();
     m_image.fill(m_back);
     update();
@@ -83,6 +89,11 @@ void PictureBox::printText(double x, double y, const QString& text, const QColor
 }
 
 QImage PictureBox::snapshot() const {
+    if (m_image.isNull()) {
+        QImage blank(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        blank.fill(m_back);
+        return blank;
+    }
     QImage copy = m_image.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     copy.setDevicePixelRatio(1.0);
     return copy;

@@ -36,7 +36,10 @@ public:
 
     // The persistent image (device pixels; devicePixelRatio set). Drawing into it directly is
     // fine; call update() afterwards.
-    QImage& image() { return m_image; }
+    QImage& image() {
+        ensureImage();
+        return m_image;
+    }
     // Lets the image go, for a box that is cleared each time before it is shown again: the next
     // drawing or repaint starts from a box of the back colour.
     void discardImage() { m_image = QImage(); }
