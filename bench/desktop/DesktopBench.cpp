@@ -8,18 +8,21 @@
 //  - release -> action started: from the release of a recognised stroke to the start of the
 //    "P:" program it opens, against a plain Xlib program that holds the same grab and starts the
 //    same program with posix_spawn, as the program does, as soon as it reads the release;
+//  - the processor time of the program per 500-point stroke, against the Qt Widgets baseline
+//    that receives the same grabbed events;
 //  - idle: the processor time and resident memory of the started program left alone for 10 s
 //    (past its start-up fades), and its resident memory once each of its windows has been opened
 //    and closed, against the same of the Qt Widgets baseline, and of that baseline once it has
 //    shown and hidden one painted window as the program's start-up fade does.
 // Needs an X desktop with a window manager:  tests/e2e/xdesktop.sh -- <this program>
+#include "DesktopSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -34,24 +37,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace qs::bench;
 using namespace std::chrono_literals;
-
-double median(std::vector<double> v) {
-    if (v.empty()) {
-        return 0.0;
-    }
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
-}
-
-double msSince(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 struct Figures {
     std::vector<double> program;
@@ -63,66 +52,11 @@ Figures g_firstAction;
 std::vector<double> g_firstActionGrab; // when the program's grab held, in the same runs
 Figures g_release;
 std::vector<double> g_bareStartUp; // the grab from a program without Qt: the floor of any program
+Figures g_strokeCpu;               // ms of processor time per 500-point stroke
 Figures g_idleCpu;                 // ms of processor time over the idle time
 Figures g_idleRss;                 // MB resident at its end
 Figures g_idlePrivate;             // of which MB anonymous: the process's own, shared with none
 Figures g_touredRss;               // MB resident once every window has been opened and closed
-
-// A private profile for the program, and the file the stamp program writes.
-struct Work {
-    std::string dir;
-    std::string stamp;
-    std::string patrons;
-    Work() {
-        char pattern[] = "/tmp/qs-desktop-bench.XXXXXX";
-        dir = mkdtemp(pattern);
-        stamp = dir + "/stamp";
-        const std::string config = dir + "/config";
-        std::filesystem::create_directories(config + "/quillstorm");
-        std::filesystem::create_directories(dir + "/home");
-        patrons = config + "/quillstorm/quillstorm.AI";
-        setenv("HOME", (dir + "/home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        setenv("QS_STAMP_FILE", stamp.c_str(), 1);
-    }
-    ~Work() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    Work(const Work&) = delete;
-    Work& operator=(const Work&) = delete;
-};
-
-Work& work() {
-    static Work w;
-    return w;
-}
-
-pid_t spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
-// Asks the program to end as the desktop would, and waits; it is killed if it takes over 20 s.
-void stop(pid_t pid) {
-    if (pid <= 0) {
-        return;
-    }
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 2000; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            return;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
 
 // The benchmark's own view of the desktop: a probe window no window manager handles, a normal
 // window under the strokes, and XTest to draw them.
@@ -229,9 +163,33 @@ public:
         return released;
     }
 
+    // A long stroke over the normal window: 500 moves, one a millisecond as a 1000 Hz mouse
+    // sends them, around a square of 125 moves a side.
+    void drawSquare() {
+        const int x = m_targetX + 100;
+        const int y = m_targetY + 100;
+        move(x, y);
+        XTestFakeButtonEvent(m_d, Button3, True, CurrentTime);
+        XFlush(m_d);
+        const int corners[][2] = {{x + 250, y}, {x + 250, y + 250}, {x, y + 250}, {x, y}};
+        int fromX = x;
+        int fromY = y;
+        for (const auto& corner : corners) {
+            for (int i = 1; i <= kSquareSide; ++i) {
+                move(fromX + (corner[0] - fromX) * i / kSquareSide, fromY + (corner[1] - fromY) * i / kSquareSide);
+                std::this_thread::sleep_for(1ms);
+            }
+            fromX = corner[0];
+            fromY = corner[1];
+        }
+        XTestFakeButtonEvent(m_d, Button3, False, CurrentTime);
+        XSync(m_d, False);
+    }
+
 private:
     static constexpr int kProbeX = 1100;
     static constexpr int kProbeY = 850;
+    static constexpr int kSquareSide = 125;
 
     void move(int x, int y) {
         XTestFakeMotionEvent(m_d, -1, x, y, CurrentTime);
@@ -254,48 +212,6 @@ private:
 Desk& desk() {
     static Desk d;
     return d;
-}
-
-// The patron of Desk::drawL's stroke (21 points down, 20 along the bottom) opening the stamp.
-void writeLPatron() {
-    std::string xs;
-    std::string ys;
-    const auto number = [](double v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", v);
-        std::string s(text);
-        std::replace(s.begin(), s.end(), '.', ',');
-        return s;
-    };
-    for (int i = 0; i <= 20; ++i) {
-        xs += ".0";
-        ys += "." + number(i * 2.4);
-    }
-    for (int i = 1; i <= 20; ++i) {
-        xs += "." + number(i * 3.2);
-        ys += ".48";
-    }
-    std::ofstream out(work().patrons, std::ios::binary | std::ios::trunc);
-    out << "[EL]\r\nInd=41\r\nX=" << xs << "\r\nY=" << ys << "\r\nActionassoci\xE9=P:" << QS_STAMP << "\r\n";
-}
-
-long long readStamp() {
-    std::ifstream in(work().stamp);
-    long long ns = 0;
-    in >> ns;
-    return in ? ns : 0;
-}
-
-// From `from` to the stamp program's own start; negative when no stamp came within 3 s.
-double untilStamp(Clock::time_point from) {
-    const Clock::time_point deadline = Clock::now() + 3s;
-    while (Clock::now() < deadline) {
-        if (const long long ns = readStamp(); ns != 0) {
-            return msSince(from, Clock::time_point(std::chrono::nanoseconds(ns)));
-        }
-        std::this_thread::sleep_for(200us);
-    }
-    return -1.0;
 }
 
 // From the release to the stamp program's own start, for one stroke.
@@ -416,41 +332,39 @@ void ReleaseToActionStarted(benchmark::State& state) {
     state.counters["baseline_ms"] = median(g_release.baseline);
 }
 
-// Processor time a process has used so far, in ms (user and system, from /proc).
-double cpuMs(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    // The fields after the command name, which may hold blanks and parentheses itself.
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) {
-        return -1.0;
+// The processor time of the started program, all its threads, for each of count long strokes
+// (Desk::drawSquare) drawn 800 ms apart, each counted until 300 ms after its release.
+bool strokeCpu(const std::vector<std::string>& args, int count, std::vector<double>& samples) {
+    const pid_t pid = spawn(args);
+    bool ok = desk().untilGrabbed(Clock::now()) >= 0;
+    for (int i = 0; ok && i < count; ++i) {
+        std::this_thread::sleep_for(800ms);
+        const double before = cpuMs(pid);
+        desk().drawSquare();
+        std::this_thread::sleep_for(300ms);
+        const double after = cpuMs(pid);
+        ok = before >= 0 && after >= 0;
+        samples.push_back(after - before);
     }
-    std::istringstream fields(line.substr(close + 2));
-    std::string field;
-    long long user = 0;
-    long long system = 0;
-    for (int i = 3; fields >> field; ++i) {
-        if (i == 14) {
-            user = std::atoll(field.c_str());
-        } else if (i == 15) {
-            system = std::atoll(field.c_str());
-            break;
-        }
-    }
-    return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    stop(pid);
+    return ok;
 }
 
-// A memory figure of /proc/<pid>/status in MB: VmRSS (all resident pages, the shared pages of
-// the libraries included) or RssAnon (the process's own).
-double statusMb(pid_t pid, const std::string& key) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(key + ":", 0) == 0) {
-            return std::atof(line.c_str() + key.size() + 1) / 1024.0;
-        }
+void StrokeCpu(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
     }
-    return -1.0;
+    writeLPatron();
+    for (auto _ : state) {
+        if (!strokeCpu({QS_QT_GRAB_BASELINE}, 10, g_strokeCpu.baseline) ||
+            !strokeCpu({QS_PROGRAM}, 10, g_strokeCpu.program)) {
+            state.SkipWithError("a program did not start or its processor time could not be read");
+            return;
+        }
+        state.SetIterationTime(median(g_strokeCpu.program) / 1000.0);
+    }
+    state.counters["cpu_ms"] = median(g_strokeCpu.program);
+    state.counters["baseline_cpu_ms"] = median(g_strokeCpu.baseline);
 }
 
 constexpr auto kIdleTime = 10s;
@@ -510,6 +424,7 @@ void Idle(benchmark::State& state) {
 BENCHMARK(ExecToCaptureReady)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ExecToFirstAction)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ReleaseToActionStarted)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StrokeCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -542,6 +457,10 @@ int main(int argc, char** argv) {
         const double b = median(g_release.baseline);
         std::printf("%-28s %10.2f %12.2f %+8.2fms <= +1.50ms %s\n", "release -> action started", p, b, p - b,
                     p - b <= 1.5 ? "ok" : "OVER GOAL");
+    }
+    if (!g_strokeCpu.program.empty()) {
+        std::printf("%-28s %10.1f %12.1f\n", "CPU per 500-point stroke", median(g_strokeCpu.program),
+                    median(g_strokeCpu.baseline));
     }
     if (!g_idleCpu.program.empty()) {
         // "About nothing" while idle: under half a percent of one processor.

@@ -1,0 +1,333 @@
+// The desktop figures of the program on a headless sway, taken as the X11 benchmark takes them,
+// so that bench/desktop/wayland.sh can set each beside its X11 figure of the same run:
+//  - exec -> capture ready: from starting the program to the first right press that no longer
+//    reaches the window under the pointer (the witness window says what reaches it);
+//  - release -> action started: from the release of the "L" to the start of the "P:" program
+//    it opens;
+//  - the processor time of the program per 500-point stroke;
+//  - idle: its resident memory, left alone past its start-up fades.
+// A virtual pointer is the hand. Needs sway: tests/e2e/sway/swaydesktop.sh -- <this program>
+#include "DesktopSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <poll.h>
+
+namespace {
+
+using namespace qs::bench;
+using namespace std::chrono_literals;
+
+// A program started with its standard output (and, when asked, its input) on pipes.
+class Piped {
+public:
+    Piped(const std::vector<std::string>& args, bool input) {
+        int out[2] = {-1, -1};
+        int in[2] = {-1, -1};
+        if (pipe2(out, O_CLOEXEC) != 0 || (input && pipe2(in, O_CLOEXEC) != 0)) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        if (input) {
+            posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        }
+        std::vector<char*> argv;
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+            m_pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        m_out = out[0];
+        if (input) {
+            ::close(in[0]);
+            m_in = in[1];
+        }
+    }
+    ~Piped() {
+        if (m_in >= 0) {
+            ::close(m_in);
+        }
+        stop(m_pid);
+        if (m_out >= 0) {
+            ::close(m_out);
+        }
+    }
+    Piped(const Piped&) = delete;
+    Piped& operator=(const Piped&) = delete;
+
+    explicit operator bool() const { return m_pid > 0; }
+
+    // The next line it writes, or nothing when none comes within the time.
+    std::optional<std::string> line(std::chrono::milliseconds within) {
+        const Clock::time_point deadline = Clock::now() + within;
+        for (;;) {
+            if (const std::size_t end = m_buffer.find('\n'); end != std::string::npos) {
+                std::string text = m_buffer.substr(0, end);
+                m_buffer.erase(0, end + 1);
+                return text;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd p{m_out, POLLIN, 0};
+            if (left.count() < 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+                return std::nullopt;
+            }
+            char chunk[512];
+            const ssize_t n = ::read(m_out, chunk, sizeof chunk);
+            if (n <= 0) {
+                return std::nullopt;
+            }
+            m_buffer.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    // The first line starting with prefix, the others passed over.
+    bool lineStarting(const std::string& prefix, std::chrono::milliseconds within) {
+        const Clock::time_point deadline = Clock::now() + within;
+        while (Clock::now() < deadline) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const std::optional<std::string> text = line(left);
+            if (!text) {
+                return false;
+            }
+            if (text->rfind(prefix, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void forget() {
+        while (line(0ms)) {
+        }
+    }
+    bool write(const std::string& text) {
+        const std::string lineText = text + "\n";
+        return ::write(m_in, lineText.data(), lineText.size()) == static_cast<ssize_t>(lineText.size());
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    int m_in = -1;
+    std::string m_buffer;
+};
+
+// The hand (the virtual pointer, one command a line, each answered once sway has it) and the
+// witness window it works over, in the left half of the screen where sway tiles the first window.
+class Hand {
+public:
+    Hand() : m_witness({QS_SWAY_WITNESS, "qs-bench-witness"}, false), m_pointer({QS_VIRTUAL_POINTER}, true) {
+        m_ready = m_witness && m_pointer && m_witness.lineStarting("shown", 10s);
+        // sway maps the window a moment after Qt shows it: a press is seen once it is there.
+        for (int i = 0; m_ready && i < 100 && !reachesWitness(); ++i) {
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    explicit operator bool() const { return m_ready; }
+
+    bool command(const std::string& text) { return m_pointer.write(text) && m_pointer.lineStarting("done", 5s); }
+
+    // Whether a right press at the probe place reaches the witness; it is let go either way, as
+    // a short stroke when it does not (the capture holds it then).
+    bool reachesWitness() {
+        m_witness.forget();
+        command("move 150 150");
+        command("press right");
+        const bool seen = m_witness.lineStarting("press 3", 30ms);
+        if (!seen) {
+            command("drag 110 110 4 1");
+        }
+        command("release right");
+        if (seen) {
+            m_witness.lineStarting("release 3", 100ms);
+        }
+        return seen;
+    }
+
+    // Probes every millisecond from the start until the capture holds the button; the time from
+    // start to the probe that found it, or a negative number after 20 s.
+    double untilCaptured(Clock::time_point start) {
+        while (Clock::now() - start < 20s) {
+            const Clock::time_point probe = Clock::now();
+            if (!reachesWitness()) {
+                return msSince(start, probe);
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        return -1.0;
+    }
+
+    // The patron file's "L" over the witness; answers the moment just before the release is sent.
+    Clock::time_point drawL() {
+        command("move 100 100");
+        command("press right");
+        command("drag 100 300 20 1");
+        command("drag 300 300 20 1");
+        command("sleep 20");
+        const Clock::time_point released = Clock::now();
+        m_pointer.write("release right");
+        m_pointer.lineStarting("done", 5s);
+        return released;
+    }
+
+    // 500 moves one a millisecond, around a square of 125 a side, as on X11.
+    void drawSquare() {
+        command("move 150 150");
+        command("press right");
+        for (const char* side :
+             {"drag 400 150 125 1", "drag 400 400 125 1", "drag 150 400 125 1", "drag 150 150 125 1"}) {
+            command(side);
+        }
+        command("release right");
+    }
+
+private:
+    Piped m_witness;
+    Piped m_pointer;
+    bool m_ready = false;
+};
+
+Hand& hand() {
+    static Hand h;
+    return h;
+}
+
+bool ready(benchmark::State& state) {
+    if (!hand()) {
+        state.SkipWithError("no witness window or virtual pointer on this compositor");
+        return false;
+    }
+    return true;
+}
+
+std::vector<double> g_startUp;
+std::vector<double> g_release;
+std::vector<double> g_strokeCpu;
+std::vector<double> g_idleRss;
+
+void ExecToCaptureReady(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    std::remove(work().patrons.c_str());
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const pid_t program = spawn({QS_PROGRAM});
+        const double ms = hand().untilCaptured(start);
+        stop(program);
+        if (ms < 0) {
+            state.SkipWithError("the capture did not hold the button within 20 s");
+            return;
+        }
+        g_startUp.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["median_ms"] = median(g_startUp);
+}
+
+void ReleaseToActionStarted(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    writeLPatron();
+    for (auto _ : state) {
+        const pid_t program = spawn({QS_PROGRAM});
+        bool ok = hand().untilCaptured(Clock::now()) >= 0;
+        // The first stroke is a warm-up; the program ignores strokes closer than 700 ms.
+        for (int i = 0; ok && i <= 10; ++i) {
+            std::this_thread::sleep_for(800ms);
+            std::remove(work().stamp.c_str());
+            const double ms = untilStamp(hand().drawL());
+            ok = ms >= 0;
+            if (ok && i > 0) {
+                g_release.push_back(ms);
+            }
+        }
+        stop(program);
+        if (!ok) {
+            state.SkipWithError("a stroke opened nothing within 3 s");
+            return;
+        }
+        state.SetIterationTime(median(g_release) / 1000.0);
+    }
+    state.counters["median_ms"] = median(g_release);
+}
+
+void StrokeCpu(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    writeLPatron();
+    for (auto _ : state) {
+        const pid_t program = spawn({QS_PROGRAM});
+        bool ok = hand().untilCaptured(Clock::now()) >= 0;
+        for (int i = 0; ok && i < 10; ++i) {
+            std::this_thread::sleep_for(800ms);
+            const double before = cpuMs(program);
+            hand().drawSquare();
+            std::this_thread::sleep_for(300ms);
+            const double after = cpuMs(program);
+            ok = before >= 0 && after >= 0;
+            g_strokeCpu.push_back(after - before);
+        }
+        stop(program);
+        if (!ok) {
+            state.SkipWithError("the program did not start or its processor time could not be read");
+            return;
+        }
+        state.SetIterationTime(median(g_strokeCpu) / 1000.0);
+    }
+    state.counters["cpu_ms"] = median(g_strokeCpu);
+}
+
+void Idle(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    writeLPatron();
+    for (auto _ : state) {
+        const pid_t program = spawn({QS_PROGRAM});
+        const bool ok = hand().untilCaptured(Clock::now()) >= 0;
+        std::this_thread::sleep_for(13s);
+        const double mb = statusMb(program, "VmRSS");
+        stop(program);
+        if (!ok || mb < 0) {
+            state.SkipWithError("the program did not start or its memory could not be read");
+            return;
+        }
+        g_idleRss.push_back(mb);
+        state.SetIterationTime(13.0);
+    }
+    state.counters["rss_mb"] = median(g_idleRss);
+}
+
+BENCHMARK(ExecToCaptureReady)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReleaseToActionStarted)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StrokeCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("SWAYSOCK") == nullptr) {
+        std::fprintf(stderr, "This benchmark needs sway: tests/e2e/sway/swaydesktop.sh -- %s\n", argv[0]);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\nMedians on sway:\n");
+    std::printf("%-28s %10.1f ms\n", "exec -> capture ready", median(g_startUp));
+    std::printf("%-28s %10.2f ms\n", "release -> action started", median(g_release));
+    std::printf("%-28s %10.1f ms\n", "CPU per 500-point stroke", median(g_strokeCpu));
+    std::printf("%-28s %10.1f MB\n", "idle resident", median(g_idleRss));
+    return 0;
+}
