@@ -66,7 +66,7 @@ TEST_F(Lifecycle, PatronsLoadedEarlyServeAStrokeBeforeTheStartUpGoesOn) {
     EXPECT_EQ(LV()->itemText(LV()->selectedIndex()), QStringLiteral("L")) << "the patron just recognised stays picked";
 }
 
-// A stroke whose action shows the window ("show Quillstorm", or "Voir" of the tray menu) served
+// A stroke whose action shows the window ("C:Quill-Storm", or "Voir" of the tray menu) served
 // before Form_Load: the window waits for its font, colours and place, then the start-up fade
 // shows it and leaves it shown instead of taking it to the tray.
 TEST_F(Lifecycle, AShowAskedBeforeTheStartUpWaitsForItAndKeepsTheWindow) {
