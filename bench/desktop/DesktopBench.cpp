@@ -332,20 +332,11 @@ void ReleaseToActionStarted(benchmark::State& state) {
     state.counters["baseline_ms"] = median(g_release.baseline);
 }
 
-// The processor time of the started program, all its threads, for each of count long strokes
-// (Desk::drawSquare) drawn 800 ms apart, each counted until 300 ms after its release.
+// The processor time of the started program per long stroke (Desk::drawSquare), count strokes.
 bool strokeCpu(const std::vector<std::string>& args, int count, std::vector<double>& samples) {
     const pid_t pid = spawn(args);
-    bool ok = desk().untilGrabbed(Clock::now()) >= 0;
-    for (int i = 0; ok && i < count; ++i) {
-        std::this_thread::sleep_for(800ms);
-        const double before = cpuMs(pid);
-        desk().drawSquare();
-        std::this_thread::sleep_for(300ms);
-        const double after = cpuMs(pid);
-        ok = before >= 0 && after >= 0;
-        samples.push_back(after - before);
-    }
+    const bool ok = desk().untilGrabbed(Clock::now()) >= 0 && strokeCpuOf(
+                                                                  pid, count, [] { desk().drawSquare(); }, samples);
     stop(pid);
     return ok;
 }

@@ -152,6 +152,24 @@ inline double cpuMs(pid_t pid) {
     return any ? ns / 1e6 : -1.0;
 }
 
+// The processor time of the started program for each of count strokes that draw draws, 800 ms
+// apart (the program ignores strokes closer than 700 ms), each counted until 300 ms after its
+// release.
+template <typename Draw> bool strokeCpuOf(pid_t pid, int count, Draw draw, std::vector<double>& samples) {
+    for (int i = 0; i < count; ++i) {
+        std::this_thread::sleep_for(800ms);
+        const double before = cpuMs(pid);
+        draw();
+        std::this_thread::sleep_for(300ms);
+        const double after = cpuMs(pid);
+        if (before < 0 || after < 0) {
+            return false;
+        }
+        samples.push_back(after - before);
+    }
+    return true;
+}
+
 // A memory figure of /proc/<pid>/status in MB: VmRSS (all resident pages, the shared pages of
 // the libraries included) or RssAnon (the process's own).
 inline double statusMb(pid_t pid, const std::string& key) {

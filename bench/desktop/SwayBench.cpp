@@ -208,6 +208,15 @@ bool ready(benchmark::State& state) {
     return true;
 }
 
+// Starts the program, waits until its capture holds the button, measures it and ends it; false
+// when the capture did not come or the measure failed.
+template <typename Measure> bool measureCapturing(Measure measure) {
+    const pid_t program = spawn({QS_PROGRAM});
+    const bool ok = hand().untilCaptured(Clock::now()) >= 0 && measure(program);
+    stop(program);
+    return ok;
+}
+
 std::vector<double> g_startUp;
 std::vector<double> g_release;
 std::vector<double> g_strokeCpu;
@@ -239,19 +248,21 @@ void ReleaseToActionStarted(benchmark::State& state) {
     }
     writeLPatron();
     for (auto _ : state) {
-        const pid_t program = spawn({QS_PROGRAM});
-        bool ok = hand().untilCaptured(Clock::now()) >= 0;
-        // The first stroke is a warm-up; the program ignores strokes closer than 700 ms.
-        for (int i = 0; ok && i <= 10; ++i) {
-            std::this_thread::sleep_for(800ms);
-            std::remove(work().stamp.c_str());
-            const double ms = untilStamp(hand().drawL());
-            ok = ms >= 0;
-            if (ok && i > 0) {
-                g_release.push_back(ms);
+        const bool ok = measureCapturing([](pid_t) {
+            // The first stroke is a warm-up; the program ignores strokes closer than 700 ms.
+            for (int i = 0; i <= 10; ++i) {
+                std::this_thread::sleep_for(800ms);
+                std::remove(work().stamp.c_str());
+                const double ms = untilStamp(hand().drawL());
+                if (ms < 0) {
+                    return false;
+                }
+                if (i > 0) {
+                    g_release.push_back(ms);
+                }
             }
-        }
-        stop(program);
+            return true;
+        });
         if (!ok) {
             state.SkipWithError("a stroke opened nothing within 3 s");
             return;
@@ -267,18 +278,10 @@ void StrokeCpu(benchmark::State& state) {
     }
     writeLPatron();
     for (auto _ : state) {
-        const pid_t program = spawn({QS_PROGRAM});
-        bool ok = hand().untilCaptured(Clock::now()) >= 0;
-        for (int i = 0; ok && i < 10; ++i) {
-            std::this_thread::sleep_for(800ms);
-            const double before = cpuMs(program);
-            hand().drawSquare();
-            std::this_thread::sleep_for(300ms);
-            const double after = cpuMs(program);
-            ok = before >= 0 && after >= 0;
-            g_strokeCpu.push_back(after - before);
-        }
-        stop(program);
+        const bool ok = measureCapturing([](pid_t program) {
+            return strokeCpuOf(
+                program, 10, [] { hand().drawSquare(); }, g_strokeCpu);
+        });
         if (!ok) {
             state.SkipWithError("the program did not start or its processor time could not be read");
             return;
@@ -294,12 +297,13 @@ void Idle(benchmark::State& state) {
     }
     writeLPatron();
     for (auto _ : state) {
-        const pid_t program = spawn({QS_PROGRAM});
-        const bool ok = hand().untilCaptured(Clock::now()) >= 0;
-        std::this_thread::sleep_for(13s);
-        const double mb = statusMb(program, "VmRSS");
-        stop(program);
-        if (!ok || mb < 0) {
+        double mb = -1.0;
+        const bool ok = measureCapturing([&mb](pid_t program) {
+            std::this_thread::sleep_for(13s);
+            mb = statusMb(program, "VmRSS");
+            return mb >= 0;
+        });
+        if (!ok) {
             state.SkipWithError("the program did not start or its memory could not be read");
             return;
         }
