@@ -11,7 +11,7 @@ namespace qs::test {
 // to leave it to Windows' default handling.
 using TestMessageHandler = bool (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-struct TestWindowSpec {
+struct TestWindowShape {
     const wchar_t* className;
     const wchar_t* title;
     DWORD exStyle;
@@ -36,18 +36,19 @@ inline LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam,
 }
 
 // Registers the class and makes the visible top-level window, brought to the foreground.
-inline HWND MakeTestWindow(const TestWindowSpec& spec) {
-    g_testMessageHandler = spec.handler;
+inline HWND MakeTestWindow(const TestWindowShape& shape) {
+    g_testMessageHandler = shape.handler;
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = TestWindowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = spec.background;
-    windowClass.lpszClassName = spec.className;
+    windowClass.hbrBackground = shape.background;
+    windowClass.lpszClassName = shape.className;
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(spec.exStyle, spec.className, spec.title, spec.style | WS_VISIBLE, spec.place.left,
-                                  spec.place.top, spec.place.right - spec.place.left,
-                                  spec.place.bottom - spec.place.top, nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND window =
+        CreateWindowExW(shape.exStyle, shape.className, shape.title, shape.style | WS_VISIBLE, shape.place.left,
+                        shape.place.top, shape.place.right - shape.place.left, shape.place.bottom - shape.place.top,
+                        nullptr, nullptr, windowClass.hInstance, nullptr);
     SetForegroundWindow(window);
     return window;
 }
