@@ -1,10 +1,11 @@
 #!/bin/bash
 # Runs inside the test machine, chrooted into the host's root (read-only; /dev, /proc, /sys and
-# /tmp are the machine's own). guest.sh CAPTURE WITNESS: starts the capture, then tells the host
+# /run are the machine's own, /run its scratch space: the checkout itself may lie under /tmp). guest.sh CAPTURE WITNESS: starts the capture, then tells the host
 # (on the console) when to move the mouse, and writes what the capture and the witnesses saw.
 # Each wait is for a state, bounded; a missed one says so and ends the run.
 capture=$1 witness=$2
-cd /tmp || exit 1
+export TMPDIR=/run
+cd /run || exit 1
 say() { echo "@@ $*"; }
 # wait_line FILE PATTERN: up to 15 s for a line matching PATTERN (extended regular expression).
 wait_line() {

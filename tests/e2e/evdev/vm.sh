@@ -48,7 +48,7 @@ mount -t 9p -o trans=virtio,version=9p2000.L,ro,msize=512000,cache=loose hostroo
 mount -t devtmpfs dev /host/dev
 mount -t proc proc /host/proc
 mount -t sysfs sys /host/sys
-mount -t tmpfs tmp /host/tmp
+mount -t tmpfs run /host/run
 chroot /host /bin/bash $here/guest.sh $build/src/app/quillstorm-evdev $build/tests/e2e/evdev/qs_evdev_witness
 echo "@@ guest ended"
 poweroff -f
