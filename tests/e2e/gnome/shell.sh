@@ -15,6 +15,13 @@ if [ -z "${QS_GNOME_INNER:-}" ]; then
         echo "SKIP: gnome-shell or dbus-run-session is not installed"
         exit 77
     fi
+    # Seen failing about one run in four on the build machine (the headless Shell crashing as a
+    # RemoteDesktop session stops, or "Fermer" not yet done when it is checked): until that is
+    # mended the scenario runs only when asked for, and the test command names it as skipped.
+    if [ "${QS_GNOME_TESTS:-}" != 1 ]; then
+        echo "SKIP: the GNOME Shell scenario is unsteady (a Shell crash at a RemoteDesktop stop, a Fermer check racing); QS_GNOME_TESTS=1 runs it"
+        exit 77
+    fi
     # Private folders before the session bus: the services it starts (dconf) use them too, and
     # nothing reaches the user's own settings.
     work=$(mktemp -d /tmp/qs-gnome.XXXXXX)
