@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTreeView>
@@ -21,6 +22,41 @@ constexpr int kSlotRole = Qt::UserRole + 3;
 // The patron's name, when the item shows another text (a sample's number beside it).
 constexpr int kNameRole = Qt::UserRole + 4;
 constexpr int kSmallIcon = 16;
+
+// The details display's column titles: black cells framed in the list's colour, the title
+// against the cell's left side. Painted here rather than by a style sheet, whose style engine the
+// hidden program would keep in memory for this one header.
+class FramedHeader final : public QHeaderView {
+public:
+    explicit FramedHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) { setSectionsMovable(true); }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid() || model() == nullptr) {
+            return;
+        }
+        const QColor fore = palette().color(QPalette::ButtonText);
+        painter->fillRect(rect, Qt::black);
+        painter->setPen(fore);
+        painter->drawRect(rect.adjusted(0, 0, -1, -1));
+        const QString title = model()->headerData(logicalIndex, orientation()).toString();
+        painter->drawText(rect.adjusted(kBorder + kPadX, kBorder + kPadY, -kBorder - kPadX, -kBorder - kPadY),
+                          Qt::AlignLeft | Qt::AlignVCenter, title);
+    }
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        if (model() == nullptr) {
+            return {};
+        }
+        const QString title = model()->headerData(logicalIndex, orientation()).toString();
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(title) + 2 * (kBorder + kPadX), metrics.height() + 2 * (kBorder + kPadY)};
+    }
+
+private:
+    static constexpr int kBorder = 1;
+    static constexpr int kPadX = 3;
+    static constexpr int kPadY = 3;
+};
 } // namespace
 
 PatronListView::PatronListView(QWidget* parent) : QWidget(parent), m_model(0, 3) {
@@ -35,6 +71,7 @@ PatronListView::PatronListView(QWidget* parent) : QWidget(parent), m_model(0, 3)
     m_icons->setUniformItemSizes(false);
 
     m_details = new QTreeView(this);
+    m_details->setHeader(new FramedHeader(m_details));
     m_details->setModel(&m_model);
     m_details->setSelectionModel(m_icons->selectionModel());
     m_details->setRootIsDecorated(false);
@@ -251,14 +288,19 @@ void PatronListView::setListFont(const QFont& font) {
 }
 
 void PatronListView::applyLook() {
-    const QString c = m_fore.name();
-    const QString sheet = QStringLiteral("QAbstractItemView { background: black; color: %1; border: none;"
-                                         " selection-background-color: %1; selection-color: black; }"
-                                         "QHeaderView::section { background: black; color: %1;"
-                                         " border: 1px solid %1; padding: 1px 3px; }")
-                              .arg(c);
-    m_icons->setStyleSheet(sheet);
-    m_details->setStyleSheet(sheet);
+    // Black, the items in the list's colour, a selected one the other way round: the same whether
+    // the list has the focus or not.
+    QPalette look = palette();
+    for (const QPalette::ColorRole black :
+         {QPalette::Base, QPalette::Window, QPalette::Button, QPalette::HighlightedText}) {
+        look.setColor(black, Qt::black);
+    }
+    for (const QPalette::ColorRole fore :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::Highlight}) {
+        look.setColor(fore, m_fore);
+    }
+    m_icons->setPalette(look);
+    m_details->setPalette(look);
 }
 
 void PatronListView::ListViewScroll(int dx, int dy) {
