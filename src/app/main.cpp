@@ -24,7 +24,7 @@
 #include "ui/common/SystemClock.h"
 #include "ui/common/TextTypist.h"
 #include "ui/dialogs/ShellDialogWindows.h"
-#include "ui/editor/Actions.h"
+#include "ui/editor/ActionsOnDemand.h"
 #include "ui/effects/HelpScroller.h"
 #include "ui/effects/MosaicAnimator.h"
 #include "ui/mainwindow/QS.h"
@@ -153,13 +153,13 @@ int main(int argc, char* argv[]) {
     // A Status Notifier host shows the menu itself on a right click; one may come up at any time.
     systray.setHosts(native->trayHosts());
     systray.setContextMenu(&menu.mnuMenu());
-    // The Actions window asks its own questions: their boxes stand over it, not over the main window.
-    qs::ui::QtDialogs actionsDialogs;
-    qs::ui::Actions actions(window, hook, actionsDialogs);
-    actionsDialogs.setParent(&actions);
     // "Choisir une fenêtre…" of the actions per application names windows as the options do.
     const std::unique_ptr<qs::WindowClassPicker> actionsPicker = qs::MakeWindowClassPicker();
-    actions.setWindowPicker(actionsPicker.get());
+    // A text is not typed into the Actions window either, while there is one.
+    qs::ui::ActionsOnDemand actions(window, hook, actionsPicker.get(), [&native, &window](QWidget* built) {
+        native->setOwnWindows(built != nullptr ? std::vector<qs::WindowId>{window.winId(), built->winId()}
+                                               : std::vector<qs::WindowId>{window.winId()});
+    });
     qs::ui::HelpScroller help(window.effectsPanel(), clock);
     qs::ui::MosaicAnimator mosaic(window.effectsPanel());
     // Without a notification area a hidden window could not be brought back: it is minimised.
@@ -195,7 +195,7 @@ int main(int argc, char* argv[]) {
                                                                     },
                                                                     qs::app::ActionWindowsLog(diagnostics)});
     dispatcher.setMainWindow(window.winId());
-    native->setOwnWindows({window.winId(), actions.winId()});
+    native->setOwnWindows({window.winId()});
     QObject::connect(&window, &qs::ui::QS::actionRecognised, &window,
                      [&dispatcher, &diagnostics](const std::string& action, const qs::Patron* patron,
                                                  const std::string& application) {

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTextCursor>
 
@@ -382,7 +383,11 @@ void Actions::lblChoisir_Click() {
     }
     m_host.setStatusText(QStringLiteral("Cliquez dans la fenêtre de l'application (Échap pour annuler)."),
                          StatusKind::Help);
-    m_picker->pickWindowClass([this](const WindowPick& picked) {
+    // The window may be closed and deleted before the user has pointed at one.
+    m_picker->pickWindowClass([this, alive = QPointer<Actions>(this)](const WindowPick& picked) {
+        if (alive.isNull()) {
+            return;
+        }
         const std::string& name = picked.windowClass;
         if (name.empty()) {
             if (picked.nameless) {
@@ -691,6 +696,9 @@ void Actions::Unload() {
     m_prog->discardImage();
     m_hook.DLL_STOP(0);
     m_host.showCaptureIcon(true);
+    if (m_unloaded) {
+        m_unloaded();
+    }
 }
 
 void Actions::Pictitre_MouseDown(Qt::MouseButton button, QPointF pos) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -56,6 +57,8 @@ public:
     // How "Choisir une fenêtre…" names the application of a window the user clicks; without one
     // the name is typed.
     void setWindowPicker(WindowClassPicker* picker) { m_picker = picker; }
+    // Runs at the end of each unload (the window is hidden then).
+    void whenUnloaded(std::function<void()> unloaded) { m_unloaded = std::move(unloaded); }
 
     // Texte's content with CR LF line breaks, as it is assigned.
     QString texteText() const;
@@ -139,6 +142,7 @@ private:
     Label* m_lblChoisir = nullptr;
     Label* m_lblApps = nullptr;
     WindowClassPicker* m_picker = nullptr;
+    std::function<void()> m_unloaded;
 };
 
 } // namespace qs::ui
