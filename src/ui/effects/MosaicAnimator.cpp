@@ -4,6 +4,7 @@
 #include "ui/widgets/PictureBox.h"
 #include "ui/widgets/Twips.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 namespace qs::ui {
@@ -22,7 +23,11 @@ MosaicAnimator::MosaicAnimator(PictureBox& target, QObject* parent)
 }
 
 QImage MosaicAnimator::aboutPicture() {
-    QImage picture(QString::fromLatin1(kAboutPicturePath));
+    // Our own PNG, read by Qt's built-in reader: guessing the format would load every image
+    // plugin to ask it, and the program would keep them all until it ends.
+    QImageReader reader(QString::fromLatin1(kAboutPicturePath), "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage picture = reader.read();
     if (picture.isNull()) {
         qWarning("Quillstorm: the About picture %s is missing; the About panel shows a dark mosaic.",
                  kAboutPicturePath);

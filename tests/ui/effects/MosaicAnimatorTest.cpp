@@ -4,6 +4,8 @@
 #include "ui/widgets/PictureBox.h"
 #include "ui/widgets/Twips.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,10 +134,16 @@ TEST_F(MosaicTest, FramesNeverClearThePanel) {
     EXPECT_GT(kept, 100) << "what was there shows between and through the characters";
 }
 
+// Decoded without loading an image plugin, which the program would keep until it ends.
 TEST(AboutPicture, IsCompiledIn) {
     const QImage picture = MosaicAnimator::aboutPicture();
     EXPECT_EQ(picture.size(), QSize(207, 184));
     EXPECT_GT(qs::test::countPixels(picture, [](QRgb p) { return qGreen(p) > 200; }), 500);
+#ifdef __linux__
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+#endif
 }
 
 } // namespace
