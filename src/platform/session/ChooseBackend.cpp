@@ -9,7 +9,10 @@
 #include "platform/wayland/Session.h"
 #include "platform/x11/X11NativeServices.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QObject>
+#include <QWindow>
 
 namespace qs {
 
@@ -40,6 +43,35 @@ const char* waylandDesktop() {
 // Set when the start chose Qt's platform for the desktop's back-end.
 bool g_waylandChosen = false;
 
+// sway and KWin draw the frames of Wayland windows themselves (xdg-decoration). Before it learns
+// that, Qt's Wayland platform asks its OpenGL buffer integration whether it could draw them, and
+// loading that integration brings in the EGL driver: on a machine without a graphics processor
+// Mesa with LLVM, over 50 MB resident for a program that paints with QPainter only. With Qt's
+// own frames switched off the question is never asked and the windows go on in shared memory.
+// GNOME draws no frames: there Qt's frames need the integration, and it stays.
+constexpr const char* kNoClientFrames = "QT_WAYLAND_DISABLE_WINDOWDECORATION";
+
+bool compositorDrawsFrames() {
+    return session() == wayland::SessionKind::Sway || session() == wayland::SessionKind::Kwin;
+}
+
+// Qt reads the setting as it shows its first window; once that window is on screen the setting
+// leaves the environment, so that the programs started from here choose for themselves.
+class ClientFramesSettingRemoval : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && qobject_cast<QWindow*>(watched) != nullptr) {
+            qunsetenv(kNoClientFrames);
+            deleteLater();
+        }
+        return false;
+    }
+};
+bool g_clientFramesOff = false;
+
 } // namespace
 
 Result PrepareNativeDesktop() {
@@ -52,6 +84,10 @@ Result PrepareNativeDesktop() {
         qputenv("QT_QPA_PLATFORM", "wayland");
         g_waylandChosen = true;
     }
+    if (compositorDrawsFrames() && !qEnvironmentVariableIsSet(kNoClientFrames)) {
+        qputenv(kNoClientFrames, "1");
+        g_clientFramesOff = true;
+    }
     return Result::Ok();
 }
 
@@ -63,6 +99,9 @@ Result CheckNativeDesktop() {
     if (g_waylandChosen) {
         // Programs started from here choose for themselves, as from the user's own shell.
         qunsetenv("QT_QPA_PLATFORM");
+    }
+    if (g_clientFramesOff) {
+        qApp->installEventFilter(new ClientFramesSettingRemoval(qApp));
     }
     if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
         QGuiApplication::platformName() == QLatin1String("minimal")) {
