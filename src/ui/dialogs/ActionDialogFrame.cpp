@@ -18,6 +18,9 @@ ActionDialogFrame::ActionDialogFrame(const QString& title, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, 1, 1, 1);
     outer->setSpacing(0);
+    // Frameless, it cannot be resized anyway; fixed at its contents' size, a tiling compositor
+    // (sway) floats it.
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     m_title = new QLabel(title, this);
     m_title->setObjectName(QStringLiteral("title"));
     m_title->installEventFilter(this);

@@ -51,7 +51,9 @@ QS::QS(QsServices services, QWidget* parent)
     m_offIcons = stateIconSet(StateIcon::Off);
     setWindowIcon(m_onIcons);
 
-    resize(twips(5000), twips(4500));
+    // Its size never changes; fixed, a tiling compositor (sway) floats it instead of stretching it
+    // over a tile of the screen.
+    setFixedSize(twips(5000), twips(4500));
     buildControls();
     connectControls();
 }

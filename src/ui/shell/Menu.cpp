@@ -79,6 +79,10 @@ void Menu::captureResumed() {
 }
 
 void Menu::popup(QPoint screenPos) {
+    // Without a shown window of ours to hang from, a menu on Wayland is a window of its own; a
+    // tiling compositor (sway) tiles it beside the others unless its size is fixed, and floats
+    // it then. Its entries never change size.
+    m_menu->setFixedSize(m_menu->sizeHint());
     m_menu->popup(screenPos);
 }
 
@@ -93,7 +97,7 @@ void Menu::trayNotified() {
         return;
     }
     if (!focusMovePending()) {
-        m_menu->popup(QCursor::pos());
+        popup(QCursor::pos());
         return;
     }
     m_waiting = true;
@@ -115,7 +119,7 @@ void Menu::openWaitingPopup() {
     disconnect(m_stateChange);
     disconnect(m_focusChange);
     if (!m_host.isMainWindowVisible() && !m_menu->isVisible()) {
-        m_menu->popup(m_waitingAt);
+        popup(m_waitingAt);
     }
 }
 
