@@ -1,12 +1,16 @@
-// The desktop figures of the program on a headless sway, taken as the X11 benchmark takes them,
-// so that bench/desktop/wayland.sh can set each beside its X11 figure of the same run:
+// The desktop figures of the program on a headless Wayland compositor (sway, or KWin with the
+// program's effect: one build of this file for each, QS_DESKTOP naming it), taken as the X11
+// benchmark takes them, so that bench/desktop/wayland.sh can set each beside its X11 figure of
+// the same run:
 //  - exec -> capture ready: from starting the program to the first right press that no longer
 //    reaches the window under the pointer (the witness window says what reaches it);
 //  - release -> action started: from the release of the "L" to the start of the "P:" program
 //    it opens;
-//  - the processor time of the program per 500-point stroke;
+//  - the processor time of the program per 500-point stroke (on KWin the capture runs inside
+//    KWin, whose time is not the program's);
 //  - idle: its resident memory, left alone past its start-up fades.
-// A virtual pointer is the hand. Needs sway: tests/e2e/sway/swaydesktop.sh -- <this program>
+// The compositor's virtual or fake pointer (QS_HAND) is the hand. Needs the compositor:
+// QS_DESKTOP_WRAPPER -- <this program>
 #include "DesktopSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -120,13 +124,13 @@ private:
     std::string m_buffer;
 };
 
-// The hand (the virtual pointer, one command a line, each answered once sway has it) and the
-// witness window it works over, in the left half of the screen where sway tiles the first window.
+// The hand (one command a line, each answered once the compositor has it) and the witness window
+// it works over, at the top left of the screen, where sway tiles and KWin places the first window.
 class Hand {
 public:
-    Hand() : m_witness({QS_SWAY_WITNESS, "qs-bench-witness"}, false), m_pointer({QS_VIRTUAL_POINTER}, true) {
+    Hand() : m_witness({QS_SWAY_WITNESS, "qs-bench-witness"}, false), m_pointer({QS_HAND}, true) {
         m_ready = m_witness && m_pointer && m_witness.lineStarting("shown", 10s);
-        // sway maps the window a moment after Qt shows it: a press is seen once it is there.
+        // The compositor maps the window a moment after Qt shows it: a press is seen once it is there.
         for (int i = 0; m_ready && i < 100 && !reachesWitness(); ++i) {
             std::this_thread::sleep_for(50ms);
         }
@@ -321,14 +325,14 @@ BENCHMARK(Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (std::getenv("SWAYSOCK") == nullptr) {
-        std::fprintf(stderr, "This benchmark needs sway: tests/e2e/sway/swaydesktop.sh -- %s\n", argv[0]);
+    if (std::getenv(QS_DESKTOP_SOCKET) == nullptr) {
+        std::fprintf(stderr, "This benchmark needs %s: %s -- %s\n", QS_DESKTOP, QS_DESKTOP_WRAPPER, argv[0]);
         return 0;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nMedians on sway:\n");
+    std::printf("\nMedians on %s:\n", QS_DESKTOP);
     std::printf("%-28s %10.1f ms\n", "exec -> capture ready", median(g_startUp));
     std::printf("%-28s %10.2f ms\n", "release -> action started", median(g_release));
     std::printf("%-28s %10.1f ms\n", "CPU per 500-point stroke", median(g_strokeCpu));

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The program's desktop figures on a headless sway, each beside its X11 figure of the same run
-# (a private Xvfb desktop first, then a private sway), and their ratio against the goal of 1.25x.
+# The program's desktop figures on a headless sway and a headless KWin, each beside its X11
+# figure of the same run (a private Xvfb desktop first, then a private sway, then a private KWin),
+# and their ratios against the goal of 1.25x. A desktop whose benchmark is not built (KWin without
+# the effect, which needs kwin-dev) shows a dash.
 #   bench/desktop/wayland.sh [build folder, default build/ci]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=${1:-$root/build/ci}
+build=$(cd "${1:-$root/build/ci}" && pwd)
 for tool in "$build/bench/desktop/qs_desktop_bench" "$build/bench/desktop/qs_sway_desktop_bench"; do
     [ -x "$tool" ] || { echo "wayland.sh: $tool is not built" >&2; exit 1; }
 done
@@ -14,27 +16,39 @@ out=$(mktemp -d /tmp/qs-wayland-bench.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 
 figures='ExecToCaptureReady|ReleaseToActionStarted|StrokeCpu|Idle'
+args=(--benchmark_filter="$figures" --benchmark_out_format=json)
 "$root/tests/e2e/xdesktop.sh" -- dbus-run-session -- "$build/bench/desktop/qs_desktop_bench" \
-    --benchmark_filter="$figures" --benchmark_out="$out/x11.json" --benchmark_out_format=json >"$out/x11.log" 2>&1 ||
+    "${args[@]}" --benchmark_out="$out/x11.json" >"$out/x11.log" 2>&1 ||
     { tail -20 "$out/x11.log" >&2; exit 1; }
 "$root/tests/e2e/sway/swaydesktop.sh" -- "$build/bench/desktop/qs_sway_desktop_bench" \
-    --benchmark_filter="$figures" --benchmark_out="$out/sway.json" --benchmark_out_format=json >"$out/sway.log" 2>&1 ||
+    "${args[@]}" --benchmark_out="$out/sway.json" >"$out/sway.log" 2>&1 ||
     { tail -20 "$out/sway.log" >&2; exit 1; }
+if [ -x "$build/bench/desktop/qs_kwin_desktop_bench" ]; then
+    # KWin puts the first window, the witness, at the top left, where the strokes are drawn.
+    QS_BUILD_DIR=$build QS_KWIN_EFFECT_PLUGINS=$build/kwin-effect/plugins \
+        "$root/tests/e2e/kwin/kwindesktop.sh" -- "$build/bench/desktop/qs_kwin_desktop_bench" \
+        "${args[@]}" --benchmark_out="$out/kwin.json" >"$out/kwin.log" 2>&1 ||
+        { tail -20 "$out/kwin.log" >&2; exit 1; }
+fi
 
 # counter NAME-OF-BENCHMARK COUNTER FILE
-counter() { jq -r --arg b "$1" --arg c "$2" '.benchmarks[] | select(.name | startswith($b + "/")) | .[$c] // empty' "$3"; }
-printf '\n%-28s %10s %10s %8s  %s\n' "figure" "X11" "sway" "ratio" "goal"
+counter() {
+    [ -f "$3" ] || return 0
+    jq -r --arg b "$1" --arg c "$2" '.benchmarks[] | select(.name | startswith($b + "/")) | .[$c] // empty' "$3"
+}
+printf '\n%-28s %10s %10s %8s %10s %8s  %s\n' "figure" "X11" "sway" "ratio" "KWin" "ratio" "goal"
 row() {
-    local x s
+    local x s k
     x=$(counter "$2" "$3" "$out/x11.json")
     s=$(counter "$2" "$3" "$out/sway.json")
-    if [ -z "$x" ] || [ -z "$s" ]; then
-        printf '%-28s %10s %10s %8s  (not taken: see the logs)\n' "$1" "${x:--}" "${s:--}" "-"
-        return
-    fi
-    awk -v n="$1" -v x="$x" -v s="$s" -v u="$4" 'BEGIN {
-        r = s / x
-        printf "%-28s %9.2f%s %9.2f%s %7.2fx  <= 1.25x %s\n", n, x, u, s, u, r, (r <= 1.25 ? "ok" : "OVER GOAL") }'
+    k=$(counter "$2" "$3" "$out/kwin.json")
+    awk -v n="$1" -v x="$x" -v s="$s" -v k="$k" -v u="$4" '
+        function cell(v) { return v == "" ? sprintf("%10s %8s", "-", "-") : x == "" ? sprintf("%8.2f%s %8s", v, u, "-") : sprintf("%8.2f%s %7.2fx", v, u, v / x) }
+        function met(v) { return v == "" || x == "" || v / x <= 1.25 }
+        BEGIN {
+            printf "%-28s %s %s %s  <= 1.25x %s\n", n, (x == "" ? sprintf("%10s", "-") : sprintf("%8.2f%s", x, u)), cell(s), cell(k),
+                (x == "" || (s == "" && k == "") ? "(not taken: see the logs)" : met(s) && met(k) ? "ok" : "OVER GOAL")
+        }'
 }
 row "exec -> capture ready" ExecToCaptureReady median_ms " ms"
 row "release -> action started" ReleaseToActionStarted median_ms " ms"

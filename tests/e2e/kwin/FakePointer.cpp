@@ -1,13 +1,15 @@
 // A user's hand on KWin, through its fake-input protocol (granted to any client by the test's KWin, or
 // through a desktop file naming this tool where KWin checks):
-//   qs_kwin_pointer COMMAND...
+//   qs_kwin_pointer COMMAND...     (or the commands one per line on stdin)
 // Commands: "move X Y" (absolute, in layout pixels), "press BUTTON", "release BUTTON" (left,
 // middle, right), "drag X Y STEPS MS" (moves in STEPS steps from the last place to X Y, MS
-// milliseconds apart), "sleep MS". Returns once KWin has handled every command.
+// milliseconds apart), "sleep MS". Returns once KWin has handled every command; prints "done"
+// after each stdin line, once KWin has handled it.
 #include "platform/kwin/KwinFakeInput.h"
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,8 +39,9 @@ int main(int argc, char** argv) {
     }
     double x = 0;
     double y = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::istringstream command(argv[i]);
+    // 0 once done, 2 for a command it does not know, 1 when KWin closed the connection.
+    const auto run = [&input, &x, &y](const std::string& text) {
+        std::istringstream command(text);
         std::string verb;
         command >> verb;
         if (verb == "move") {
@@ -69,13 +72,30 @@ int main(int argc, char** argv) {
             input.sync();
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         } else {
-            std::fprintf(stderr, "qs_kwin_pointer: unknown command %s\n", argv[i]);
+            std::fprintf(stderr, "qs_kwin_pointer: unknown command %s\n", text.c_str());
             return 2;
         }
         if (!input.sync()) {
             std::fprintf(stderr, "qs_kwin_pointer: KWin closed the connection\n");
             return 1;
         }
+        return 0;
+    };
+    if (argc > 1) {
+        for (int i = 1; i < argc; ++i) {
+            if (const int failed = run(argv[i]); failed != 0) {
+                return failed;
+            }
+        }
+        return 0;
+    }
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (const int failed = run(line); failed != 0) {
+            return failed;
+        }
+        std::printf("done\n");
+        std::fflush(stdout);
     }
     return 0;
 }
