@@ -100,6 +100,11 @@ function nowUs() {
     return GLib.get_monotonic_time();
 }
 
+// The keysyms of printable ASCII are their own characters.
+function isPrintableAscii(keysym) {
+    return keysym >= 0x20 && keysym < 0x7f;
+}
+
 // The buttons the capture may take, numbered as X numbers them, which is also how Clutter's events
 // and its virtual pointer name them (4 to 7 are the wheel's).
 const CAPTURE_BUTTONS = [1, 2, 3, 8, 9];
@@ -339,6 +344,15 @@ class Service {
             const [kind, value] = [steps[i], steps[i + 1]];
             if (kind === STEP_PASTE) {
                 pasted += String.fromCodePoint(value);
+                continue;
+            }
+            // A window reads the clipboard when it gets to the Ctrl+V, which may come after the
+            // next paste has replaced it: the plain characters between two pastes go in the same
+            // one, so a text is one paste unless keys of other kinds come between.
+            if (pasted && kind === STEP_DOWN && isPrintableAscii(value) && steps[i + 2] === STEP_UP &&
+                steps[i + 3] === value) {
+                pasted += String.fromCharCode(value);
+                i += 2;
                 continue;
             }
             await flush();

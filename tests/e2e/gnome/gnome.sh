@@ -36,7 +36,20 @@ fail() {
     exit 1
 }
 
-hand() { "$py" "$here/hand.py" "$@"; }
+# The hand (hand.py) holds one RemoteDesktop session for the whole run: hand STEP... hands the
+# steps of one gesture to the Shell and returns once they are all given.
+coproc HAND { exec "$py" "$here/hand.py" 2>"$work/hand.err"; }
+hand_pid=$HAND_PID
+helpers+=("$hand_pid")
+hand_in=${HAND[1]}
+read -r -t 30 hand_ready hand_session <&"${HAND[0]}" || true
+[ "${hand_ready:-}" = ready ] || fail "the hand did not start a RemoteDesktop session: $(cat "$work/hand.err")"
+hand() {
+    local IFS=$'\t' reply=""
+    echo "$*" >&"$hand_in"
+    read -r -t 30 reply <&"${HAND[0]}" || true
+    [ "$reply" = ok ] || fail "the hand did not do $*: ${reply:-no answer} $(cat "$work/hand.err")"
+}
 # The Shell's windows, one a line: title, show state (1 normal, 2 minimised, 3 maximised), x y w h.
 wins() {
     gdbus call --session --dest org.gnome.Shell --object-path /org/quillstorm/Quillstorm/Shell \
@@ -62,12 +75,17 @@ shot() {
         echo "no screenshot $1" >&2
 }
 state_is() { [ "$(win "$1" | awk '{print $2}')" = "$2" ]; }
+# The Shell takes the hand's motion in its own time: the window commands act on the window under
+# the pointer as the Shell sees it.
+pointer_is() { shell_eval 'global.get_pointer().slice(0, 2).join(" ")' | grep -qF "(true, '\"$1 $2\"')"; }
 # The pointer to the middle of a window.
 point_at() {
     local x y w h
     read -r _ _ x y w h <<<"$(win "$1")"
     hand "to $((x + w / 2)) $((y + h / 2))"
+    wait_for 50 pointer_is $((x + w / 2)) $((y + h / 2)) || fail "the pointer did not reach $1"
 }
+focused_is() { shell_eval 'global.display.focus_window?.get_title()' | grep -qF "(true, '\"$1\"')"; }
 # One ActionString through the program's back-end.
 act() {
     local before
@@ -81,14 +99,18 @@ hand "key ff1b"
 "$py" "$here/gtk_witness.py" qs-gtk "$work/gtk.txt" >"$work/gtk.out" 2>"$work/gtk.err" &
 helpers+=($!)
 QT_QPA_PLATFORM=wayland "$QS_SINK" qs-qt "$work/qt.txt" >"$work/qt.out" 2>"$work/qt.err" &
-helpers+=($!)
+qt_pid=$!
+helpers+=("$qt_pid")
 wait_for 100 sh -c "$(declare -f wins win); py=$py; win qs-gtk | grep -q ." || fail "the GTK window did not show"
 wait_for 100 sh -c "$(declare -f wins win); py=$py; win qs-qt | grep -q ." || fail "the Qt window did not show"
 shell_eval 1 | grep -qF "(true, '1')" || fail "the Shell's Eval does not answer: is the witness extension on?"
+wait_for 50 sh -c "$(declare -f shell_eval); shell_eval Main.overview.visible | grep -qF \"(true, 'false')\"" ||
+    fail "Escape did not leave the overview"
 
 mkfifo "$work/driver.in"
 "$QS_GNOME_DRIVER" <"$work/driver.in" >"$work/driver.out" 2>"$work/driver.err" &
-helpers+=($!)
+driver_pid=$!
+helpers+=("$driver_pid")
 exec 3>"$work/driver.in"
 
 # Window commands on the window under the pointer, and on all of them.
@@ -125,7 +147,8 @@ done
 text='Crème brûlée, ça coûte 5 €!'
 for w in gtk qt; do
     point_at "qs-$w"
-    hand "press left" "release left" "sleep 200"
+    hand "press left" "release left"
+    wait_for 50 focused_is "qs-$w" || fail "a click did not give the $w window the focus"
     act "T:$text"
     wait_for 100 grep -qxF "$text" "$work/$w.txt" || fail "the $w window did not get \"$text\": $(cat "$work/$w.txt" 2>/dev/null)"
     shot "typed-$w"
@@ -136,15 +159,19 @@ act "C:Diminuer"
 wait_for 30 state_is qs-gtk 2 || fail "Diminuer did not minimise the window under the pointer"
 point_at qs-qt
 act "C:Fermer"
-wait_for 50 sh -c "! kill -0 ${helpers[1]} 2>/dev/null" || fail "Fermer did not close the Qt window"
+wait_for 100 sh -c "$(declare -f wins win); py=$py; ! win qs-qt | grep -q ." ||
+    fail "Fermer did not close the Qt window"
+wait_for 50 sh -c "! kill -0 $qt_pid 2>/dev/null" || fail "the Qt window's program did not end once closed"
 exec 3>&-
-wait_for 50 sh -c "! kill -0 ${helpers[2]} 2>/dev/null" || true
+wait_for 50 sh -c "! kill -0 $driver_pid 2>/dev/null" || true
 
 # Strokes over the desktop (right of the program's own window, which stays up without a
-# notification area), recognised by the real program: an L
-# whose action writes a file.
+# notification area), recognised by the real program: an L whose action writes a file. The user
+# has answered the first start's question about the capture by the kernel already: its window
+# would stand where the strokes are drawn.
 export XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_CONFIG_HOME/quillstorm"
+printf '[Capture]\nKernelAsked=true\n' >"$XDG_CONFIG_HOME/quillstorm/quillstorm.conf"
 xs="" ys=""
 for ((i = 0; i <= 20; i++)); do xs+=".0"; ys+=".$(awk "BEGIN{printf \"%g\", $i*2.4}" | tr . ,)"; done
 for ((i = 1; i <= 20; i++)); do xs+=".$(awk "BEGIN{printf \"%g\", $i*3.2}" | tr . ,)"; ys+=".48"; done
@@ -156,10 +183,12 @@ printf '[EL]\r\nInd=41\r\nX=%s\r\nY=%s\r\nActionassocié=P:%s\r\n' "$xs" "$ys" "
 app=$!
 helpers+=($app)
 wait_in "$work/app.err" 'capture : (démarrée|ne démarre pas)' 1 100 || fail "the program did not start its capture"
-# Until the program holds its bus name the extension leaves the button alone.
-sleep_until_captured() { gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-    --method org.freedesktop.DBus.GetNameOwner org.quillstorm.Quillstorm >/dev/null 2>&1; }
-wait_for 100 sleep_until_captured || fail "the program did not take its bus name"
+# Until the program has asked for it the extension leaves the button to the desktop.
+extension_captures() {
+    shell_eval "Main.extensionManager.lookup('quillstorm@quillstorm.org').stateObj._service._capture" |
+        grep -qF "(true, 'true')"
+}
+wait_for 100 extension_captures || fail "the program did not switch the extension's capture on"
 draw_l() { hand "to $1 $2" "press right" "sleep 30" "drag $1 $(($2 + 200)) 20" "drag $(($1 + 200)) $(($2 + 200)) 20" "release right"; }
 draw_l 750 150
 wait_in "$QS_STATUS_LOG" 'retrouvé' 1 50 || fail "the L over the desktop was not recognised"
@@ -182,4 +211,14 @@ draw_l 750 150
 wait_in "$QS_STATUS_LOG" 'retrouvé' 3 50 || fail "an L after the plain click was not recognised"
 "$bin" --quit || fail "--quit failed"
 wait_for 100 sh -c "! kill -0 $app" || fail "the program did not end after --quit"
+# The hand's session ends with its connection; the Shell must live on.
+exec {hand_in}>&-
+wait "$hand_pid" || fail "the hand ended badly: $(cat "$work/hand.err")"
+session_gone() {
+    ! gdbus introspect --session --dest org.gnome.Mutter.RemoteDesktop --object-path "$hand_session" |
+        grep -qF org.gnome.Mutter.RemoteDesktop.Session
+}
+wait_for 50 session_gone || fail "the hand's RemoteDesktop session outlived its connection"
+gdbus call --session --dest org.gnome.Shell --object-path /org/quillstorm/Quillstorm/Shell \
+    --method org.quillstorm.Quillstorm.Shell.Hello >/dev/null || fail "the Shell did not outlive the hand's session"
 echo "gnome: window commands, typing into GTK and Qt, strokes over the desktop: all checked"

@@ -1,16 +1,21 @@
 #!/usr/bin/python3
 # The user's hand in the headless GNOME Shell, through mutter's RemoteDesktop service:
-#   hand.py STEP...
-# Steps: "to X Y" (the pointer to a point, from the top-left corner), "by DX DY", "press left|right",
-# "release left|right", "drag X Y N" (N steps in a line to X Y, from the last "to" or "drag"),
-# "key KEYSYM" (hex, pressed and released), "sleep MS". The session lives as long as this
-# connection, so every step of one gesture goes in one call.
+#   hand.py
+# Reads one gesture a line on stdin, its steps separated by tabs, and answers "ok" (or "error: ...")
+# on stdout once every step of the line was handed to the Shell. Steps: "to X Y" (the pointer to a
+# point, from the top-left corner), "by DX DY", "press left|right", "release left|right",
+# "drag X Y N" (N steps in a line to X Y, from the last "to" or "drag"), "key KEYSYM" (hex, pressed
+# and released), "sleep MS".
+# One RemoteDesktop session serves the whole run and is never stopped: the headless Shell 43 was
+# seen crashing (or dropping the call) when a session's Stop came, and again on the next session's
+# first motion. The session ends with this process's connection, when stdin closes.
 import sys
 import time
 
 from gi.repository import Gio, GLib
 
 BUTTONS = {"left": 272, "right": 273, "middle": 274}
+SESSION = "org.gnome.Mutter.RemoteDesktop.Session"
 bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 
 
@@ -21,20 +26,16 @@ def call(path, iface, method, args=None, reply=None):
 
 session = call("/org/gnome/Mutter/RemoteDesktop", "org.gnome.Mutter.RemoteDesktop", "CreateSession",
                None, "(o)").unpack()[0]
-SESSION = "org.gnome.Mutter.RemoteDesktop.Session"
 call(session, SESSION, "Start")
+at = [0, 0]
 
 
 def rel(dx, dy):
     call(session, SESSION, "NotifyPointerMotionRelative", GLib.Variant("(dd)", (float(dx), float(dy))))
 
 
-at = [0, 0]
-args = sys.argv[1:]
-i = 0
-while i < len(args):
-    words = args[i].split()
-    i += 1
+def step(words):
+    global at
     if words[0] == "to":
         # Far past the corner first: the motion stops at the screen's edge.
         for _ in range(4):
@@ -63,5 +64,16 @@ while i < len(args):
             call(session, SESSION, "NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, pressed)))
     elif words[0] == "sleep":
         time.sleep(int(words[1]) / 1000)
-time.sleep(0.05)
-call(session, SESSION, "Stop")
+    else:
+        raise ValueError(f"unknown step {' '.join(words)!r}")
+
+
+print("ready", session, flush=True)
+for line in sys.stdin:
+    try:
+        for text in line.rstrip("\n").split("\t"):
+            if text.strip():
+                step(text.split())
+        print("ok", flush=True)
+    except (GLib.Error, ValueError, IndexError) as e:
+        print(f"error: {e}", flush=True)

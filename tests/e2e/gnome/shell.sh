@@ -101,6 +101,11 @@ set +e
 "$@"
 code=$?
 set -e
+# A Shell that crashed under the command fails it, whatever the command saw.
+if [ "$code" -ne 77 ] && ! kill -0 "${pids[1]}" 2>/dev/null; then
+    echo "FAIL: gnome-shell ended during the test" >&2
+    code=1
+fi
 if [ "$code" -ne 0 ] && [ "$code" -ne 77 ]; then
     echo "--- end of the Shell's log" >&2
     tail -40 "$work/shell.log" >&2
