@@ -189,12 +189,17 @@ extension_captures() {
         grep -qF "(true, 'true')"
 }
 wait_for 100 extension_captures || fail "the program did not switch the extension's capture on"
+# The program recognises no stroke noticed within 700 ms of the one before (it takes it for a
+# repeat): the hand leaves a pause after each stroke the program has shown, as a user does.
 draw_l() { hand "to $1 $2" "press right" "sleep 30" "drag $1 $(($2 + 200)) 20" "drag $(($1 + 200)) $(($2 + 200)) 20" "release right"; }
+# A recognised L shows its action on the status line, once.
+recognised='retrouvé.*Action: P:'
 draw_l 750 150
-wait_in "$QS_STATUS_LOG" 'retrouvé' 1 50 || fail "the L over the desktop was not recognised"
+wait_in "$QS_STATUS_LOG" "$recognised" 1 50 || fail "the L over the desktop was not recognised"
 wait_for 50 test -s "$work/ran" || fail "the L's action did not run"
+sleep 0.8
 draw_l 1000 250
-wait_in "$QS_STATUS_LOG" 'retrouvé' 2 50 || fail "a second L was not recognised"
+wait_in "$QS_STATUS_LOG" "$recognised" 2 50 || fail "a second L was not recognised"
 shot strokes
 # A right click without a stroke is no gesture: the extension hands it back to the desktop, whose
 # own menu opens. The replayed click comes back through the extension's filter; taken for a new
@@ -203,12 +208,13 @@ desktop_menu_open && fail "the desktop's menu is open before the plain click"
 hand "to 900 500" "press right" "release right"
 wait_for 30 desktop_menu_open || fail "the plain click did not reach the desktop: its menu did not open"
 shot desktop-menu
-[ "$(lines_in "$QS_STATUS_LOG" 'retrouvé|inconnu')" -eq 2 ] || fail "a plain click was taken for a stroke"
+[ "$(lines_in "$work/app.err" 'points lus')" -eq 2 ] || fail "a plain click was taken for a stroke"
 hand "key ff1b"
 wait_for 30 sh -c "$(declare -f shell_eval desktop_menu_open); ! desktop_menu_open" || fail "Escape left the menu open"
 # The button is the program's again after the replay.
+sleep 0.8
 draw_l 750 150
-wait_in "$QS_STATUS_LOG" 'retrouvé' 3 50 || fail "an L after the plain click was not recognised"
+wait_in "$QS_STATUS_LOG" "$recognised" 3 50 || fail "an L after the plain click was not recognised"
 "$bin" --quit || fail "--quit failed"
 wait_for 100 sh -c "! kill -0 $app" || fail "the program did not end after --quit"
 # The hand's session ends with its connection; the Shell must live on.
