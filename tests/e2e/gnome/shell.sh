@@ -15,13 +15,6 @@ if [ -z "${QS_GNOME_INNER:-}" ]; then
         echo "SKIP: gnome-shell or dbus-run-session is not installed"
         exit 77
     fi
-    # Seen failing about one run in four on the build machine (the headless Shell crashing as a
-    # RemoteDesktop session stops, or "Fermer" not yet done when it is checked): until that is
-    # mended the scenario runs only when asked for, and the test command names it as skipped.
-    if [ "${QS_GNOME_TESTS:-}" != 1 ]; then
-        echo "SKIP: the GNOME Shell scenario is unsteady (a Shell crash at a RemoteDesktop stop, a Fermer check racing); QS_GNOME_TESTS=1 runs it"
-        exit 77
-    fi
     # Private folders before the session bus: the services it starts (dconf) use them too, and
     # nothing reaches the user's own settings.
     work=$(mktemp -d /tmp/qs-gnome.XXXXXX)
@@ -104,6 +97,13 @@ set -e
 # A Shell that crashed under the command fails it, whatever the command saw.
 if [ "$code" -ne 77 ] && ! kill -0 "${pids[1]}" 2>/dev/null; then
     echo "FAIL: gnome-shell ended during the test" >&2
+    code=1
+fi
+# So does one that broke its own checks (the crash at a RemoteDesktop session's end began with
+# reference counts below zero).
+if [ "$code" -ne 77 ] && grep -q -- '-CRITICAL \*\*' "$work/shell.log"; then
+    echo "FAIL: gnome-shell complained during the test:" >&2
+    grep -- '-CRITICAL \*\*' "$work/shell.log" | head -5 >&2
     code=1
 fi
 if [ "$code" -ne 0 ] && [ "$code" -ne 77 ]; then
