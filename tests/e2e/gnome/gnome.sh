@@ -29,9 +29,12 @@ fail() {
     echo "FAIL: $*" >&2
     echo "--- the Shell's windows" >&2
     wins >&2 || true
-    for f in driver.err app.err status.log gtk.txt qt.txt; do
-        [ "$f" = app.err ] && sed -i "/window opacity/d" "$work/$f" 2>/dev/null
-        [ -e "$work/$f" ] && { echo "--- $f" >&2; tail -30 "$work/$f" >&2; }
+    for f in hand.err driver.err app.err status.log gtk.err gtk.txt qt.err qt.txt; do
+        [ -s "$work/$f" ] || continue
+        if [ "$f" = app.err ]; then sed -i "/window opacity/d" "$work/$f"; fi
+        echo "--- $f" >&2
+        tail -30 "$work/$f" >&2
+        echo >&2
     done
     exit 1
 }
@@ -73,6 +76,12 @@ shot() {
     gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
         --method org.gnome.Shell.Screenshot.Screenshot false false "$shots/$1.png" >/dev/null ||
         echo "no screenshot $1" >&2
+}
+# True once the process has ended, reaped or not yet (a zombie still answers kill -0).
+ended() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    [ "$(cut -d' ' -f1 <<<"${stat##*) }")" = Z ]
 }
 state_is() { [ "$(win "$1" | awk '{print $2}')" = "$2" ]; }
 # The Shell takes the hand's motion in its own time: the window commands act on the window under
@@ -161,9 +170,9 @@ point_at qs-qt
 act "C:Fermer"
 wait_for 100 sh -c "$(declare -f wins win); py=$py; ! win qs-qt | grep -q ." ||
     fail "Fermer did not close the Qt window"
-wait_for 50 sh -c "! kill -0 $qt_pid 2>/dev/null" || fail "the Qt window's program did not end once closed"
+wait_for 100 ended "$qt_pid" || fail "the Qt window's program did not end once closed"
 exec 3>&-
-wait_for 50 sh -c "! kill -0 $driver_pid 2>/dev/null" || true
+wait_for 50 ended "$driver_pid" || true
 
 # Strokes over the desktop (right of the program's own window, which stays up without a
 # notification area), recognised by the real program: an L whose action writes a file. The user
@@ -216,7 +225,7 @@ sleep 0.8
 draw_l 750 150
 wait_in "$QS_STATUS_LOG" "$recognised" 3 50 || fail "an L after the plain click was not recognised"
 "$bin" --quit || fail "--quit failed"
-wait_for 100 sh -c "! kill -0 $app" || fail "the program did not end after --quit"
+wait_for 100 ended "$app" || fail "the program did not end after --quit"
 # The hand's session ends with its connection; the Shell must live on.
 exec {hand_in}>&-
 wait "$hand_pid" || fail "the hand ended badly: $(cat "$work/hand.err")"
