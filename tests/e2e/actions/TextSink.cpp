@@ -1,8 +1,11 @@
 // A plain text window that keeps what it receives in a file:
 //   qs_text_sink TITLE TEXTFILE [KEYLOG]
 // TEXTFILE holds the whole text, at most 50 ms after a change; KEYLOG gets one line per key
-// press with its keysym in hex and the modifiers held.
+// press with its keysym in hex and the modifiers held. "closed" on stdout when the window is
+// asked to close (Qt 6.4 on Wayland may then hang in its own teardown, so the end of the process
+// says nothing).
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -44,6 +47,12 @@ protected:
             }
         }
         QPlainTextEdit::keyPressEvent(e);
+    }
+
+    void closeEvent(QCloseEvent* e) override {
+        std::puts("closed");
+        std::fflush(stdout);
+        QPlainTextEdit::closeEvent(e);
     }
 
 private:

@@ -170,7 +170,9 @@ point_at qs-qt
 act "C:Fermer"
 wait_for 100 sh -c "$(declare -f wins win); py=$py; ! win qs-qt | grep -q ." ||
     fail "Fermer did not close the Qt window"
-wait_for 100 ended "$qt_pid" || fail "the Qt window's program did not end once closed"
+# Asked to close, as its close button does, rather than gone by a crash. (Its process may hang in
+# Qt's Wayland teardown afterwards, seen under load: the cleanup ends it.)
+wait_in "$work/qt.out" '^closed$' 1 50 || fail "the Qt window vanished without being asked to close"
 exec 3>&-
 wait_for 50 ended "$driver_pid" || true
 
