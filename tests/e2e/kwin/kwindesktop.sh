@@ -32,9 +32,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/qs-kwindesktop.XXXXXX)
 pids=()
 cleanup() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[$i]}" 2>/dev/null || true; done
+    wl_stop_all
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -73,12 +71,4 @@ pids+=($!)
 wait_in "$QS_E2E_TRAY_LOG" '^ready' || { echo "kwindesktop: the tray watcher did not start" >&2; cat "$QS_E2E_TRAY_LOG" >&2; exit 1; }
 [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { echo "kwindesktop: no Wayland socket" >&2; exit 1; }
 
-set +e
-"$@"
-status=$?
-set -e
-if [ $status -ne 0 ] && [ $status -ne 77 ]; then
-    echo "--- KWin log (last lines)" >&2
-    tail -30 "$QS_E2E_KWIN_LOG" >&2
-fi
-exit $status
+wl_run KWin "$QS_E2E_KWIN_LOG" 30 "$@"

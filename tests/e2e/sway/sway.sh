@@ -6,30 +6,15 @@ set -euo pipefail
 scenario=${1:?scenario}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../lib.sh"
-: "${QS_BUILD_DIR:?QS_BUILD_DIR is not set}"
-bin=$QS_BUILD_DIR/src/app/quillstorm
-pointer=$QS_BUILD_DIR/tests/e2e/sway/qs_virtual_pointer
-witness=$QS_BUILD_DIR/tests/e2e/sway/qs_sway_witness
-sink=$QS_BUILD_DIR/tests/e2e/actions/qs_text_sink
-for tool in "$bin" "$pointer" "$witness" "$sink"; do
-    [ -x "$tool" ] || { echo "sway: $tool is not built" >&2; exit 1; }
-done
+desktop=sway
+pointer=${QS_BUILD_DIR:?QS_BUILD_DIR is not set}/tests/e2e/sway/qs_virtual_pointer
 command -v jq >/dev/null || { echo "sway: jq is missing" >&2; exit 1; }
-
-work=$(mktemp -d /tmp/qs-sway.XXXXXX)
-export HOME=$work/home XDG_CONFIG_HOME=$work/config QS_STATUS_LOG=$work/status.log
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/quillstorm"
-patrons=$XDG_CONFIG_HOME/quillstorm/quillstorm.AI
-app_pid=
-helpers=()
-cleanup() {
-    local p
-    [ -z "$app_pid" ] || { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
-    for p in "${helpers[@]}"; do kill "$p" 2>/dev/null || true; done
-    for p in "${helpers[@]}"; do wait "$p" 2>/dev/null || true; done
-    rm -rf "$work"
+. "$here/../wayland/scenario.sh"
+fail_logs+=(sink.keys)
+desktop_state() {
+    echo "--- sway tree"
+    swaymsg -t get_tree | jq -c '.. | objects | select(.pid? != null) | {id, app_id, name, focused, fullscreen_mode, rect}'
 }
-trap cleanup EXIT
 
 # A mouse stays plugged in for the whole test, as on a user's desktop: without any pointer device
 # the seat loses its pointer between two hands, and a press that a new hand sends at once reaches
@@ -41,16 +26,6 @@ exec 5>"$work/mouse"
 echo "sleep 0" >&5
 wait_in "$work/mouse.out" '^done' 1 50 || { echo "sway: the resting mouse did not plug in" >&2; exit 1; }
 
-fail() {
-    echo "FAIL ($scenario): $*" >&2
-    for f in status.log app.err witness.out sink.keys; do
-        [ -e "$work/$f" ] && { echo "--- $f" >&2; tail -60 "$work/$f" >&2; }
-    done
-    echo "--- sway tree" >&2
-    swaymsg -t get_tree | jq -c '.. | objects | select(.pid? != null) | {id, app_id, name, focused, fullscreen_mode, rect}' >&2 || true
-    exit 1
-}
-
 focused_workspace() { swaymsg -t get_workspaces | jq -r '.[] | select(.focused) | .name'; }
 export -f focused_workspace
 
@@ -59,104 +34,27 @@ views() { swaymsg -t get_tree | jq -c '.. | objects | select(.type? == "con" or 
 view_of() { views | jq -c "select(.app_id == \"$1\")" | head -1; }
 has_view() { [ -n "$(view_of "$1")" ]; }
 
-# The patron of the "L" that draw_l draws: 21 points down, then 20 to the right.
-write_l_patron() {
-    local action=$1 xs="" ys="" i
-    for ((i = 0; i <= 20; i++)); do xs+=".0"; ys+=".$(awk "BEGIN{printf \"%g\", $i*2.4}" | tr . ,)"; done
-    for ((i = 1; i <= 20; i++)); do xs+=".$(awk "BEGIN{printf \"%g\", $i*3.2}" | tr . ,)"; ys+=".48"; done
-    printf '[EL]\r\nInd=41\r\nX=%s\r\nY=%s\r\nActionassocié=%s\r\n' "$xs" "$ys" "$action" |
-        iconv -f UTF-8 -t CP1252 >"$patrons"
-}
-
-# An "L" drawn with the right button from ($1, $2): 200 px down, then 200 px right.
-draw_l() {
-    local x=${1:-100} y=${2:-100}
-    "$pointer" "move $x $y" "sleep 50" "press right" "sleep 30" "drag $x $((y + 200)) 20 5" \
-        "drag $((x + 200)) $((y + 200)) 20 5" "release right" "sleep 100"
-}
-
-start_app() {
-    : >"$work/app.err"
-    "$bin" --verbose >"$work/app.out" 2>"$work/app.err" &
-    app_pid=$!
-    wait_in "$work/app.err" 'capture : (démarrée|ne démarre pas)' 1 100 || fail "the program did not start its capture"
-    grep -q 'capture : démarrée' "$work/app.err" || fail "the capture did not start"
+app_started() {
     # The start-up shows the window a moment, then it goes (to the tray): a stroke drawn before
     # that would find the windows tiled with it.
     wait_for 50 sh -c "swaymsg -t get_tree | grep -q '\"name\": \"Quillstorm\"'" || true
     wait_for 100 sh -c "! swaymsg -t get_tree | grep -q '\"name\": \"Quillstorm\"'" || true
 }
 
-quit_app() {
-    "$bin" --quit || fail "--quit failed"
-    local i
-    for ((i = 0; i < 100; i++)); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    ! kill -0 "$app_pid" 2>/dev/null || fail "the program did not end after --quit"
-    wait "$app_pid" || fail "the program ended with status $?"
-    app_pid=
-}
-
 start_witness() {
-    "$witness" "${1:-qs-witness}" >"$work/witness.out" 2>"$work/witness.err" &
-    witness_pid=$!
-    helpers+=($witness_pid)
-    wait_in "$work/witness.out" '^shown' || fail "the witness window did not show"
+    run_witness "${1:-qs-witness}" "$work/witness.out"
     wait_for 50 has_view "${1:-qs-witness}" || fail "sway does not show the witness"
 }
 
-# window_had_it WHAT DRAGS: the witness got the press, at least DRAGS motions and the release of
-# WHAT, and no stroke was recognised or refused.
-window_had_it() {
-    wait_in "$work/witness.out" '^release 3' || fail "the $1's release did not reach the window"
-    grep -q '^press 3 ' "$work/witness.out" || fail "the $1's press did not reach the window"
-    [ "$(lines_in "$work/witness.out" '^drag ')" -ge "$2" ] || fail "the $1's motion did not reach the window"
-    ! grep -q "retrouvé\|inconnu" "$QS_STATUS_LOG" 2>/dev/null || fail "the $1 was taken for a stroke"
-}
-
-# A stroke noticed within 700 ms of the previous notice is shown, not recognised: a user's next
-# gesture comes after that pause.
-next_stroke_pause() { sleep 0.8; }
-
-# The status line says "Patron … retrouvé!", then adds the action: one "Action:" line a stroke.
-recognised() { wait_in "$QS_STATUS_LOG" "retrouvé.*Action: " "${1:-1}" 50; }
-
 case "$scenario" in
-stroke)
-    # A recognised stroke runs its action; nothing of it reaches the window it was drawn over.
-    printf '#!/bin/sh\necho ran >>"%s"\n' "$work/ran" >"$work/act.sh"
-    chmod +x "$work/act.sh"
-    write_l_patron "P:$work/act.sh"
-    start_witness
-    start_app
-    draw_l 100 100
-    recognised || fail "the L was not recognised"
-    wait_for 50 test -s "$work/ran" || fail "the action of the L did not run"
-    ! grep -qE '^(press|release) 3' "$work/witness.out" || fail "the stroke reached the window"
-    # The bindings come back after a stroke: a second one is captured and acted on too.
-    next_stroke_pause
-    draw_l 120 120
-    wait_in "$work/app.err" 'capture : trait terminé' 2 || fail "a second L was not captured"
-    recognised 2 || fail "the second L was not recognised"
-    wait_for 50 sh -c "[ \$(wc -l <'$work/ran') -ge 2 ]" || fail "the action of the second L did not run"
-    ;;
+stroke) scenario_stroke ;;
 click)
     # A right click without a stroke reaches the window under the pointer; the left button is
     # never touched; Ctrl is not needed for that, the capture never saw the left button.
     write_l_patron "T:x"
     start_witness
     start_app
-    "$pointer" "move 300 300" "sleep 50" "press right" "sleep 40" "release right" "sleep 100"
-    wait_in "$work/witness.out" '^release 3' || fail "the plain right click did not reach the window"
-    grep -q '^press 3 ' "$work/witness.out" || fail "the replayed click has no press"
-    "$pointer" "move 320 320" "press left" "drag 360 360 8 5" "release left" "sleep 100"
-    wait_in "$work/witness.out" '^release 1' || fail "the left button did not reach the window"
-    grep -q '^drag 3[4-6][0-9] ' "$work/witness.out" || fail "the left drag's motion did not reach the window"
-    # A click after the first one comes back through the bindings again.
-    "$pointer" "press right" "release right" "sleep 100"
-    wait_in "$work/witness.out" '^release 3' 2 || fail "a second right click did not reach the window"
+    clicks_reach_window
     [ ! -s "$QS_STATUS_LOG" ] || ! grep -q "retrouvé\|inconnu" "$QS_STATUS_LOG" || fail "a click was taken for a stroke"
     ;;
 excluded)
@@ -176,7 +74,7 @@ excluded)
     ;;
 typing)
     # "T:" text with accents and a character no US key has, typed into a Qt window on Wayland.
-    write_l_patron 'T:Crème brûlée, ça fait 5 € ½{ENTER}-fin'
+    typing_patron
     "$sink" sink "$work/sink.txt" "$work/sink.keys" >/dev/null 2>&1 &
     helpers+=($!)
     wait_for 100 has_view qs_text_sink || wait_for 50 sh -c "swaymsg -t get_tree | grep -q '\"name\": \"sink\"'" ||
@@ -188,9 +86,7 @@ typing)
     swaymsg '[app_id="qs_text_sink"] focus' >/dev/null
     draw_l 100 100
     recognised || fail "the L was not recognised"
-    expected=$'Crème brûlée, ça fait 5 € ½\n-fin'
-    wait_for 100 sh -c "[ \"\$(cat '$work/sink.txt' 2>/dev/null)\" = \"\$1\" ]" _ "$expected" ||
-        fail "typed text arrived as '$(cat "$work/sink.txt" 2>/dev/null)'"
+    text_arrived
     ;;
 commands)
     # Each window command, seen in sway's own tree. The program is started afresh for each one,
@@ -262,7 +158,7 @@ quit)
     write_l_patron "T:x"
     start_witness
     start_app
-    grep -q 'Xwayland\|X11' "$work/app.err" && fail "the start on sway spoke of X11: $(cat "$work/app.err")"
+    started_without_x11
     # The window's fades do not ask Wayland for an opacity it cannot give.
     ! grep -q 'opacity' "$work/app.err" || fail "the fades asked for an opacity: $(grep -m1 opacity "$work/app.err")"
     quit_app

@@ -6,8 +6,8 @@
 #   tests/e2e/sway/swaydesktop.sh -- command args...
 #
 # The command sees WAYLAND_DISPLAY, SWAYSOCK, XDG_RUNTIME_DIR, XDG_SESSION_TYPE=wayland,
-# DBUS_SESSION_BUS_ADDRESS and QS_E2E_SWAY_PID; DISPLAY is unset. QS_SWAY_USER_CONFIG, when set,
-# is added to sway's config as a user's own lines.
+# DBUS_SESSION_BUS_ADDRESS, XDG_CONFIG_HOME (a folder of the test's) and QS_E2E_SWAY_PID; DISPLAY
+# is unset. QS_SWAY_USER_CONFIG, when set, is added to sway's config as a user's own lines.
 set -euo pipefail
 [ "${1:-}" = "--" ] && shift
 [ $# -gt 0 ] || { echo "usage: $0 -- command..." >&2; exit 2; }
@@ -25,9 +25,7 @@ work=$(mktemp -d /tmp/qs-swaydesktop.XXXXXX)
 chmod 755 "$work"
 pids=()
 cleanup() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[$i]}" 2>/dev/null || true; done
+    wl_stop_all
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -59,14 +57,7 @@ export SWAYSOCK
 wait_for 50 swaymsg -t get_version || { echo "swaydesktop: sway does not answer" >&2; cat "$work/sway.log" >&2; exit 1; }
 WAYLAND_DISPLAY=$(wl_display_in "$XDG_RUNTIME_DIR")
 [ -n "$WAYLAND_DISPLAY" ] || { echo "swaydesktop: no Wayland socket" >&2; exit 1; }
-export WAYLAND_DISPLAY XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway
+# The command's own settings stay in the test's folder.
+export WAYLAND_DISPLAY XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway XDG_CONFIG_HOME=$work/settings
 
-set +e
-"$@"
-status=$?
-set -e
-if [ $status -ne 0 ] && [ $status -ne 77 ]; then
-    echo "--- sway log (last lines)" >&2
-    tail -20 "$work/sway.log" >&2
-fi
-exit $status
+wl_run sway "$work/sway.log" 20 "$@"

@@ -1,6 +1,7 @@
 # Helpers of the desktop tests on headless Wayland compositors (sourced): the run folder each
 # compositor needs, the unprivileged user a compositor that refuses root runs as, the private
-# session bus. The caller keeps the process ids in the array "pids" and stops them in reverse.
+# session bus, the end of a run. The caller keeps the process ids in the array "pids" and stops
+# them in reverse (wl_stop_all).
 
 # The user a compositor runs as when the tests run as root (sway refuses root).
 QS_WL_USER_ID=65534
@@ -49,4 +50,27 @@ BUS
     wait_for 50 test -s "$1/bus.address" || { echo "wayland: dbus-daemon did not start" >&2; return 1; }
     DBUS_SESSION_BUS_ADDRESS=$(head -1 "$1/bus.address")
     export DBUS_SESSION_BUS_ADDRESS
+}
+
+# wl_stop_all: stops the processes of "pids", the last started first, and waits for each.
+wl_stop_all() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[$i]}" 2>/dev/null || true; done
+}
+
+# wl_run NAME LOG LINES COMMAND...: runs COMMAND inside the compositor and ends with its status;
+# where it failed (a skip, 77, is no failure) the last LINES lines of the compositor's LOG follow.
+wl_run() {
+    local name=$1 log=$2 lines=$3 status
+    shift 3
+    set +e
+    "$@"
+    status=$?
+    set -e
+    if [ $status -ne 0 ] && [ $status -ne 77 ]; then
+        echo "--- $name log (last lines)" >&2
+        tail -"$lines" "$log" >&2
+    fi
+    exit $status
 }
