@@ -18,14 +18,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'echo "capture: command failed at line $LINENO" >&2' ERR
 
-fail() {
-    echo "FAIL ($scenario): $*" >&2
-    local f
-    for f in "$work"/*.out "$work"/*.err; do
-        [ -s "$f" ] && { echo "--- $(basename "$f")" >&2; cut -c1-200 "$f" >&2; }
-    done
-    exit 1
-}
+fail() { fail_showing "$scenario" 200 "$*" "$work"/*.out "$work"/*.err; }
 
 expect_no_stroke() {
     sleep "$quiet_seconds"

@@ -7,6 +7,18 @@ skip_test() {
     exit "${QS_SKIP_CODE:?QS_SKIP_CODE is not set (run through ctest)}"
 }
 
+# fail_showing WHAT WIDTH MESSAGE FILE...: ends the check WHAT as failed with MESSAGE, after the
+# lines of each FILE that is not empty (each cut to WIDTH characters), and exits with 1.
+fail_showing() {
+    local what=$1 width=$2 message=$3 f
+    shift 3
+    echo "FAIL ($what): $message" >&2
+    for f in "$@"; do
+        [ -s "$f" ] && { echo "--- $(basename "$f")" >&2; cut -c1-"$width" "$f" >&2; }
+    done
+    exit 1
+}
+
 # Writes what the screen shows to the PNG $1. Not xwd -root: Qt gives its windows their own
 # colormap, and xwd then rebuilds the screen window by window and leaves a window black where it
 # shares the left edge of the one below it.

@@ -164,7 +164,7 @@ void EvdevCapture::fail(const std::string& message) {
 }
 
 void EvdevCapture::setButton(unsigned xButton) {
-    m_relay.setButton(gestureButtonCode(xButton));
+    m_relay.setButton(GestureButtonCode(xButton));
 }
 
 void EvdevCapture::setSuspended(bool suspended) {

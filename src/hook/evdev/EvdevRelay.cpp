@@ -16,21 +16,6 @@ input_event synReport(const input_event& after) {
 
 } // namespace
 
-std::uint16_t gestureButtonCode(unsigned xButton) {
-    switch (xButton) {
-    case 2:
-        return BTN_MIDDLE;
-    case 3:
-        return BTN_RIGHT;
-    case 8:
-        return BTN_SIDE;
-    case 9:
-        return BTN_EXTRA;
-    default:
-        return 0;
-    }
-}
-
 void EvdevRelay::setButton(std::uint16_t code) {
     if (code != m_code) {
         cancelStroke();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hook/common/GestureButtons.h"
 #include "hook/common/StrokeRecorder.h"
 
 #include <linux/input.h>
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace qs::hook::evdev {
-
-// The kernel's key code of an X button number that may carry gestures (3 right, 2 middle, 8 and 9
-// the side buttons); 0 for any other.
-std::uint16_t gestureButtonCode(unsigned xButton);
 
 // What comes out of the relay: frames for the virtual mouse (each ends with its SYN_REPORT) and
 // finished strokes, in points relative to the press (the kernel gives motion, not places).

@@ -9,7 +9,6 @@
 #include <ctime>
 
 #include <fcntl.h>
-#include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -38,23 +37,6 @@ std::uint32_t nowMs() {
 }
 
 } // namespace
-
-std::uint32_t EvdevButton(unsigned xButton) {
-    switch (xButton) {
-    case 1:
-        return BTN_LEFT;
-    case 2:
-        return BTN_MIDDLE;
-    case 3:
-        return BTN_RIGHT;
-    case 8:
-        return BTN_SIDE;
-    case 9:
-        return BTN_EXTRA;
-    default:
-        return 0;
-    }
-}
 
 struct PointerOverlay::State {
     explicit State(Listener& l) : listener(l) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hook/common/GestureButtons.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,8 +60,7 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-// The evdev code of an X button number (3 right, 2 middle, 8 and 9 the side buttons), 0 for
-// another number.
-std::uint32_t EvdevButton(unsigned xButton);
+// The evdev code of an X button number, for the compositors' captures and their tests.
+using hook::EvdevButton;
 
 } // namespace qs::hook::wayland

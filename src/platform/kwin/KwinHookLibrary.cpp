@@ -3,6 +3,7 @@
 #include "platform/kwin/KwinBus.h"
 #include "platform/kwin/KwinFakeInput.h"
 #include "platform/HookOptionsRecord.h"
+#include "hook/common/GestureButtons.h"
 
 #include <QStringList>
 
@@ -11,27 +12,6 @@
 #include <linux/input-event-codes.h>
 
 namespace qs::kwin {
-
-namespace {
-
-std::uint32_t evdevButton(int xButton) {
-    switch (xButton) {
-    case 2:
-        return BTN_MIDDLE;
-    case 8:
-        return BTN_SIDE;
-    case 9:
-        return BTN_EXTRA;
-    default:
-        return BTN_RIGHT;
-    }
-}
-
-bool knownButton(int xButton) {
-    return xButton == 2 || xButton == 3 || xButton == 8 || xButton == 9;
-}
-
-} // namespace
 
 KwinHookLibrary::KwinHookLibrary(KwinBus& bus, KwinFakeInput& input) : m_bus(bus), m_input(input) {}
 
@@ -123,7 +103,7 @@ bool KwinHookLibrary::setOptions(const HookOptions& options) {
         m_error = error;
         return false;
     }
-    if (!knownButton(static_cast<int>(read.button))) {
+    if (hook::GestureButtonCode(read.button) == 0) {
         m_error = "KWin ne sait pas réserver le bouton " + std::to_string(read.button) + " aux gestes.";
         return false;
     }
@@ -155,7 +135,9 @@ void KwinHookLibrary::handOn(int button, bool held) {
     if (m_sink == nullptr) {
         return;
     }
-    const std::uint32_t code = evdevButton(button);
+    // A button the effect does not name is the right one, the gestures' own.
+    const std::uint16_t named = hook::GestureButtonCode(static_cast<unsigned>(button));
+    const std::uint32_t code = named != 0 ? named : BTN_RIGHT;
     m_input.button(code, true);
     if (!held) {
         m_input.button(code, false);

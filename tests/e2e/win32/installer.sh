@@ -33,14 +33,7 @@ trap cleanup EXIT
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/wine-lib.sh"
 
-fail() {
-    echo "FAIL (installer): $*" >&2
-    local f
-    for f in "$work"/*.log "$work"/*.txt; do
-        [ -s "$f" ] && { echo "--- $(basename "$f")" >&2; cut -c1-300 "$f" >&2; }
-    done
-    exit 1
-}
+fail() { fail_showing installer 300 "$*" "$work"/*.log "$work"/*.txt; }
 
 # A registry key as text (reg export writes UTF-16; reg query would print the console's code page).
 reg_text() {

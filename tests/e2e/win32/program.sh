@@ -43,14 +43,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL ($scenario): $*" >&2
-    local f
-    for f in "$work"/*.log "$work"/*.txt "$work"/*.AI; do
-        [ -s "$f" ] && { echo "--- $(basename "$f")" >&2; cut -c1-200 "$f" >&2; }
-    done
-    exit 1
-}
+fail() { fail_showing "$scenario" 200 "$*" "$work"/*.log "$work"/*.txt "$work"/*.AI; }
 
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/wine-lib.sh"

@@ -22,7 +22,7 @@ std::string describeStroke(const std::vector<StrokePoint>& points) {
 
 // A relay with what the virtual mouse got and the strokes it reported.
 struct Harness {
-    explicit Harness(unsigned button = 3) { relay.setButton(gestureButtonCode(button)); }
+    explicit Harness(unsigned button = 3) { relay.setButton(GestureButtonCode(button)); }
 
     void feed(const std::string& stream) {
         for (const auto& [device, event] : parseEvents(stream)) {
@@ -119,7 +119,7 @@ TEST(EvdevRelay, AMouseThatGoesAwayMidStrokeLeavesNothingToReplay) {
 TEST(EvdevRelay, ChangingTheButtonMidStrokeDropsIt) {
     Harness h;
     h.feed("R1 | x20 |");
-    h.relay.setButton(gestureButtonCode(8));
+    h.relay.setButton(GestureButtonCode(8));
     h.feed("R0 |");
     EXPECT_EQ(h.mouse(), "x20 | R0 |");
     EXPECT_TRUE(h.strokes.empty());
