@@ -1,5 +1,5 @@
-// The running program on Windows: a named pipe of the session (QLocalServer) named after the
-// application id and the user, open to that user only. A call is one line with the command's
+// The running program on Windows: a named pipe of the session (QLocalServer, on a thread of its
+// own) named after the application id and the user, open to that user only. A call is one line with the command's
 // name (followed by a blank and the file, in UTF-8, for the commands that take one), answered
 // with "ok", or "unknown" for anything else.
 #include "platform/InstanceChannel.h"
@@ -10,9 +10,11 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
-#include <QTimer>
+#include <QThread>
 
 #include <array>
+#include <atomic>
+#include <future>
 #include <memory>
 
 #include <windows.h>
@@ -34,60 +36,120 @@ constexpr std::array kCommands = {InstanceCommand::Show,  InstanceCommand::Pause
 // A path as long as Windows allows, in UTF-8, with the command's name.
 constexpr qint64 kLongestLine = 3 * 32768 + 64;
 
+// Serves the pipe on a thread of its own: a caller has its answer however busy the program's event
+// loop is (a fade, a list being filled, a machine under load), and the command then waits its turn
+// on that loop. Each instance of the pipe that a caller takes is replaced before the caller is
+// served, so that the next caller finds one waiting.
+class PipeServer final : public QThread {
+public:
+    using Handler = std::function<void(InstanceCommand, const std::string&)>;
+
+    // target: an object of the program's event loop, on which each command runs.
+    PipeServer(QObject* target, Handler handler, std::shared_ptr<std::atomic<bool>> ending)
+        : m_target(target), m_handler(std::move(handler)), m_ending(std::move(ending)) {}
+    PipeServer(const PipeServer&) = delete;
+    PipeServer& operator=(const PipeServer&) = delete;
+    ~PipeServer() override { stop(); }
+
+    // Listens on the thread: ok once callers can reach the program, else why not.
+    Result listen() {
+        std::future<Result> listening = m_listening.get_future();
+        start();
+        const Result listened = listening.get();
+        if (!listened) {
+            wait();
+        }
+        return listened;
+    }
+
+    void stop() {
+        quit();
+        wait();
+    }
+
+protected:
+    void run() override {
+        QLocalServer server;
+        server.setSocketOptions(QLocalServer::UserAccessOption);
+        if (!server.listen(pipeName())) {
+            m_listening.set_value(Result::Failed(
+                QStringLiteral("le canal %1 est déjà pris (%2)").arg(pipeName(), server.errorString()).toStdString()));
+            return;
+        }
+        QObject::connect(&server, &QLocalServer::newConnection, &server, [this, &server] {
+            while (QLocalSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { serve(*socket); });
+            }
+        });
+        m_listening.set_value(Result::Ok());
+        exec();
+    }
+
+private:
+    void serve(QLocalSocket& socket) {
+        if (!socket.canReadLine()) {
+            return;
+        }
+        const QByteArray line = socket.readLine(kLongestLine);
+        if (*m_ending) {
+            socket.write("ending\n");
+            socket.flush();
+            return;
+        }
+        const QByteArray bare = line.endsWith('\n') ? line.chopped(1) : line;
+        const qsizetype blank = bare.indexOf(' ');
+        const QByteArray verb = blank < 0 ? bare.trimmed() : bare.left(blank);
+        const std::string file = blank < 0 ? std::string() : bare.mid(blank + 1).toStdString();
+        for (const InstanceCommand command : kCommands) {
+            if (verb == InstanceCommandName(command) && InstanceCommandTakesFile(command) == !file.empty()) {
+                socket.write("ok\n");
+                socket.flush();
+                QMetaObject::invokeMethod(
+                    m_target,
+                    [ending = m_ending, handler = m_handler, command, file] {
+                        if (!*ending) {
+                            handler(command, file);
+                        }
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
+        }
+        socket.write("unknown\n");
+        socket.flush();
+    }
+
+    QObject* const m_target;
+    const Handler m_handler;
+    const std::shared_ptr<std::atomic<bool>> m_ending;
+    std::promise<Result> m_listening;
+};
+
 class PipeInstanceChannel final : public InstanceChannel {
 public:
     PipeInstanceChannel() = default;
     PipeInstanceChannel(const PipeInstanceChannel&) = delete;
     PipeInstanceChannel& operator=(const PipeInstanceChannel&) = delete;
-    ~PipeInstanceChannel() override { delete m_server.data(); }
+    ~PipeInstanceChannel() override {
+        if (m_server) {
+            m_server->stop();
+        }
+        delete m_target.data();
+    }
 
     Result publish(std::function<void(InstanceCommand, const std::string&)> handler) override {
-        // A child of the application: it goes with the event loop that serves it, whichever ends
-        // first.
-        m_server = new QLocalServer(QCoreApplication::instance());
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        if (!m_server->listen(pipeName())) {
-            const QString why = m_server->errorString();
-            delete m_server.data();
-            return Result::Failed(QStringLiteral("le canal %1 est déjà pris (%2)").arg(pipeName(), why).toStdString());
+        // The commands run on an object of the application: they go with the event loop that runs
+        // them, and the pipe's thread ends with it, whichever of the application and this channel
+        // ends first.
+        m_target = new QObject(QCoreApplication::instance());
+        auto server = std::make_shared<PipeServer>(m_target.data(), std::move(handler), m_ending);
+        if (const Result listened = server->listen(); !listened) {
+            delete m_target.data();
+            return listened;
         }
-        QLocalServer* server = m_server.data();
-        std::shared_ptr<bool> ending = m_ending;
-        QObject::connect(server, &QLocalServer::newConnection, server, [server, ending, handler = std::move(handler)] {
-            while (QLocalSocket* socket = server->nextPendingConnection()) {
-                QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QLocalSocket::readyRead, server, [server, socket, ending, handler] {
-                    if (!socket->canReadLine()) {
-                        return;
-                    }
-                    const QByteArray line = socket->readLine(kLongestLine);
-                    if (*ending) {
-                        socket->write("ending\n");
-                        socket->flush();
-                        return;
-                    }
-                    const QByteArray bare = line.endsWith('\n') ? line.chopped(1) : line;
-                    const qsizetype blank = bare.indexOf(' ');
-                    const QByteArray verb = blank < 0 ? bare.trimmed() : bare.left(blank);
-                    const std::string file = blank < 0 ? std::string() : bare.mid(blank + 1).toStdString();
-                    for (const InstanceCommand command : kCommands) {
-                        if (verb == InstanceCommandName(command) &&
-                            InstanceCommandTakesFile(command) == !file.empty()) {
-                            socket->write("ok\n");
-                            socket->flush();
-                            QTimer::singleShot(0, server, [ending, handler, command, file] {
-                                if (!*ending) {
-                                    handler(command, file);
-                                }
-                            });
-                            return;
-                        }
-                    }
-                    socket->write("unknown\n");
-                    socket->flush();
-                });
-            }
-        });
+        QObject::connect(m_target.data(), &QObject::destroyed, [server] { server->stop(); });
+        m_server = std::move(server);
         return Result::Ok();
     }
 
@@ -120,8 +182,9 @@ public:
     }
 
 private:
-    QPointer<QLocalServer> m_server;
-    std::shared_ptr<bool> m_ending = std::make_shared<bool>(false);
+    QPointer<QObject> m_target;
+    std::shared_ptr<PipeServer> m_server;
+    std::shared_ptr<std::atomic<bool>> m_ending = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace

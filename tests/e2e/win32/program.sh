@@ -52,12 +52,17 @@ patrons=$work/Quillstorm.AI
 export QS_PATRON_FILE="Z:${patrons//\//\\}" QS_STATUS_LOG="Z:${work//\//\\}\\status.log"
 export QS_STARTED_MARK="Z:${work//\//\\}\\started.txt"
 
+# The program, once its start is over: its capture has started, then its window has faded in and
+# out to the notification area (a fade so quick that no look saw the window is over too).
+window_shown() { "$wine" "$sink" --visible Quillstorm; }
+window_gone() { ! window_shown; }
 start_app() {
-    "$wine" "$exe" >"$work/app.log" 2>&1 &
+    "$wine" "$exe" --verbose >"$work/app.log" 2>&1 &
     app_pid=$!
-    # It takes the patron file's lock before its window; the window fades in and out.
-    wait_for 300 test -e "$patrons.lock" || fail "the program did not start"
-    sleep 3
+    wait_in "$work/app.log" 'capture : (démarrée|ne démarre pas)' 1 300 || fail "the program did not start"
+    grep -q 'capture : démarrée' "$work/app.log" || fail "the capture did not start"
+    wait_for 100 window_shown || true
+    wait_for 200 window_gone || fail "the window did not go to the notification area"
 }
 
 recognised() { grep -q 'Patron EL retrouv' "$work/status.log"; }
@@ -93,9 +98,8 @@ type)
 second)
     write_l_patron "$patrons" "T:x"
     start_app
-    "$wine" "$sink" --visible Quillstorm && fail "the window did not go to the notification area"
     timeout 30 "$wine" "$exe" >"$work/second.log" 2>&1 || fail "the second start did not end by itself"
-    wait_for 50 "$wine" "$sink" --visible Quillstorm || fail "the running program's window was not shown"
+    wait_for 50 window_shown || fail "the running program's window was not shown"
     timeout 30 "$wine" "$exe" --options >"$work/options.log" 2>&1 || fail "the start with --options did not end by itself"
     wait_for 50 "$wine" "$sink" --visible Réglages || fail "the running program's options window was not shown"
     kill -0 "$app_pid" || fail "the running program ended"
