@@ -1,7 +1,7 @@
 // The running program on Windows: a named pipe of the session (QLocalServer, on a thread of its
-// own) named after the application id and the user, open to that user only. A call is one line with the command's
-// name (followed by a blank and the file, in UTF-8, for the commands that take one), answered
-// with "ok", or "unknown" for anything else.
+// own) named after the application id and the user, open to that user only. A call is one line
+// with the command's name (followed by a blank and the file, in UTF-8, for the commands that take
+// one), answered with "ok", or "unknown" for anything else.
 #include "platform/InstanceChannel.h"
 
 #include "platform/ApplicationId.h"

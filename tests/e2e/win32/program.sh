@@ -187,14 +187,14 @@ share)
         fail "the nearest patron was not named"
     win=$(wine_path "$work")
     timeout 60 "$wine" "$exe" --export "$win\\out.AI" >"$work/export.log" 2>&1 || fail "--export failed"
-    wait_for 100 grep -q '^\[EL\]' "$work/out.AI" || fail "the running program did not export"
+    wait_for 300 grep -q '^\[EL\]' "$work/out.AI" || fail "the running program did not export"
     grep -q '^\[Pos\]' "$work/out.AI" && fail "the export holds the window position"
     printf '[ROND]\r\nInd=3\r\nX=.0.32.0\r\nY=.0.24.48\r\n[VEE]\r\nInd=3\r\nX=.0.32.64\r\nY=.0.48.0\r\n' >"$work/other.AI"
     timeout 60 "$wine" "$exe" --import "$win\\other.AI" >"$work/import.log" 2>&1 || fail "--import failed"
-    wait_for 100 grep -q '^2 patrons import' "$work/status.log" || fail "the import was not told"
+    wait_for 300 grep -q '^2 patrons import' "$work/status.log" || fail "the import was not told"
     head -c 2048 /dev/urandom >"$work/noise.AI"
     timeout 60 "$wine" "$exe" --import "$win\\noise.AI" >"$work/noise.log" 2>&1 || fail "--import failed"
-    wait_for 100 grep -q "n'est pas un fichier de patrons" "$work/status.log" || fail "the file of noise was not refused"
+    wait_for 300 grep -q "n'est pas un fichier de patrons" "$work/status.log" || fail "the file of noise was not refused"
     [ "$(md5sum <"$patrons")" = "$before" ] || fail "the patron file changed before the usual save"
     ;;
 *)

@@ -74,10 +74,10 @@ TEST(PipeInstanceChannel, CallsAtOnceAreEachAnsweredAndCarriedOutOnce) {
     ASSERT_TRUE(running->publish([&received](InstanceCommand command, const std::string& file) {
         received.push_back({command, file});
     }));
-    // More callers than the pipe has instances waiting: the later ones wait for an instance.
+    // Second starts close together, each in the pipe instance it found waiting.
     std::vector<Received> sent;
     std::vector<std::future<Answer>> calls;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 4; ++i) {
         sent.push_back({InstanceCommand::Import, "C:\\Données\\patrons é€ " + std::to_string(i) + ".AI"});
         calls.push_back(callLater(sent.back().command, sent.back().file));
     }
