@@ -55,7 +55,7 @@ public:
     Result listen() {
         std::future<Result> listening = m_listening.get_future();
         start();
-        const Result listened = listening.get();
+        Result listened = listening.get();
         if (!listened) {
             wait();
         }
@@ -144,7 +144,7 @@ public:
         // ends first.
         m_target = new QObject(QCoreApplication::instance());
         auto server = std::make_shared<PipeServer>(m_target.data(), std::move(handler), m_ending);
-        if (const Result listened = server->listen(); !listened) {
+        if (Result listened = server->listen(); !listened) {
             delete m_target.data();
             return listened;
         }
