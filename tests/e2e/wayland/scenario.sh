@@ -1,9 +1,9 @@
-# Helpers of the program's scenarios on a headless Wayland compositor (sourced by a compositor's
-# scenario script after ../lib.sh, once it has set "desktop" (its name in messages) and "pointer"
-# (its tool for the user's hand: "move X Y", "press|release BUTTON", "drag X Y STEPS MS",
-# "sleep MS"). Gives it the program, the witness window and the text window ("bin", "witness",
-# "sink"), a work folder with the program's HOME and status log, the patron file's path
-# ("patrons"), and processes stopped at the end: the program ("app_pid") and the helpers
+# Helpers of the program's scenarios on a headless Wayland compositor, sourced by a compositor's
+# scenario script after ../lib.sh once it has set "scenario", "desktop" (its name in messages) and
+# "pointer" (its tool for the user's hand: "move X Y", "press|release BUTTON", "drag X Y STEPS
+# MS", "sleep MS"). Gives it the program, the witness window and the text window ("bin",
+# "witness", "sink"), a work folder with the program's HOME and status log, the patron file's
+# path ("patrons"), and processes stopped at the end: the program ("app_pid") and the helpers
 # ("helpers"). The script defines desktop_state, what the compositor says of its windows when a
 # check fails, and may add logs of its work folder to "fail_logs".
 : "${QS_BUILD_DIR:?QS_BUILD_DIR is not set}"
