@@ -40,10 +40,10 @@ for f in Quillstorm.exe Quillstorm.dll OCRAEXT.TTF platforms/qwindows.dll Qt6Cor
 done
 
 export QS_PATRON_FILE="Z:${place//\//\\}\\Quillstorm.AI" QS_STATUS_LOG="Z:${place//\//\\}\\status.log"
-env -u WINEPATH "$wine" "$folder/Quillstorm.exe" >"$work/app.log" 2>&1 &
+env -u WINEPATH "$wine" "$folder/Quillstorm.exe" --verbose >"$work/app.log" 2>&1 &
 app_pid=$!
-wait_for 300 test -e "$place/Quillstorm.AI.lock" || fail "the unpacked program did not start"
-sleep 3
+wait_in "$work/app.log" 'capture : (démarrée|ne démarre pas)' 1 300 || fail "the unpacked program did not start"
+grep -q 'capture : démarrée' "$work/app.log" || fail "the unpacked program's capture did not start"
 # A stroke the program does not know: the capture library of the zip is loaded and working.
 xdotool mousemove 100 100 sleep 0.05 mousedown 3 sleep 0.05 mousemove 100 150 sleep 0.02 mousemove 100 200 \
     sleep 0.02 mousemove 150 200 mouseup 3
