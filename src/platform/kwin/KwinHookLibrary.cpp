@@ -29,18 +29,22 @@ bool KwinHookLibrary::InitHook(HookSink& sink, std::uint64_t) {
         m_error = error.toStdString();
         return false;
     }
-    std::string inputError;
-    if (!m_input.connect(inputError)) {
-        // Strokes still work; clicks could not be given back, so the button is not taken.
-        m_error = inputError;
-        return false;
-    }
     m_bus.onStroke = [this](const QList<int>& xy) { stroke(xy); };
     m_bus.onHandOn = [this](int button, bool held) { handOn(button, held); };
     m_sink = &sink;
     m_suspended = false;
     if (!start()) {
         m_sink = nullptr;
+        return false;
+    }
+    // Connected once the button is taken: KWin answers a new connection only after reading our
+    // whole executable twice, and the capture need not wait for that. What the effect tells
+    // meanwhile waits in the bus until the event loop runs again.
+    std::string inputError;
+    if (!m_input.connect(inputError)) {
+        // Strokes would work, but clicks could not be given back: the button goes back.
+        m_error = inputError;
+        EndHook();
         return false;
     }
     m_error.clear();

@@ -186,9 +186,18 @@ grant)
     grep -q "refuse l'entrée simulée" "$work/copy.err" || fail "the copy was not refused as expected: $(cat "$work/copy.err")"
     write_l_patron "T:x"
     start_witness
+    # The build tree's program, named by no desktop file, is refused fake input once it has taken
+    # the button: it says so and gives the button back to the windows.
+    "$QS_BUILD_DIR/src/app/quillstorm" --verbose >"$work/refused.out" 2>"$work/refused.err" &
+    app_pid=$!
+    wait_in "$work/refused.err" "capture : ne démarre pas .KWin refuse l'entrée simulée" 1 100 ||
+        fail "the program without a desktop file was not refused: $(cat "$work/refused.err")"
+    "$pointer" "move 300 300" "sleep 50" "press right" "sleep 40" "release right" "sleep 100"
+    wait_in "$work/witness.out" '^release 3' || fail "the refused program kept the button"
+    kill "$app_pid" && wait "$app_pid" || true
     start_app
     "$pointer" "move 300 300" "sleep 50" "press right" "sleep 40" "release right" "sleep 100"
-    wait_in "$work/witness.out" '^release 3' || fail "the installed program did not give the plain click back"
+    wait_in "$work/witness.out" '^release 3' 2 || fail "the installed program did not give the plain click back"
     draw_l 100 100
     recognised || fail "the L was not recognised"
     ;;
