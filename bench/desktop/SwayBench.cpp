@@ -4,6 +4,8 @@
 // the same run:
 //  - exec -> capture ready: from starting the program to the first right press that no longer
 //    reaches the window under the pointer (the witness window says what reaches it);
+//  - exec -> first action: from starting the program to the start of the program an "L" opens,
+//    the "L" drawn by the first probe the capture takes;
 //  - release -> action started: from the release of the "L" to the start of the "P:" program
 //    it opens;
 //  - the processor time of the program per 500-point stroke (on KWin the capture runs inside
@@ -128,40 +130,67 @@ private:
 // it works over, at the top left of the screen, where sway tiles and KWin places the first window.
 class Hand {
 public:
-    Hand() : m_witness({QS_SWAY_WITNESS, "qs-bench-witness"}, false), m_pointer({QS_HAND}, true) {
+    Hand() : m_witness({QS_SWAY_WITNESS, kWitness}, false), m_pointer({QS_HAND}, true) {
         m_ready = m_witness && m_pointer && m_witness.lineStarting("shown", 10s);
-        // The compositor maps the window a moment after Qt shows it: a press is seen once it is there.
-        for (int i = 0; m_ready && i < 100 && !reachesWitness(); ++i) {
-            std::this_thread::sleep_for(50ms);
+        // The compositor maps the window a moment after Qt shows it: a press is seen once it is
+        // there. KWin centres a new window: a script of its own puts the witness at the top left.
+        bool reached = false;
+        for (int i = 0; m_ready && i < 100 && !reached; ++i) {
+            if (std::strcmp(QS_DESKTOP, "KWin") == 0) {
+                placeOnKwin();
+            }
+            reached = reachesWitness();
+            if (!reached) {
+                std::this_thread::sleep_for(50ms);
+            }
         }
+        m_ready = reached;
     }
     explicit operator bool() const { return m_ready; }
 
     bool command(const std::string& text) { return m_pointer.write(text) && m_pointer.lineStarting("done", 5s); }
 
-    // Whether a right press at the probe place reaches the witness; it is let go either way, as
-    // a short stroke when it does not (the capture holds it then).
-    bool reachesWitness() {
+    // Whether a right press at the probe place reaches the witness. The press goes on at once into
+    // a stroke, the patron file's "L" when asked: a captured press held still would be a click (or
+    // a hold) the capture hands back to the window, which the witness would see too, late. A middle
+    // click after it is the fence: on the witness's connection it comes after the right press when
+    // that reached the window, alone when the capture took the stroke.
+    bool reachesWitness(bool drawL = false) {
         m_witness.forget();
         command("move 150 150");
         command("press right");
-        const bool seen = m_witness.lineStarting("press 3", 30ms);
-        if (!seen) {
+        if (drawL) {
+            command("drag 150 350 20 0");
+            command("drag 350 350 20 0");
+        } else {
             command("drag 110 110 4 1");
         }
         command("release right");
-        if (seen) {
-            m_witness.lineStarting("release 3", 100ms);
+        command("press middle");
+        command("release middle");
+        const Clock::time_point deadline = Clock::now() + 1s;
+        while (Clock::now() < deadline) {
+            const std::optional<std::string> text =
+                m_witness.line(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+            if (!text || text->rfind("press 2", 0) == 0) {
+                // No fence within a second: on sway the capture's overlay took the middle click
+                // too, before it went away.
+                return false;
+            }
+            if (text->rfind("press 3", 0) == 0) {
+                return true;
+            }
         }
-        return seen;
+        return false;
     }
 
     // Probes every millisecond from the start until the capture holds the button; the time from
-    // start to the probe that found it, or a negative number after 20 s.
-    double untilCaptured(Clock::time_point start) {
+    // start to the probe that found it, or a negative number after 20 s. With drawL that probe is
+    // an "L".
+    double untilCaptured(Clock::time_point start, bool drawL = false) {
         while (Clock::now() - start < 20s) {
             const Clock::time_point probe = Clock::now();
-            if (!reachesWitness()) {
+            if (!reachesWitness(drawL)) {
                 return msSince(start, probe);
             }
             std::this_thread::sleep_for(1ms);
@@ -194,6 +223,23 @@ public:
     }
 
 private:
+    static constexpr const char* kWitness = "qs-bench-witness";
+
+    static void placeOnKwin() {
+        const std::string file = work().dir + "/place-witness.js";
+        std::ofstream(file) << "workspace.clientList().forEach(function (c) { if (c.resourceClass == \"" << kWitness
+                            << "\") { c.frameGeometry = {x: 0, y: 0, width: 700, height: 500}; } });\n";
+        Piped load({"/usr/bin/qdbus", "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.loadScript", file,
+                    "qs-bench-place"},
+                   false);
+        if (const std::optional<std::string> id = load.line(5s); id && !id->empty()) {
+            Piped({"/usr/bin/qdbus", "org.kde.KWin", "/" + *id, "org.kde.kwin.Script.run"}, false).line(5s);
+        }
+        Piped({"/usr/bin/qdbus", "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.unloadScript", "qs-bench-place"},
+              false)
+            .line(5s);
+    }
+
     Piped m_witness;
     Piped m_pointer;
     bool m_ready = false;
@@ -222,6 +268,7 @@ template <typename Measure> bool measureCapturing(Measure measure) {
 }
 
 std::vector<double> g_startUp;
+std::vector<double> g_firstAction;
 std::vector<double> g_release;
 std::vector<double> g_strokeCpu;
 std::vector<double> g_idleRss;
@@ -244,6 +291,28 @@ void ExecToCaptureReady(benchmark::State& state) {
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["median_ms"] = median(g_startUp);
+}
+
+// From exec to the start of the "L"'s program, the "L" drawn by the first probe the capture takes.
+void ExecToFirstAction(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    writeLPatron();
+    for (auto _ : state) {
+        std::remove(work().stamp.c_str());
+        const Clock::time_point start = Clock::now();
+        const pid_t program = spawn({QS_PROGRAM});
+        const double ms = hand().untilCaptured(start, true) >= 0 ? untilStamp(start) : -1.0;
+        stop(program);
+        if (ms < 0) {
+            state.SkipWithError("a stroke drawn at the start opened nothing within 3 s");
+            return;
+        }
+        g_firstAction.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["median_ms"] = median(g_firstAction);
 }
 
 void ReleaseToActionStarted(benchmark::State& state) {
@@ -318,6 +387,7 @@ void Idle(benchmark::State& state) {
 }
 
 BENCHMARK(ExecToCaptureReady)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ExecToFirstAction)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ReleaseToActionStarted)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StrokeCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -334,6 +404,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::printf("\nMedians on %s:\n", QS_DESKTOP);
     std::printf("%-28s %10.1f ms\n", "exec -> capture ready", median(g_startUp));
+    std::printf("%-28s %10.1f ms\n", "exec -> first action", median(g_firstAction));
     std::printf("%-28s %10.2f ms\n", "release -> action started", median(g_release));
     std::printf("%-28s %10.1f ms\n", "CPU per 500-point stroke", median(g_strokeCpu));
     std::printf("%-28s %10.1f MB\n", "idle resident", median(g_idleRss));

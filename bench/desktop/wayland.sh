@@ -15,7 +15,7 @@ command -v jq >/dev/null || { echo "wayland.sh: jq is missing" >&2; exit 1; }
 out=$(mktemp -d /tmp/qs-wayland-bench.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 
-figures='ExecToCaptureReady|ReleaseToActionStarted|StrokeCpu|Idle'
+figures='ExecToCaptureReady|ExecToFirstAction|ReleaseToActionStarted|StrokeCpu|Idle'
 args=(--benchmark_filter="$figures" --benchmark_out_format=json)
 "$root/tests/e2e/xdesktop.sh" -- dbus-run-session -- "$build/bench/desktop/qs_desktop_bench" \
     "${args[@]}" --benchmark_out="$out/x11.json" >"$out/x11.log" 2>&1 ||
@@ -51,6 +51,7 @@ row() {
         }'
 }
 row "exec -> capture ready" ExecToCaptureReady median_ms " ms"
+row "exec -> first action" ExecToFirstAction median_ms " ms"
 row "release -> action started" ReleaseToActionStarted median_ms " ms"
 row "CPU per 500-point stroke" StrokeCpu cpu_ms " ms"
 row "idle resident" Idle rss_mb " MB"
