@@ -91,6 +91,15 @@ ScreenPoint KwinDesktop::cursorPos() {
 }
 
 WindowId KwinDesktop::windowAt(ScreenPoint p) {
+    return windowAtScript(QString::number(p.x), QString::number(p.y));
+}
+
+WindowId KwinDesktop::windowAtPointer() {
+    // One script reads the pointer and finds its window: each script is a few bus round trips.
+    return windowAtScript(QStringLiteral("workspace.cursorPos.x"), QStringLiteral("workspace.cursorPos.y"));
+}
+
+WindowId KwinDesktop::windowAtScript(const QString& x, const QString& y) {
     const std::optional<QJsonDocument> answer =
         ask(QStringLiteral("var x = %1, y = %2; var list = workspace.clientList();\n"
                            "list.sort(function (a, b) { return a.stackingOrder - b.stackingOrder; });\n"
@@ -102,17 +111,12 @@ WindowId KwinDesktop::windowAt(ScreenPoint p) {
                            "    }\n"
                            "}\n"
                            "reply('{}');")
-                .arg(p.x)
-                .arg(p.y));
+                .arg(x, y));
     if (!answer) {
         return 0;
     }
     return idOf(answer->object().value(QLatin1String("id")).toString(),
                 answer->object().value(QLatin1String("pid")).toInteger());
-}
-
-WindowId KwinDesktop::windowAtPointer() {
-    return windowAt(cursorPos());
 }
 
 bool KwinDesktop::onWindow(WindowId w, const QString& body) {

@@ -40,6 +40,8 @@ private:
     std::optional<QJsonDocument> ask(const QString& body);
     WindowId idOf(const QString& uuid, qint64 pid);
     QString uuidOf(WindowId w) const;
+    // The topmost shown window at x, y (script expressions); 0 for none.
+    WindowId windowAtScript(const QString& x, const QString& y);
     // Runs body with `c` bound to window w; false when w is unknown or KWin did not answer.
     bool onWindow(WindowId w, const QString& body);
     Result arrange(int layout);
