@@ -160,28 +160,28 @@ public:
         command("move 150 150");
         command("press right");
         if (drawL) {
-            command("drag 150 350 20 0");
-            command("drag 350 350 20 0");
+            command("drag 150 350 20 1");
+            command("drag 350 350 20 1");
         } else {
             command("drag 110 110 4 1");
         }
         command("release right");
         command("press middle");
         command("release middle");
+        // Read up to the fence either way, so that no line of this probe is left for the next.
+        bool reached = false;
         const Clock::time_point deadline = Clock::now() + 1s;
         while (Clock::now() < deadline) {
             const std::optional<std::string> text =
                 m_witness.line(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+            // No fence within a second: on sway the capture's overlay took the middle click too,
+            // before it went away.
             if (!text || text->rfind("press 2", 0) == 0) {
-                // No fence within a second: on sway the capture's overlay took the middle click
-                // too, before it went away.
-                return false;
+                break;
             }
-            if (text->rfind("press 3", 0) == 0) {
-                return true;
-            }
+            reached = reached || text->rfind("press 3", 0) == 0;
         }
-        return false;
+        return reached;
     }
 
     // Probes every millisecond from the start until the capture holds the button; the time from
@@ -273,24 +273,32 @@ std::vector<double> g_release;
 std::vector<double> g_strokeCpu;
 std::vector<double> g_idleRss;
 
+// Starts the program at each iteration and keeps the time measure(start) gives; a negative time
+// ends the benchmark with failure.
+template <typename Measure>
+void fromExec(benchmark::State& state, std::vector<double>& samples, const char* failure, Measure measure) {
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const pid_t program = spawn({QS_PROGRAM});
+        const double ms = measure(start);
+        stop(program);
+        if (ms < 0) {
+            state.SkipWithError(failure);
+            return;
+        }
+        samples.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["median_ms"] = median(samples);
+}
+
 void ExecToCaptureReady(benchmark::State& state) {
     if (!ready(state)) {
         return;
     }
     std::remove(work().patrons.c_str());
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        const pid_t program = spawn({QS_PROGRAM});
-        const double ms = hand().untilCaptured(start);
-        stop(program);
-        if (ms < 0) {
-            state.SkipWithError("the capture did not hold the button within 20 s");
-            return;
-        }
-        g_startUp.push_back(ms);
-        state.SetIterationTime(ms / 1000.0);
-    }
-    state.counters["median_ms"] = median(g_startUp);
+    fromExec(state, g_startUp, "the capture did not hold the button within 20 s",
+             [](Clock::time_point start) { return hand().untilCaptured(start); });
 }
 
 // From exec to the start of the "L"'s program, the "L" drawn by the first probe the capture takes.
@@ -299,20 +307,11 @@ void ExecToFirstAction(benchmark::State& state) {
         return;
     }
     writeLPatron();
-    for (auto _ : state) {
-        std::remove(work().stamp.c_str());
-        const Clock::time_point start = Clock::now();
-        const pid_t program = spawn({QS_PROGRAM});
-        const double ms = hand().untilCaptured(start, true) >= 0 ? untilStamp(start) : -1.0;
-        stop(program);
-        if (ms < 0) {
-            state.SkipWithError("a stroke drawn at the start opened nothing within 3 s");
-            return;
-        }
-        g_firstAction.push_back(ms);
-        state.SetIterationTime(ms / 1000.0);
-    }
-    state.counters["median_ms"] = median(g_firstAction);
+    fromExec(state, g_firstAction, "a stroke drawn at the start opened nothing within 3 s",
+             [](Clock::time_point start) {
+                 std::remove(work().stamp.c_str());
+                 return hand().untilCaptured(start, true) >= 0 ? untilStamp(start) : -1.0;
+             });
 }
 
 void ReleaseToActionStarted(benchmark::State& state) {
