@@ -146,9 +146,8 @@ std::optional<QString> KwinBus::runScript(const QString& body) {
     }
     const int id = loaded.arguments().constFirst().toInt();
     ++m_waiting;
-    // KWin 5 puts a loaded script at /<id>. Neither its run nor its unloading is waited for: the
-    // script's own reply is what tells it ran, and KWin takes calls in the order sent.
-    bus.send(kwinCall(QStringLiteral("/%1").arg(id), QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"), {}));
+    // KWin 5 puts a loaded script at /<id>.
+    bus.call(kwinCall(QStringLiteral("/%1").arg(id), QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"), {}));
     QElapsedTimer waited;
     waited.start();
     QEventLoop loop;
@@ -156,6 +155,7 @@ std::optional<QString> KwinBus::runScript(const QString& body) {
         loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
     }
     --m_waiting;
+    // Not waited for: the script has answered, and KWin takes calls in the order sent.
     bus.send(kwinCall(QStringLiteral("/Scripting"), QStringLiteral("org.kde.kwin.Scripting"),
                       QStringLiteral("unloadScript"), {token}));
     if (!m_replies.contains(token)) {
