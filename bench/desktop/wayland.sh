@@ -24,7 +24,8 @@ args=(--benchmark_filter="$figures" --benchmark_out_format=json)
     "${args[@]}" --benchmark_out="$out/sway.json" >"$out/sway.log" 2>&1 ||
     { tail -20 "$out/sway.log" >&2; exit 1; }
 if [ -x "$build/bench/desktop/qs_kwin_desktop_bench" ]; then
-    # KWin puts the first window, the witness, at the top left, where the strokes are drawn.
+    # The benchmark puts the witness at the top left (KWin centres a new window), where the
+    # strokes are drawn.
     QS_BUILD_DIR=$build QS_KWIN_EFFECT_PLUGINS=$build/kwin-effect/plugins \
         "$root/tests/e2e/kwin/kwindesktop.sh" -- "$build/bench/desktop/qs_kwin_desktop_bench" \
         "${args[@]}" --benchmark_out="$out/kwin.json" >"$out/kwin.log" 2>&1 ||
