@@ -155,8 +155,7 @@ std::optional<QString> KwinBus::runScript(const QString& body) {
         loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
     }
     --m_waiting;
-    // Not waited for: the script has answered, and KWin takes calls in the order sent.
-    bus.send(kwinCall(QStringLiteral("/Scripting"), QStringLiteral("org.kde.kwin.Scripting"),
+    bus.call(kwinCall(QStringLiteral("/Scripting"), QStringLiteral("org.kde.kwin.Scripting"),
                       QStringLiteral("unloadScript"), {token}));
     if (!m_replies.contains(token)) {
         return std::nullopt;
