@@ -150,9 +150,15 @@ std::optional<QString> KwinBus::runScript(const QString& body) {
     bus.call(kwinCall(QStringLiteral("/%1").arg(id), QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"), {}));
     QElapsedTimer waited;
     waited.start();
+    // Each turn sleeps until an event comes (the reply, or the deadline's timer): a turn with a
+    // time limit returns as soon as nothing is pending, and would spin beside KWin, which has the
+    // script to run meanwhile.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(kScriptWaitMs);
     QEventLoop loop;
     while (!m_replies.contains(token) && waited.elapsed() < kScriptWaitMs) {
-        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     }
     --m_waiting;
     bus.call(kwinCall(QStringLiteral("/Scripting"), QStringLiteral("org.kde.kwin.Scripting"),
