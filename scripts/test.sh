@@ -38,7 +38,24 @@ qs_ctest ci -j "$(qs_jobs)" -LE e2e
 # Each desktop test has its own X server, but they share the processor: two at a time keeps the
 # timing of real input close to what a user's machine sees.
 qs_say "running the desktop tests (private Xvfb desktops, two at a time)"
+# A desktop, compositor, bar or program a desktop test leaves running slows every test after it
+# (a sway bar spins once its compositor is gone). The live ones only: a process just ended stays
+# a zombie a moment, until it is reaped.
+desktop_processes() {
+    ps -eo pid=,stat=,comm= | awk '$2 !~ /^Z/ && $3 ~ /^(Xvfb|openbox|trayer|xfce4-panel|sway|swaybar|kwin_wayland|gnome-shell|qemu-system-x86|quillstorm)/ { print $1 }' | sort
+}
+before=$(desktop_processes)
 qs_ctest ci -j 2 -L e2e
+left=$(comm -13 <(echo "$before") <(desktop_processes) | grep . || true)
+# One whose test has just stopped it may still be on its way out.
+[ -z "$left" ] || { sleep 3; left=$(comm -13 <(echo "$before") <(desktop_processes) | grep . || true); }
+if [ -n "$left" ]; then
+    # shellcheck disable=SC2086 # one process id a word
+    ps -o pid,etime,args -p $left >&2 || true
+    kill -KILL $left 2>/dev/null || true
+    echo "test.sh: the desktop tests left the processes above running" >&2
+    exit 1
+fi
 
 qs_build_preset asan
 qs_say "running the core tests under AddressSanitizer + UndefinedBehaviorSanitizer"

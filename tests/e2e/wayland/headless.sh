@@ -15,12 +15,14 @@ wl_runtime_dir() {
     fi
 }
 
-# wl_as_compositor_user COMMAND...: runs COMMAND as that user when root, else as it is.
+# wl_as_compositor_user COMMAND... &: runs COMMAND as that user when root, else as it is. Started
+# in the background, it takes the place of the subshell that runs it, so that $! is the
+# compositor itself: a kill of the subshell would leave the compositor and its bar running on.
 wl_as_compositor_user() {
     if [ "$(id -u)" -eq 0 ]; then
-        setpriv --reuid="$QS_WL_USER_ID" --regid="$QS_WL_USER_ID" --clear-groups -- "$@"
+        exec setpriv --reuid="$QS_WL_USER_ID" --regid="$QS_WL_USER_ID" --clear-groups -- "$@"
     else
-        "$@"
+        exec "$@"
     fi
 }
 
