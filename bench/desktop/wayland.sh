@@ -56,3 +56,13 @@ row "exec -> first action" ExecToFirstAction median_ms " ms"
 row "release -> action started" ReleaseToActionStarted median_ms " ms"
 row "CPU per 500-point stroke" StrokeCpu cpu_ms " ms"
 row "idle resident" Idle rss_mb " MB"
+# A figure a benchmark could not take (it says why) is no figure: named here, and the run fails.
+failed=0
+for desktop in x11 sway kwin; do
+    [ -f "$out/$desktop.json" ] || continue
+    while IFS= read -r line; do
+        echo "not taken on $desktop: $line" >&2
+        failed=1
+    done < <(jq -r '.benchmarks[] | select(.error_occurred == true) | "\(.name): \(.error_message)"' "$out/$desktop.json")
+done
+[ "$failed" -eq 0 ] || { echo "wayland.sh: some figures were not taken (logs kept in $out)" >&2; trap - EXIT; exit 1; }
