@@ -423,7 +423,7 @@ BENCHMARK(Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (std::getenv("DISPLAY") == nullptr) {
         std::fprintf(stderr, "This benchmark needs an X desktop: tests/e2e/xdesktop.sh -- %s\n", argv[0]);
-        return 0;
+        return 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -396,7 +396,7 @@ BENCHMARK(Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (std::getenv(QS_DESKTOP_SOCKET) == nullptr) {
         std::fprintf(stderr, "This benchmark needs %s: %s -- %s\n", QS_DESKTOP, QS_DESKTOP_WRAPPER, argv[0]);
-        return 0;
+        return 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
